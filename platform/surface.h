@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/color.h"
+#include "platform/geometry.h"
+
+#include <vector>
+
+namespace platform {
+
+// A width x height raster of 0x00BBGGRR colours with the drawing calls of a
+// classic raster context: everything is clipped to the bounds, rectangles
+// exclude their right and bottom edges and lines exclude their end point.
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Color fill = 0);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Rect bounds() const { return {0, 0, m_width, m_height}; }
+
+    // Row-major pixels, stride == width. Used by the Qt binding to wrap the
+    // buffer in a QImage without copying.
+    Color* data() { return m_pixels.data(); }
+    const Color* data() const { return m_pixels.data(); }
+
+    // Reallocates to the new size; the contents become `fill`.
+    void resize(int width, int height, Color fill = 0);
+    void clear(Color fill);
+
+    Color pixel(int x, int y) const; // 0 outside the surface
+    void setPixel(int x, int y, Color color);
+
+    void fillRect(const Rect& rect, Color color);
+    void frameRect(const Rect& rect, Color color); // 1-pixel border
+
+    void moveTo(int x, int y);
+    Point currentPosition() const { return m_position; }
+    // Draws a 1-pixel line from the current position to (x, y), end point
+    // excluded, and makes (x, y) the current position.
+    void lineTo(int x, int y, Color pen);
+
+    // Ellipse inscribed in `box`, filled with `fill`, boundary stroked with a
+    // 2-pixel pen in `outline` centred on it.
+    void ellipse(const Rect& box, Color outline, Color fill);
+
+    void setTextColor(Color color) { m_textColor = color; }
+    Color textColor() const { return m_textColor; }
+
+    // Dotted 1-pixel outline drawn by exclusive-or: drawing it twice restores
+    // the surface. The text colour takes part in the dots.
+    void drawFocusRect(const Rect& rect);
+
+    // Plain source copy of a w x h block from `source` at (sx, sy) to (dx, dy),
+    // clipped on both surfaces.
+    void blit(int dx, int dy, int w, int h, const Surface& source, int sx, int sy);
+
+    // 24-bit read-back of `rect` (row-major, rect.width() per row); pixels
+    // outside the surface read as black and are not written back.
+    std::vector<Rgb24> readRgb(const Rect& rect) const;
+    void writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels);
+
+    // The nearest colour this surface can show: the identity here.
+    Color nearestColor(Color color) const { return color & 0xFFFFFF; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Color> m_pixels;
+    Point m_position;
+    Color m_textColor = 0;
+};
+
+} // namespace platform
