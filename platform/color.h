@@ -13,9 +13,18 @@ constexpr Color rgb(int r, int g, int b)
 {
     return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int redOf(Color c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(Color c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(Color c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(Color c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // One pixel of a 24-bit read-back buffer.
 struct Rgb24 {

@@ -16,10 +16,10 @@ struct Picture {
     enum class Kind { Bitmap, Icon };
 
     Kind kind = Kind::Bitmap;
-    int width = 0;  // pixels
-    int height = 0; // pixels
-    std::vector<Color> pixels;        // row-major 0x00BBGGRR, width x height
-    std::vector<std::uint8_t> alpha;  // icons only: 0 transparent .. 255 opaque
+    int width = 0;                   // pixels
+    int height = 0;                  // pixels
+    std::vector<Color> pixels;       // row-major 0x00BBGGRR, width x height
+    std::vector<std::uint8_t> alpha; // icons only: 0 transparent .. 255 opaque
     int himetricWidth = 0;
     int himetricHeight = 0;
     std::string source; // where it was loaded from, for saving a reference
