@@ -1,0 +1,148 @@
+#include "app/quillane-tm/command_line.h"
+
+#include "rom/profile_locator.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+namespace quillane_tm {
+namespace {
+
+struct CommandInfo {
+    Command command;
+    std::string_view name;
+    std::size_t operands;
+    bool takesJson;
+    std::string_view usage;
+    std::string_view summary;
+};
+
+constexpr std::array<CommandInfo, 5> kCommands = {{
+    {Command::Info, "info", 1, true, "info ROM [--json]",
+     "Shows the game code, the revision, the profile and the two table offsets."},
+    {Command::Moves, "moves", 1, true, "moves ROM [--json]",
+     "Lists every move as <number><TAB><name>, from 1."},
+    {Command::List, "list", 1, true, "list ROM [--json]",
+     "Lists TM01..TM50 as TM<nn><TAB><move number><TAB><name>."},
+    {Command::Set, "set", 3, false, "set ROM TM<nn> MOVE",
+     "Makes TM<nn> teach MOVE, a move number (0 for none) or a move name matched without case;\n"
+     "writes the two bytes of the entry, reads them back and prints the new list line."},
+    {Command::MakeDemo, "make-demo", 1, false, "make-demo OUT.gba [--game CODE] [--revision R]",
+     "Writes a synthetic 16 MiB ROM laid out like the game CODE (default BPRE) of revision R\n"
+     "(default 0), from the shipped profile; never overwrites an existing file."},
+}};
+
+const CommandInfo& infoOf(Command command)
+{
+    for (const CommandInfo& info : kCommands) {
+        if (info.command == command) {
+            return info;
+        }
+    }
+    return kCommands.front();
+}
+
+int parseRevision(std::string_view text)
+{
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 255) {
+        throw UsageError{"--revision wants a number from 0 to 255, not '" + std::string(text) +
+                         "'"};
+    }
+    return value;
+}
+
+} // namespace
+
+Invocation ParseCommandLine(const std::vector<std::string>& args)
+{
+    Invocation invocation;
+    if (args.empty()) {
+        throw UsageError{"no command given (see quillane-tm --help)"};
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        return invocation;
+    }
+    const CommandInfo* found = nullptr;
+    for (const CommandInfo& info : kCommands) {
+        if (info.name == args[0]) {
+            found = &info;
+        }
+    }
+    if (found == nullptr) {
+        throw UsageError{"unknown command '" + args[0] + "' (see quillane-tm --help)"};
+    }
+    invocation.command = found->command;
+
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            invocation.operands.push_back(arg);
+            continue;
+        }
+        // A value may follow its option as the next word or after "=".
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        auto takeValue = [&]() -> std::string {
+            if (value) {
+                return *value;
+            }
+            if (i + 1 >= args.size()) {
+                throw UsageError{name + " needs a value"};
+            }
+            return args[++i];
+        };
+        if (name == "--") {
+            optionsEnded = true;
+        } else if (name == "--help" || name == "-h") {
+            invocation.helpFor = found->command;
+            invocation.command = Command::Help;
+            return invocation;
+        } else if (name == "--json" && found->takesJson && !value) {
+            invocation.json = true;
+        } else if (name == "--game" && found->command == Command::MakeDemo) {
+            invocation.game = takeValue();
+            if (!rom::IsValidGameCode(invocation.game)) {
+                throw UsageError{"--game wants a game code of four letters or digits, not '" +
+                                 invocation.game + "'"};
+            }
+        } else if (name == "--revision" && found->command == Command::MakeDemo) {
+            invocation.revision = parseRevision(takeValue());
+        } else {
+            throw UsageError{"'" + arg + "' is not an option of " + std::string(found->name) +
+                             " (see quillane-tm " + std::string(found->name) + " --help)"};
+        }
+    }
+    if (invocation.operands.size() != found->operands) {
+        throw UsageError{"usage: quillane-tm " + std::string(found->usage)};
+    }
+    return invocation;
+}
+
+std::string HelpText(std::optional<Command> command)
+{
+    if (command) {
+        const CommandInfo& info = infoOf(*command);
+        return "usage: quillane-tm " + std::string(info.usage) + "\n\n" +
+               std::string(info.summary) + "\n";
+    }
+    std::string text = "usage: quillane-tm <command> [arguments]\n\n"
+                       "Reads and edits the TM table of a Pokemon Advance ROM image, using the\n"
+                       "offset profiles in the Data folder beside this program.\n\ncommands:\n";
+    for (const CommandInfo& info : kCommands) {
+        text += "  " + std::string(info.usage) + "\n";
+    }
+    text += "\n'quillane-tm <command> --help' describes one command.\n"
+            "Exit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
+    return text;
+}
+
+} // namespace quillane_tm

@@ -1,0 +1,33 @@
+#pragma once
+
+// The command line of quillane-tm, parsed but not yet run.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillane_tm {
+
+enum class Command { Help, Info, Moves, List, Set, MakeDemo };
+
+struct Invocation {
+    Command command = Command::Help;
+    // The command whose help was asked for; nullopt for the general help.
+    std::optional<Command> helpFor;
+    std::vector<std::string> operands;
+    bool json = false;
+    std::string game = "BPRE";
+    int revision = 0;
+};
+
+// Thrown for a command line that does not fit the usage; exit status 2.
+struct UsageError {
+    std::string message;
+};
+
+Invocation ParseCommandLine(const std::vector<std::string>& args);
+
+// The help text of one command, or the general help.
+std::string HelpText(std::optional<Command> command);
+
+} // namespace quillane_tm
