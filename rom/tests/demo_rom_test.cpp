@@ -1,0 +1,80 @@
+#include "rom/demo_rom.h"
+#include "rom/game_text.h"
+#include "rom/hex_functions.h"
+#include "rom/move_table.h"
+#include "rom/profile_locator.h"
+#include "rom/tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace rom {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+TEST(DemoRom, HeaderIsValid)
+{
+    DemoRomLayout layout;
+    layout.gameCode = "AXVE";
+    layout.revision = 1;
+    layout.nameOffset = 2065221;
+    layout.tmOffset = 3630364;
+    const std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    ASSERT_EQ(image.size(), std::size_t(kDemoRomSize));
+    EXPECT_EQ(std::string(image.begin() + 0xA0, image.begin() + 0xAC), "POKEMON RUBY");
+    EXPECT_EQ(std::string(image.begin() + 0xAC, image.begin() + 0xB0), "AXVE");
+    EXPECT_EQ(std::string(image.begin() + 0xB0, image.begin() + 0xB2), "01");
+    EXPECT_EQ(image[0xB2], 0x96);
+    EXPECT_EQ(image[kRevisionOffset], 1);
+    const int sum = std::accumulate(image.begin() + 0xA0, image.begin() + 0xBD, 0);
+    EXPECT_EQ(image[0xBD], (-sum - 0x19) & 0xFF);
+    // The check a cartridge loader performs: the bytes 0xA0..0xBD plus 0x19 sum to 0 mod 256.
+    EXPECT_EQ((sum + image[0xBD] + 0x19) & 0xFF, 0);
+}
+
+TEST(DemoRom, TablesSitAtTheLayoutsOffsets)
+{
+    TempDir dir;
+    const DemoRomLayout layout;
+    WriteDemoRom(dir / "rom.gba", layout);
+    const auto rom = dir / "rom.gba";
+    EXPECT_EQ(ReadGameCode(rom), "BPRE");
+    EXPECT_EQ(ReadHexBytes(rom, layout.nameOffset - kRecordLength, kRecordLength),
+              "AEFF00000000000000000000"
+              "00");
+    EXPECT_EQ(ReadMoveNames(rom, layout.nameOffset), DemoMoveNames());
+    // POUND, ended by FF and padded with 00.
+    EXPECT_EQ(ReadHexBytes(rom, layout.nameOffset, kRecordLength), "CAC9CFC8BEFF000000000000"
+                                                                   "00");
+    for (std::size_t i = 0; i < DemoTmMoves().size(); ++i) {
+        EXPECT_EQ(ReadTmEntry(rom, layout.tmOffset + std::int32_t(2 * i)), DemoTmMoves()[i]) << i;
+    }
+    EXPECT_EQ(DemoTmMoves().size(), 58u);
+    EXPECT_EQ(DemoMoveNames()[175], "CONVERSION 2");
+}
+
+TEST(DemoRom, RefusesToOverwrite)
+{
+    TempDir dir;
+    testing::WriteFile(dir / "rom.gba", std::string("keep"));
+    EXPECT_THROW(WriteDemoRom(dir / "rom.gba", DemoRomLayout{}), RomError);
+    EXPECT_EQ(ReadFile(dir / "rom.gba"), "keep");
+}
+
+TEST(DemoRom, RefusesLayoutsThatDoNotFit)
+{
+    DemoRomLayout layout;
+    layout.tmOffset = kDemoRomSize - 10;
+    EXPECT_THROW(BuildDemoRom(layout), RomError);
+    layout = DemoRomLayout{};
+    layout.tmOffset = layout.nameOffset + 100;
+    EXPECT_THROW(BuildDemoRom(layout), RomError);
+    layout = DemoRomLayout{};
+    layout.gameCode = "B/RE";
+    EXPECT_THROW(BuildDemoRom(layout), RomError);
+}
+
+} // namespace
+} // namespace rom
