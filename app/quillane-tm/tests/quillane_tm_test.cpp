@@ -1,0 +1,411 @@
+// Runs the built quillane-tm on generated ROMs and checks its output, exit status and the file.
+
+#include "rom/demo_rom.h"
+#include "rom/profile_locator.h"
+#include "rom/tests/temp_dir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using rom::testing::DifferingBytes;
+using rom::testing::ListTree;
+using rom::testing::ReadFile;
+using rom::testing::TempDir;
+using rom::testing::WriteFile;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+int lineCount(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string tmLine(int tm, unsigned move)
+{
+    char label[8];
+    std::snprintf(label, sizeof label, "TM%02d", tm);
+    const std::string name = move >= 1 && move <= rom::DemoMoveNames().size()
+                                 ? rom::DemoMoveNames()[move - 1]
+                                 : std::string();
+    return std::string(label) + "\t" + std::to_string(move) + "\t" + name + "\n";
+}
+
+std::string unmodifiedList()
+{
+    std::string list;
+    for (int tm = 1; tm <= 50; ++tm) {
+        list += tmLine(tm, rom::DemoTmMoves()[tm - 1]);
+    }
+    return list;
+}
+
+class QuillaneTmTest : public ::testing::Test {
+protected:
+    const std::filesystem::path m_program = QUILLANE_TM_PATH;
+    const std::filesystem::path m_data = m_program.parent_path() / "Data";
+    TempDir m_dir;
+
+    Result run(const std::vector<std::string>& args) const { return runProgram(m_program, args); }
+
+    Result runProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& args) const
+    {
+        const auto outPath = m_dir / "stdout.txt";
+        const auto errPath = m_dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> words{program.string()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Result result;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        std::filesystem::remove(outPath);
+        std::filesystem::remove(errPath);
+        return result;
+    }
+
+    std::string makeDemo(const std::string& name, const std::string& game = "BPRE",
+                         int revision = 0) const
+    {
+        const auto path = m_dir / name;
+        const Result made = run(
+            {"make-demo", path.string(), "--game", game, "--revision", std::to_string(revision)});
+        EXPECT_EQ(made.status, 0) << made.err;
+        return path.string();
+    }
+
+    static void patch(const std::string& path, std::size_t offset, const std::string& bytes)
+    {
+        std::string content = ReadFile(path);
+        content.replace(offset, bytes.size(), bytes);
+        WriteFile(path, content);
+    }
+};
+
+struct ShippedGame {
+    const char* code;
+    int revision;
+    const char* profile;
+    std::int32_t nameOffset;
+    std::int32_t tmOffset;
+};
+
+class ShippedGameTest : public QuillaneTmTest, public ::testing::WithParamInterface<ShippedGame> {};
+
+TEST_P(ShippedGameTest, InfoAndListOfTheGamesDemoRom)
+{
+    const ShippedGame& game = GetParam();
+    const std::string rom = makeDemo("demo.gba", game.code, game.revision);
+    const Result info = run({"info", rom});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "game code: " + std::string(game.code) +
+                            "\nrevision: " + std::to_string(game.revision) +
+                            "\nprofile: " + (m_data / game.profile).string() +
+                            "\nname table: " + std::to_string(game.nameOffset) +
+                            "\ntm table: " + std::to_string(game.tmOffset) + "\n");
+    const Result list = run({"list", rom});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, unmodifiedList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ShippedGameTest,
+                         ::testing::Values(ShippedGame{"BPRE", 0, "BPRE.ini", 2388129, 4565004},
+                                           ShippedGame{"BPRE", 1, "BPRE-1.ini", 2388241, 4565100},
+                                           ShippedGame{"BPGE", 0, "BPGE.ini", 2388093, 4563500},
+                                           ShippedGame{"BPGE", 1, "BPGE-1.ini", 2388205, 4563612},
+                                           ShippedGame{"AXVE", 0, "AXVE.ini", 2065197, 3630340},
+                                           ShippedGame{"AXVE", 1, "AXVE-1.ini", 2065221, 3630364},
+                                           ShippedGame{"AXPE", 0, "AXPE.ini", 2065085, 3630228},
+                                           ShippedGame{"AXPE", 1, "AXPE-1.ini", 2065109, 3630252},
+                                           ShippedGame{"BPEE", 0, "BPEE.ini", 3250057, 6381632}),
+                         [](const auto& info) {
+                             return std::string(info.param.code) + "Revision" +
+                                    std::to_string(info.param.revision);
+                         });
+
+TEST_F(QuillaneTmTest, MovesListsEveryNameFromOne)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const Result moves = run({"moves", rom});
+    EXPECT_EQ(moves.status, 0) << moves.err;
+    std::string expected;
+    for (std::size_t k = 0; k < rom::DemoMoveNames().size(); ++k) {
+        expected += std::to_string(k + 1) + "\t" + rom::DemoMoveNames()[k] + "\n";
+    }
+    EXPECT_EQ(moves.out, expected);
+    EXPECT_NE(moves.out.find("\n176\tCONVERSION 2\n"), std::string::npos);
+}
+
+TEST_F(QuillaneTmTest, JsonCarriesTheSameData)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const Result info = run({"info", "--json", rom});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "{\"game_code\": \"BPRE\", \"revision\": 0, \"profile\": \"" +
+                            (m_data / "BPRE.ini").string() +
+                            "\", \"name_table\": 2388129, \"tm_table\": 4565004}\n");
+    const Result list = run({"list", rom, "--json"});
+    EXPECT_EQ(lineCount(list.out), 52);
+    EXPECT_TRUE(list.out.starts_with("[\n  {\"tm\": \"TM01\", \"move\": 264, \"name\": \"FOCUS "
+                                     "PUNCH\"},\n"))
+        << list.out;
+    EXPECT_TRUE(list.out.ends_with("  {\"tm\": \"TM50\", \"move\": 315, \"name\": "
+                                   "\"OVERHEAT\"}\n]\n"));
+    const Result moves = run({"moves", "--json", rom});
+    EXPECT_EQ(lineCount(moves.out), 356);
+    EXPECT_NE(moves.out.find("  {\"number\": 176, \"name\": \"CONVERSION 2\"},\n"),
+              std::string::npos);
+}
+
+struct SetCase {
+    const char* name;
+    const char* tm;
+    const char* move;
+    int tmNumber;
+    unsigned expected;
+};
+
+class SetTest : public QuillaneTmTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(SetTest, ChangesExactlyTheTwoBytesOfTheEntry)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const std::string before = ReadFile(rom);
+    const Result set = run({"set", rom, GetParam().tm, GetParam().move});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out, tmLine(GetParam().tmNumber, GetParam().expected));
+
+    const std::string after = ReadFile(rom);
+    const std::size_t entry = 4565004 + 2 * (GetParam().tmNumber - 1);
+    for (const std::size_t position : DifferingBytes(before, after)) {
+        EXPECT_TRUE(position == entry || position == entry + 1) << position;
+    }
+    EXPECT_EQ(std::uint8_t(after[entry]), GetParam().expected & 0xFF);
+    EXPECT_EQ(std::uint8_t(after[entry + 1]), GetParam().expected >> 8);
+
+    std::string expectedList = unmodifiedList();
+    const Result list = run({"list", rom});
+    const std::size_t lineStart = expectedList.find(tmLine(GetParam().tmNumber, 0).substr(0, 5));
+    const std::size_t lineEnd = expectedList.find('\n', lineStart) + 1;
+    expectedList.replace(lineStart, lineEnd - lineStart,
+                         tmLine(GetParam().tmNumber, GetParam().expected));
+    EXPECT_EQ(list.out, expectedList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetTest,
+                         ::testing::Values(SetCase{"ByNumber", "TM01", "58", 1, 58},
+                                           SetCase{"ByName", "TM50", "ice beam", 50, 58},
+                                           SetCase{"ByNameWithDigit", "TM07", "Conversion 2", 7,
+                                                   176},
+                                           SetCase{"HighByte", "tm26", "256", 26, 256},
+                                           SetCase{"LastMove", "TM2", "354", 2, 354},
+                                           SetCase{"NoMove", "TM10", "0", 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailingSet {
+    const char* name;
+    const char* tm;
+    const char* move;
+    const char* reason;
+};
+
+class FailingSetTest : public QuillaneTmTest, public ::testing::WithParamInterface<FailingSet> {};
+
+TEST_P(FailingSetTest, SaysWhyAndLeavesTheRomByteIdentical)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const std::string before = ReadFile(rom);
+    const Result set = run({"set", rom, GetParam().tm, GetParam().move});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(lineCount(set.err), 1) << set.err;
+    EXPECT_NE(set.err.find(GetParam().reason), std::string::npos) << set.err;
+    EXPECT_EQ(ReadFile(rom), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingSetTest,
+    ::testing::Values(FailingSet{"TmZero", "TM00", "1", "not one of TM01..TM50"},
+                      FailingSet{"TmPastFifty", "TM51", "1", "not one of TM01..TM50"},
+                      FailingSet{"NotATm", "HM01", "1", "not one of TM01..TM50"},
+                      FailingSet{"MovePastTheList", "TM01", "355", "beyond the 354 listed moves"},
+                      FailingSet{"UnknownName", "TM01", "SPLASHDANCE", "no move named"},
+                      FailingSet{"EmptyName", "TM01", "", "no move named"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuillaneTmTest, SetWhoseEntryLeavesTheFileIsRefusedAndTheSizeKept)
+{
+    const std::string rom = makeDemo("demo.gba");
+    // The file now ends after the low byte of TM01.
+    std::filesystem::resize_file(rom, 4565004 + 1);
+    const std::string before = ReadFile(rom);
+    const Result set = run({"set", rom, "TM01", "1"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("is outside"), std::string::npos) << set.err;
+    EXPECT_EQ(ReadFile(rom), before);
+}
+
+TEST_F(QuillaneTmTest, RevisionThatTheProfileDoesNotCoverFails)
+{
+    const std::string rom = makeDemo("demo.gba");
+    patch(rom, rom::kRevisionOffset, "\x02");
+    const std::string before = ReadFile(rom);
+    const auto data = ListTree(m_data);
+    for (const char* command : {"info", "moves", "list"}) {
+        const Result result = run({command, rom});
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_NE(result.err.find("revision 2 is not covered by profile"), std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(run({"set", rom, "TM01", "1"}).status, 1);
+    EXPECT_EQ(ReadFile(rom), before);
+    EXPECT_EQ(ListTree(m_data), data);
+}
+
+TEST_F(QuillaneTmTest, GameCodeThatCouldLeaveDataIsRefused)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const auto data = ListTree(m_data);
+    for (const std::string code : {"../B", "B/RE", "BP.E"}) {
+        patch(rom, 0xAC, code);
+        const Result info = run({"info", rom});
+        EXPECT_EQ(info.status, 1) << code;
+        EXPECT_NE(info.err.find("is not four letters or digits"), std::string::npos) << info.err;
+    }
+    EXPECT_EQ(ListTree(m_data), data);
+}
+
+TEST_F(QuillaneTmTest, MissingRomFailsAndCreatesNothing)
+{
+    const auto before = ListTree(m_dir.path());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", (m_dir / "none.gba").string()},
+          {"list", (m_dir / "none.gba").string()},
+          {"set", (m_dir / "none.gba").string(), "TM01", "1"}}) {
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("No such file"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(ListTree(m_dir.path()), before);
+}
+
+TEST_F(QuillaneTmTest, MakeDemoNeverOverwrites)
+{
+    WriteFile(m_dir / "mine.gba", std::string("precious"));
+    const Result made = run({"make-demo", (m_dir / "mine.gba").string()});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_NE(made.err.find("already exists"), std::string::npos);
+    EXPECT_EQ(ReadFile(m_dir / "mine.gba"), "precious");
+}
+
+TEST_F(QuillaneTmTest, MakeDemoForAGameWithoutProfileFails)
+{
+    const Result made = run({"make-demo", (m_dir / "x.gba").string(), "--game", "ZZZZ"});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_NE(made.err.find("no profile for game code ZZZZ"), std::string::npos) << made.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "x.gba"));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class UsageTest : public QuillaneTmTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageTest, IsAUsageErrorOfOneLine)
+{
+    const Result result = run(GetParam().args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
+    EXPECT_TRUE(result.err.starts_with("quillane-tm: ")) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageTest,
+    ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"show", "a.gba"}},
+                      UsageCase{"MissingRom", {"list"}},
+                      UsageCase{"ExtraOperand", {"info", "a.gba", "b.gba"}},
+                      UsageCase{"SetWithoutMove", {"set", "a.gba", "TM01"}},
+                      UsageCase{"JsonOnSet", {"set", "a.gba", "TM01", "1", "--json"}},
+                      UsageCase{"UnknownOption", {"list", "a.gba", "--all"}},
+                      UsageCase{"GameOnList", {"list", "a.gba", "--game", "BPRE"}},
+                      UsageCase{"RevisionTooLarge", {"make-demo", "a.gba", "--revision", "256"}},
+                      UsageCase{"RevisionNotANumber", {"make-demo", "a.gba", "--revision=x"}},
+                      UsageCase{"GameWithSlash", {"make-demo", "a.gba", "--game", "../B"}},
+                      UsageCase{"GameWithoutValue", {"make-demo", "a.gba", "--game"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuillaneTmTest, HelpEverywhere)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"info", "--help"},
+                                                 {"moves", "--help"},
+                                                 {"list", "x.gba", "--help"},
+                                                 {"set", "--help"},
+                                                 {"make-demo", "--help"}}) {
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 0) << args[0];
+        EXPECT_TRUE(result.out.starts_with("usage: quillane-tm ")) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_NE(run({"--help"}).out.find("make-demo OUT.gba [--game CODE] [--revision R]"),
+              std::string::npos);
+}
+
+TEST_F(QuillaneTmTest, ProfilesAreFoundBesideTheRealExecutable)
+{
+    // A copy of the program reached through a symbolic link, with a Data folder of its own.
+    std::filesystem::create_directories(m_dir / "app" / "Data");
+    std::filesystem::copy_file(m_program, m_dir / "app" / "quillane-tm");
+    std::filesystem::create_directories(m_dir / "bin");
+    std::filesystem::create_symlink(m_dir / "app" / "quillane-tm", m_dir / "bin" / "quillane-tm");
+    const auto program = m_dir / "bin" / "quillane-tm";
+    const auto rom = (m_dir / "demo.gba").string();
+
+    const Result none = runProgram(program, {"make-demo", rom});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find((m_dir / "app" / "Data" / "BPRE.ini").string()), std::string::npos)
+        << none.err;
+
+    // The four-line profile: no revision stated, so it covers every revision.
+    WriteFile(m_dir / "app" / "Data" / "BPRE.ini",
+              std::string("[Nameoffset]\r\noffset=100013\r\n[Dataoffset]\r\noffset=200000\r\n"));
+    ASSERT_EQ(runProgram(program, {"make-demo", rom, "--revision", "3"}).status, 0);
+    const Result info = runProgram(program, {"info", rom});
+    EXPECT_EQ(info.out, "game code: BPRE\nrevision: 3\nprofile: " +
+                            (m_dir / "app" / "Data" / "BPRE.ini").string() +
+                            "\nname table: 100013\ntm table: 200000\n");
+    EXPECT_EQ(runProgram(program, {"list", rom}).out, unmodifiedList());
+}
+
+} // namespace
