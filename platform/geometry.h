@@ -28,6 +28,13 @@ struct Rect {
     {
         return x >= left && x < right && y >= top && y < bottom;
     }
+    // The common pixels; empty results may keep inverted coordinates.
+    constexpr Rect intersected(const Rect& other) const
+    {
+        return {left > other.left ? left : other.left, top > other.top ? top : other.top,
+                right < other.right ? right : other.right,
+                bottom < other.bottom ? bottom : other.bottom};
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -1,0 +1,300 @@
+#include "platform/surface.h"
+
+#include "platform/ellipse_rows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr Color kColorMask = 0xFFFFFF;
+
+// Lines step along their major axis one pixel at a time; the minor coordinate
+// of step i is i * minor / major rounded to the nearest integer, a half going
+// back toward the start point (the midpoint rule with ties to the start side).
+// So the line from (1, 2) to (2, 0) covers (1, 2) and (1, 1).
+struct LineStepper {
+    std::int64_t quotient = 0;  // minor offset of the current step
+    std::int64_t remainder = 0; // of (2 i minor + major - 1) / (2 major)
+    std::int64_t minor2 = 0;
+    std::int64_t major2 = 0;
+
+    LineStepper(std::int64_t major, std::int64_t minor, std::int64_t firstStep)
+        : minor2(2 * minor), major2(2 * major)
+    {
+        using Wide = __int128;
+        const Wide num = Wide{2} * firstStep * minor + major - 1;
+        quotient = static_cast<std::int64_t>(num / major2);
+        remainder = static_cast<std::int64_t>(num % major2);
+    }
+    void next()
+    {
+        remainder += minor2;
+        if (remainder >= major2) {
+            remainder -= major2;
+            ++quotient;
+        }
+    }
+};
+
+} // namespace
+
+Surface::Surface(int width, int height, Color fill)
+{
+    resize(width, height, fill);
+}
+
+void Surface::resize(int width, int height, Color fill)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+                    fill & kColorMask);
+}
+
+void Surface::clear(Color fill)
+{
+    std::fill(m_pixels.begin(), m_pixels.end(), fill & kColorMask);
+}
+
+Color Surface::pixel(int x, int y) const
+{
+    if (!bounds().contains(x, y)) {
+        return 0;
+    }
+    return m_pixels[static_cast<std::size_t>(y) * m_width + x];
+}
+
+void Surface::setPixel(int x, int y, Color color)
+{
+    if (bounds().contains(x, y)) {
+        m_pixels[static_cast<std::size_t>(y) * m_width + x] = color & kColorMask;
+    }
+}
+
+void Surface::fillRect(const Rect& rect, Color color)
+{
+    const Rect r = rect.intersected(bounds());
+    if (r.isEmpty()) {
+        return;
+    }
+    color &= kColorMask;
+    for (int y = r.top; y < r.bottom; ++y) {
+        Color* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+        std::fill(row + r.left, row + r.right, color);
+    }
+}
+
+void Surface::frameRect(const Rect& rect, Color color)
+{
+    if (rect.isEmpty()) {
+        return;
+    }
+    fillRect({rect.left, rect.top, rect.right, rect.top + 1}, color);
+    fillRect({rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
+    fillRect({rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1}, color);
+    fillRect({rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1}, color);
+}
+
+void Surface::moveTo(int x, int y)
+{
+    m_position = {x, y};
+}
+
+void Surface::lineTo(int x, int y, Color pen)
+{
+    const Point from = m_position;
+    m_position = {x, y};
+    const std::int64_t dx = std::int64_t{x} - from.x;
+    const std::int64_t dy = std::int64_t{y} - from.y;
+    if (dy == 0 && dx != 0) {
+        // Horizontal: the start column up to, not including, the end column.
+        fillRect(dx > 0 ? Rect{from.x, from.y, x, from.y + 1}
+                        : Rect{x + 1, from.y, from.x + 1, from.y + 1},
+                 pen);
+        return;
+    }
+    if (dx == 0 && dy != 0) {
+        fillRect(dy > 0 ? Rect{from.x, from.y, from.x + 1, y}
+                        : Rect{from.x, y + 1, from.x + 1, from.y + 1},
+                 pen);
+        return;
+    }
+    if (dx == 0) {
+        return;
+    }
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const std::int64_t major = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+    const std::int64_t minor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+    const std::int64_t majorStart = xMajor ? from.x : from.y;
+    const std::int64_t minorStart = xMajor ? from.y : from.x;
+    const int majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int minorSign = (xMajor ? dy : dx) > 0 ? 1 : -1;
+    const std::int64_t majorSize = xMajor ? m_width : m_height;
+    const std::int64_t minorSize = xMajor ? m_height : m_width;
+
+    // Only the steps whose major coordinate lies on the surface.
+    std::int64_t first = 0;
+    std::int64_t last = major; // exclusive: the end point is not drawn
+    if (majorSign > 0) {
+        first = std::max(first, -majorStart);
+        last = std::min(last, majorSize - majorStart);
+    } else {
+        first = std::max(first, majorStart - majorSize + 1);
+        last = std::min(last, majorStart + 1);
+    }
+    if (first >= last) {
+        return;
+    }
+    pen &= kColorMask;
+    LineStepper stepper(major, minor, first);
+    for (std::int64_t i = first; i < last; ++i, stepper.next()) {
+        const std::int64_t a = majorStart + majorSign * i;
+        const std::int64_t b = minorStart + minorSign * stepper.quotient;
+        if (b < 0 || b >= minorSize) {
+            continue;
+        }
+        const std::int64_t px = xMajor ? a : b;
+        const std::int64_t py = xMajor ? b : a;
+        m_pixels[static_cast<std::size_t>(py * m_width + px)] = pen;
+    }
+}
+
+void Surface::ellipse(const Rect& box, Color outline, Color fill)
+{
+    // The 2-pixel pen covers the outer two pixels of the inscribed ellipse
+    // (its boundary runs through the centres of the outermost pixels); the
+    // brush fills the ellipse inscribed in the box inset by two.
+    const Rect outer = normalised(box);
+    if (outer.isEmpty()) {
+        return;
+    }
+    const Rect inner{outer.left + 2, outer.top + 2, outer.right - 2, outer.bottom - 2};
+    const int top = std::max(outer.top, 0);
+    const int bottom = std::min(outer.bottom, m_height);
+    outline &= kColorMask;
+    fill &= kColorMask;
+    for (int y = top; y < bottom; ++y) {
+        const RowSpan span = ellipseRowSpan(outer, y);
+        const RowSpan in = inner.isEmpty() ? RowSpan{} : ellipseRowSpan(inner, y);
+        Color* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+        const auto paint = [&](int from, int to, Color color) {
+            from = std::max(from, 0);
+            to = std::min(to, m_width);
+            if (from < to) {
+                std::fill(row + from, row + to, color);
+            }
+        };
+        if (in.isEmpty()) {
+            paint(span.left, span.right, outline);
+        } else {
+            paint(span.left, in.left, outline);
+            paint(in.left, in.right, fill);
+            paint(in.right, span.right, outline);
+        }
+    }
+}
+
+void Surface::drawFocusRect(const Rect& rect)
+{
+    // Every other outline pixel, on the surface's checkerboard, is XORed with
+    // the inverse of the text colour: with black text the dots invert, and a
+    // second drawing restores them. Each outline pixel is visited once, so
+    // one- and two-pixel rectangles restore too.
+    if (rect.isEmpty()) {
+        return;
+    }
+    const Color mask = (m_textColor ^ kColorMask) & kColorMask;
+    const auto toggle = [&](int x, int y) {
+        if (((x ^ y) & 1) == 0 && bounds().contains(x, y)) {
+            m_pixels[static_cast<std::size_t>(y) * m_width + x] ^= mask;
+        }
+    };
+    for (int x = rect.left; x < rect.right; ++x) {
+        toggle(x, rect.top);
+        if (rect.bottom - 1 > rect.top) {
+            toggle(x, rect.bottom - 1);
+        }
+    }
+    for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+        toggle(rect.left, y);
+        if (rect.right - 1 > rect.left) {
+            toggle(rect.right - 1, y);
+        }
+    }
+}
+
+void Surface::blit(int dx, int dy, int w, int h, const Surface& source, int sx, int sy)
+{
+    // Clip the block against the source, then against this surface, moving
+    // both corners together.
+    std::int64_t x0 = dx, y0 = dy, x1 = std::int64_t{dx} + w, y1 = std::int64_t{dy} + h;
+    const std::int64_t offX = std::int64_t{sx} - dx;
+    const std::int64_t offY = std::int64_t{sy} - dy;
+    x0 = std::max({x0, std::int64_t{0}, -offX});
+    y0 = std::max({y0, std::int64_t{0}, -offY});
+    x1 = std::min({x1, std::int64_t{m_width}, source.m_width - offX});
+    y1 = std::min({y1, std::int64_t{m_height}, source.m_height - offY});
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const auto rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Color);
+    const auto copyRow = [&](std::int64_t y) {
+        std::memmove(m_pixels.data() + y * m_width + x0,
+                     source.m_pixels.data() + (y + offY) * source.m_width + x0 + offX, rowBytes);
+    };
+    // A copy within one surface must not read rows it has already written.
+    if (&source == this && offY < 0) {
+        for (std::int64_t y = y1 - 1; y >= y0; --y) {
+            copyRow(y);
+        }
+    } else {
+        for (std::int64_t y = y0; y < y1; ++y) {
+            copyRow(y);
+        }
+    }
+}
+
+std::vector<Rgb24> Surface::readRgb(const Rect& rect) const
+{
+    if (rect.isEmpty()) {
+        return {};
+    }
+    std::vector<Rgb24> out(static_cast<std::size_t>(rect.width()) *
+                           static_cast<std::size_t>(rect.height()));
+    const Rect r = rect.intersected(bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const Color c = m_pixels[static_cast<std::size_t>(y) * m_width + x];
+            out[static_cast<std::size_t>(y - rect.top) * rect.width() + (x - rect.left)] = {
+                static_cast<std::uint8_t>(redOf(c)), static_cast<std::uint8_t>(greenOf(c)),
+                static_cast<std::uint8_t>(blueOf(c))};
+        }
+    }
+    return out;
+}
+
+void Surface::writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels)
+{
+    if (rect.isEmpty()) {
+        return;
+    }
+    const Rect r = rect.intersected(bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const auto index =
+                static_cast<std::size_t>(y - rect.top) * rect.width() + (x - rect.left);
+            // A short buffer writes only the pixels it holds.
+            if (index >= pixels.size()) {
+                return;
+            }
+            const Rgb24 p = pixels[index];
+            m_pixels[static_cast<std::size_t>(y) * m_width + x] = rgb(p.red, p.green, p.blue);
+        }
+    }
+}
+
+} // namespace platform
