@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct ShapeCase {
     int h;
     std::vector<Point> cut;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<ShapeCase> shapeCases()
 {
@@ -152,6 +158,11 @@ struct EllipseCase {
     const char* name;
     Rect box;
 };
+
+void PrintTo(const EllipseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const auto kEllipseCases = std::to_array<EllipseCase>({
     {"Button", {0, 0, 193, 41}},

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct PixelCase {
     Draw draw;
     Covers covers; // which pixels end up in kInk
 };
+
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 Draw fill(Rect r)
 {
@@ -228,6 +234,11 @@ struct FocusCase {
     Color textColor;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const auto kFocusCases = std::to_array<FocusCase>({
     {"ButtonFocusRect", {2, 1, 9, 6}, 0},
     {"ColouredText", {2, 1, 9, 6}, rgb(0, 0, 255)},
@@ -270,6 +281,11 @@ struct BlitCase {
     const char* name;
     int dx, dy, w, h, sx, sy;
 };
+
+void PrintTo(const BlitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const auto kBlitCases = std::to_array<BlitCase>({
     {"Inside", 1, 1, 4, 3, 0, 0},

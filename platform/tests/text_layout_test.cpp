@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct MeasureCase {
     int measuredHeight;
 };
 
+void PrintTo(const MeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const auto kMeasureCases = std::to_array<MeasureCase>({
     {"AccessKeyTakesNoRoom", "&Open", 100, kMeasure, 24, 13},
     {"DoubledAmpersandIsOne", "Fish && Chips", 100, kMeasure, 72, 13},
@@ -90,6 +96,11 @@ struct DrawCase {
     unsigned format;
     std::vector<Run> runs;
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const auto kDrawCases = std::to_array<DrawCase>({
     {"AccessKeyNotDrawn", "&Open", {0, 0, 24, 13}, kCaption, {{0, 0, "Open"}}},
