@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace rom {
 namespace {
@@ -152,9 +151,8 @@ std::string ReadHexBytes(const std::filesystem::path& rom, std::int32_t offset, 
     if (!file.isOpen() || offset < 0) {
         return result;
     }
-    // One positioned read per block; blocks keep a huge count from doubling the memory it needs.
-    constexpr std::size_t kBlock = 64 * 1024;
-    std::vector<std::uint8_t> buffer(std::min(std::size_t(count), kBlock));
+    // One positioned read per block; a fixed block keeps a huge count from doubling the memory.
+    std::array<std::uint8_t, 4096> buffer;
     std::size_t position = 0;
     while (position < std::size_t(count)) {
         const std::size_t want = std::min(buffer.size(), std::size_t(count) - position);
