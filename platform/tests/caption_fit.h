@@ -1,8 +1,9 @@
 #pragma once
 
 // The property that ties measuring and drawing together: a caption drawn
-// into the rectangle measured for it changes no pixel outside it, and the
-// clip to that rectangle cuts nothing off. Shared by the core and Qt tests.
+// into the rectangle measured for it changes no pixel outside it, and without
+// the clip its glyphs go no further than their own ink overhangs their
+// advance (not at all for the test font). Shared by the core and Qt tests.
 
 #include "platform/font.h"
 #include "platform/surface.h"
@@ -17,9 +18,10 @@ namespace platform::fit {
 
 struct Outcome {
     Rect measured;
-    int changed = 0;            // pixels the unclipped drawing changed
+    int changed = 0;            // pixels the drawing changed
     int outside = 0;            // of those, pixels outside `measured`
     Point firstOutside;         // the first of them, row by row
+    int reach = 0;              // how far past `measured` the unclipped drawing goes
     bool clipCutNothing = true; // clipped drawing == unclipped drawing
 };
 
@@ -30,33 +32,36 @@ inline Outcome check(const Font& font, const std::string& caption, int width)
     Outcome out;
     out.measured = {margin, margin, margin + width, margin + 1};
     drawText(nullptr, font, caption, out.measured, TextCalcRect | TextWordBreak);
+    const Rect& m = out.measured;
 
-    const int w = out.measured.left + std::max(out.measured.width(), width) + margin;
-    const int h = out.measured.bottom + margin;
+    const int w = m.left + std::max(m.width(), width) + margin;
+    const int h = m.bottom + margin;
     constexpr unsigned kCaption = TextWordBreak | TextCenter | TextVCenter;
-    Surface free(w, h, kBackground);
     Surface clipped(w, h, kBackground);
-    for (Surface* s : {&free, &clipped}) {
+    Surface free(w, h, kBackground);
+    for (Surface* s : {&clipped, &free}) {
         s->setTextColor(0);
     }
-    Rect rect = out.measured;
-    drawText(&free, font, caption, rect, kCaption | TextNoClip);
-    rect = out.measured;
+    Rect rect = m;
     drawText(&clipped, font, caption, rect, kCaption);
+    rect = m;
+    drawText(&free, font, caption, rect, kCaption | TextNoClip);
 
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (free.pixel(x, y) != clipped.pixel(x, y)) {
                 out.clipCutNothing = false;
             }
-            if (free.pixel(x, y) == kBackground) {
+            if (free.pixel(x, y) != kBackground) {
+                out.reach = std::max(
+                    {out.reach, m.left - x, x - (m.right - 1), m.top - y, y - (m.bottom - 1)});
+            }
+            if (clipped.pixel(x, y) == kBackground) {
                 continue;
             }
             ++out.changed;
-            if (!out.measured.contains(x, y)) {
-                if (out.outside++ == 0) {
-                    out.firstOutside = {x, y};
-                }
+            if (!m.contains(x, y) && out.outside++ == 0) {
+                out.firstOutside = {x, y};
             }
         }
     }

@@ -257,6 +257,7 @@ TEST(DrawText, EveryCaptionFitsItsMeasuredRectangle)
                 ASSERT_EQ(out.outside, 0)
                     << '"' << text << "\" width " << width << ": (" << out.firstOutside.x << ", "
                     << out.firstOutside.y << ")";
+                ASSERT_EQ(out.reach, 0) << '"' << text << "\" width " << width;
                 ASSERT_TRUE(out.clipCutNothing) << '"' << text << "\" width " << width;
             }
         }

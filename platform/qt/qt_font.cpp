@@ -1,0 +1,117 @@
+#include "platform/qt/qt_font.h"
+
+#include "platform/surface.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qtui {
+
+namespace {
+
+constexpr double kPixelsPerInch = 96.0;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QFont QtFont::toQFont(const FontSpec& spec)
+{
+    QFont font;
+    if (!spec.face.empty()) {
+        font.setFamily(QString::fromStdString(spec.face));
+    }
+    // Steers the substitution of a missing face to the sans-serif one.
+    font.setStyleHint(QFont::SansSerif);
+    // Pixels, not points, so that the screen's resolution plays no part.
+    const long pixels = std::lround(spec.sizePoints * kPixelsPerInch / 72.0);
+    font.setPixelSize(static_cast<int>(std::clamp(pixels, 1L, 4096L)));
+    int weight = spec.weight > 0 ? std::clamp(spec.weight, 1, 1000) : 400;
+    if (spec.bold && weight < 700) {
+        weight = 700;
+    }
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikethrough);
+    // Grey-scale edges blend correctly over any background; coloured
+    // sub-pixel edges would not. The character set has no Qt counterpart:
+    // Qt picks glyphs by Unicode.
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+
+QtFont::QtFont(const FontSpec& spec)
+    : m_spec(spec), m_font(toQFont(spec)), m_metrics(m_font), m_lineHeight(m_metrics.height()),
+      m_ascent(m_metrics.ascent()),
+      m_underlineThickness(std::clamp(m_metrics.lineWidth(), 1, std::max(m_lineHeight, 1)))
+{
+    m_underlinePosition = std::clamp(m_ascent + m_metrics.underlinePos(), 0,
+                                     std::max(m_lineHeight - m_underlineThickness, 0));
+}
+
+QString QtFont::resolvedFamily() const
+{
+    return QFontInfo(m_font).family();
+}
+
+int QtFont::advance(std::string_view run) const
+{
+    return m_metrics.horizontalAdvance(fromUtf8(run));
+}
+
+void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view run,
+                     platform::Color color, const platform::Rect& clip) const
+{
+    // The glyphs are drawn into a transparent scratch image of the run (with
+    // room for overhanging glyphs) and composited onto the surface, which
+    // keeps its own 0x00BBGGRR order and never sees Qt's pixel format.
+    const QString text = fromUtf8(run);
+    const int pad = m_lineHeight;
+    const platform::Rect area =
+        platform::Rect{x - pad, y - pad, x + m_metrics.horizontalAdvance(text) + pad,
+                       y + m_lineHeight + pad}
+            .intersected(clip)
+            .intersected(surface.bounds());
+    if (area.isEmpty() || text.isEmpty()) {
+        return;
+    }
+    QImage scratch(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(m_font);
+        painter.setPen(
+            QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
+        painter.drawText(QPoint(x - area.left, y - area.top + m_ascent), text);
+    }
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* src = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
+        platform::Color* dst =
+            surface.data() + static_cast<std::size_t>(area.top + row) * surface.width() + area.left;
+        for (int col = 0; col < area.width(); ++col) {
+            const QRgb s = src[col];
+            const int alpha = qAlpha(s);
+            if (alpha == 0) {
+                continue;
+            }
+            // Source over, with the source premultiplied.
+            const platform::Color d = dst[col];
+            const auto over = [alpha](int source, int target) {
+                return source + (target * (255 - alpha) + 127) / 255;
+            };
+            dst[col] = platform::rgb(over(qRed(s), platform::redOf(d)),
+                                     over(qGreen(s), platform::greenOf(d)),
+                                     over(qBlue(s), platform::blueOf(d)));
+        }
+    }
+}
+
+} // namespace qtui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/font.h"
+#include "platform/font_description.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+namespace qtui {
+
+// Face name, size in points, weight, character set, bold, italic, underline,
+// strike-out: the font as the button and its stored data describe it.
+using FontSpec = platform::FontDescription;
+
+// A FontSpec resolved with QFont and sized at 96 pixels per inch whatever the
+// screen says, so 8.25 points is 11 pixels. Faces the system lacks fall back
+// to its sans-serif face. Needs a QGuiApplication.
+class QtFont : public platform::Font {
+public:
+    explicit QtFont(const FontSpec& spec);
+
+    // The QFont a FontSpec resolves to; widgets that show text use it too.
+    static QFont toQFont(const FontSpec& spec);
+
+    const FontSpec& spec() const { return m_spec; }
+    const QFont& qfont() const { return m_font; }
+    // The family the font system actually chose.
+    QString resolvedFamily() const;
+
+    int lineHeight() const override { return m_lineHeight; }
+    int ascent() const override { return m_ascent; }
+    int advance(std::string_view run) const override;
+    void drawRun(platform::Surface& surface, int x, int y, std::string_view run,
+                 platform::Color color, const platform::Rect& clip) const override;
+    int underlinePosition() const override { return m_underlinePosition; }
+    int underlineThickness() const override { return m_underlineThickness; }
+
+private:
+    FontSpec m_spec;
+    QFont m_font;
+    QFontMetrics m_metrics;
+    int m_lineHeight;
+    int m_ascent;
+    int m_underlinePosition;
+    int m_underlineThickness;
+};
+
+} // namespace qtui
