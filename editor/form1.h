@@ -1,0 +1,61 @@
+#pragma once
+
+// The editor window's state and its actions: open a ROM and list its moves, show a TM's move,
+// save it. The window itself is an EditorView; Form1 owns everything the editing needs.
+
+#include "editor/working_fields.h"
+#include "platform/editor_view.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+class Form1 {
+public:
+    // Does not touch the view, which may not be built yet.
+    explicit Form1(platform::EditorView& view);
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // Gives the view the window's start state: TM01..TM50 and 44 "N/A", both lists and Save
+    // disabled, the caption "Quillane Professional".
+    void showStartState();
+
+    // cmdOpen's Click: choose a ROM, load its profile's offsets, list its moves. Every failure
+    // ends in the load failure message.
+    void cmdOpen_Click();
+    // cmdAdd's Click: lists the move names of the ROM. Throws on failure (FieldError or
+    // std::exception); whoever calls it reports.
+    void cmdAdd_Click();
+    // Runs whenever List1's selection is made or changed: selects the TM's move in List2.
+    void List1_Click();
+    // cmdSave's Click: writes the move selected in List2 into the selected TM's entry.
+    void cmdSave_Click();
+
+    const std::filesystem::path& romPath() const { return m_romPath; }
+    const std::string& gameCode() const { return m_gameCode; }
+    // The profile the last open loaded its offsets from; empty when it loaded none.
+    const std::filesystem::path& profilePath() const { return m_profile; }
+    WorkingFields& workingFields() { return m_fields; }
+    const WorkingFields& workingFields() const { return m_fields; }
+
+private:
+    void loadProfile();
+    std::optional<std::int32_t> readTmValue() const;
+    std::int16_t selected(platform::EditorList list) const;
+    std::string reasonFor(const std::exception& failure) const;
+    void showFailure(std::string_view text, std::string detail);
+
+    platform::EditorView& m_view;
+    std::filesystem::path m_romPath;
+    std::string m_gameCode;
+    std::filesystem::path m_profile;
+    WorkingFields m_fields;
+};
+
+} // namespace editor
