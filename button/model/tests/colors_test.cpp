@@ -123,9 +123,9 @@ struct Palette {
 
 Palette paletteOf(const ButtonState& s)
 {
-    return {s.FaceColor,      s.FaceOverColor,   s.LightColor,        s.HighlightColor,
-            s.ShadowColor,    s.DarkShadowColor, s.TextColor,         s.TextOverColor,
-            s.HighlightFrameColor, s.HighlightFillColor, s.MaskRgb, s.BrightFaceColor};
+    return {s.FaceColor,           s.FaceOverColor,      s.LightColor, s.HighlightColor,
+            s.ShadowColor,         s.DarkShadowColor,    s.TextColor,  s.TextOverColor,
+            s.HighlightFrameColor, s.HighlightFillColor, s.MaskRgb,    s.BrightFaceColor};
 }
 
 std::ostream& operator<<(std::ostream& out, const Palette& p)
@@ -204,10 +204,9 @@ TEST_F(DeriveColorsTest, SystemSchemeReadsSystemColours)
     s.MaskColor = 0xC0C0C0;
     host.setSystemColor(22, 0xE0E0E0);
     host.setSystemColor(18, 0x101010);
-    EXPECT_EQ(derive(),
-              (Palette{0xC8D0D4, 0xC8D0D4, 0xE0E0E0, 0xFFFFFF, 0x808080, 0x404040, 0x101010,
-                       0x101010, 0x6A240A, BlendToWhite(0x6A240A, 176), 0xC0C0C0,
-                       ShiftColor(0xC8D0D4, 48, false, false)}));
+    EXPECT_EQ(derive(), (Palette{0xC8D0D4, 0xC8D0D4, 0xE0E0E0, 0xFFFFFF, 0x808080, 0x404040,
+                                 0x101010, 0x101010, 0x6A240A, BlendToWhite(0x6A240A, 176),
+                                 0xC0C0C0, ShiftColor(0xC8D0D4, 48, false, false)}));
 }
 
 TEST_F(DeriveColorsTest, OtherSchemeValuesDeriveAsSystem)

@@ -215,8 +215,18 @@ const std::vector<ShapeCase> kShapeCases = {
     {"EtchedCutsTopRightAndBottomLeft", StyleEtched, {{99, 0}, {0, 29}}},
     {"RoundedGradientCutsThreePerCorner",
      StyleRoundedGradient,
-     {{0, 0}, {1, 0}, {98, 0}, {99, 0}, {0, 1}, {99, 1}, {0, 28}, {99, 28}, {0, 29}, {1, 29},
-      {98, 29}, {99, 29}}},
+     {{0, 0},
+      {1, 0},
+      {98, 0},
+      {99, 0},
+      {0, 1},
+      {99, 1},
+      {0, 28},
+      {99, 28},
+      {0, 29},
+      {1, 29},
+      {98, 29},
+      {99, 29}}},
     {"DoubleBevelIsFullRectangle", StyleDoubleBevel, {}},
     {"UnknownStyleIsFullRectangle", 0, {}},
 };
@@ -292,9 +302,9 @@ TEST_F(ButtonTest, EditorOpenAndSaveButtons)
     EXPECT_EQ(s.CaptionRect, (Rect{101, 14, 125, 27}));
     EXPECT_EQ(s.PictureX, 65);
     EXPECT_EQ(s.PictureY, 4);
-    const std::vector<platform::Point> cut = {{0, 0},   {1, 0},   {191, 0},  {192, 0},
-                                              {0, 1},   {192, 1}, {0, 39},   {192, 39},
-                                              {0, 40},  {1, 40},  {191, 40}, {192, 40}};
+    const std::vector<platform::Point> cut = {{0, 0},  {1, 0},   {191, 0},  {192, 0},
+                                              {0, 1},  {192, 1}, {0, 39},   {192, 39},
+                                              {0, 40}, {1, 40},  {191, 40}, {192, 40}};
     EXPECT_EQ(cutPixels(host.windowShape(), 193, 41), cut);
 }
 
@@ -328,7 +338,7 @@ TEST_F(ButtonTest, CaptionWiderThanRoomWrapsAtWords)
 TEST_F(ButtonTest, PictureSizeFromHimetric)
 {
     auto picture = std::make_shared<platform::Picture>();
-    picture->himetricWidth = 847; // 32.01 pixels
+    picture->himetricWidth = 847;  // 32.01 pixels
     picture->himetricHeight = 423; // 15.99 pixels
     picture->source = "res:p.png";
     button.setPictureNormal(picture);

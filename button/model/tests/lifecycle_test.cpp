@@ -182,12 +182,11 @@ TEST_F(CaptureTest, StepsInOrderWithResizeSuppressed)
     };
     const ButtonState before = button.state();
     button.CaptureBackground();
-    EXPECT_EQ(host.calls({"acquireParentSurface", "setHeight", "processPendingEvents",
-                          "windowRect", "parentWindowRect", "parentClientRect", "setHeight",
-                          "releaseParentSurface"}),
-              (Calls{"acquireParentSurface", "setHeight:0", "processPendingEvents", "windowRect",
-                     "parentWindowRect", "parentClientRect", "setHeight:450",
-                     "releaseParentSurface"}));
+    EXPECT_EQ(
+        host.calls({"acquireParentSurface", "setHeight", "processPendingEvents", "windowRect",
+                    "parentWindowRect", "parentClientRect", "setHeight", "releaseParentSurface"}),
+        (Calls{"acquireParentSurface", "setHeight:0", "processPendingEvents", "windowRect",
+               "parentWindowRect", "parentClientRect", "setHeight:450", "releaseParentSurface"}));
     EXPECT_TRUE(suppressedWhileEventsRun);
     EXPECT_EQ(clientHeightWhileEventsRun, 0);
     EXPECT_EQ(button.state().ResizeSuppressed, kFalse);
