@@ -110,17 +110,20 @@ void Surface::lineTo(int x, int y, Color pen)
     m_position = {x, y};
     const std::int64_t dx = std::int64_t{x} - from.x;
     const std::int64_t dy = std::int64_t{y} - from.y;
-    if (dy == 0 && dx != 0) {
-        // Horizontal: the start column up to, not including, the end column.
-        fillRect(dx > 0 ? Rect{from.x, from.y, x, from.y + 1}
-                        : Rect{x + 1, from.y, from.x + 1, from.y + 1},
-                 pen);
-        return;
-    }
-    if (dx == 0 && dy != 0) {
-        fillRect(dy > 0 ? Rect{from.x, from.y, from.x + 1, y}
-                        : Rect{from.x, y + 1, from.x + 1, from.y + 1},
-                 pen);
+    if ((dx == 0) != (dy == 0)) {
+        // Horizontal or vertical: from the start pixel up to, not including,
+        // the end pixel, whichever way the line runs.
+        const std::int64_t x0 = dx < 0 ? std::int64_t{x} + 1 : from.x;
+        const std::int64_t x1 = dx > 0 ? x : std::int64_t{from.x} + 1;
+        const std::int64_t y0 = dy < 0 ? std::int64_t{y} + 1 : from.y;
+        const std::int64_t y1 = dy > 0 ? y : std::int64_t{from.y} + 1;
+        const auto clampX = [this](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, 0, m_width));
+        };
+        const auto clampY = [this](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, 0, m_height));
+        };
+        fillRect({clampX(x0), clampY(y0), clampX(x1), clampY(y1)}, pen);
         return;
     }
     if (dx == 0) {
@@ -213,13 +216,14 @@ void Surface::drawFocusRect(const Rect& rect)
             m_pixels[static_cast<std::size_t>(y) * m_width + x] ^= mask;
         }
     };
-    for (int x = rect.left; x < rect.right; ++x) {
+    // The dots sit on the surface's grid, so only the visible part is walked.
+    for (int x = std::max(rect.left, 0); x < std::min(rect.right, m_width); ++x) {
         toggle(x, rect.top);
         if (rect.bottom - 1 > rect.top) {
             toggle(x, rect.bottom - 1);
         }
     }
-    for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+    for (int y = std::max(rect.top + 1, 0); y < std::min(rect.bottom - 1, m_height); ++y) {
         toggle(rect.left, y);
         if (rect.right - 1 > rect.left) {
             toggle(rect.right - 1, y);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -89,6 +90,7 @@ const auto kPixelCases = std::to_array<PixelCase>({
     {"ShallowTieForward", line(0, 0, 4, 2), only({{0, 0}, {1, 0}, {2, 1}, {3, 1}})},
     {"ShallowTieBackward", line(4, 2, 0, 0), only({{4, 2}, {3, 2}, {2, 1}, {1, 1}})},
     {"RowLineFarOutside", line(-1000000, 4, 1000000, 4), [](int, int y) { return y == 4; }},
+    {"RowLineExtremeCoordinates", line(INT_MAX, 2, INT_MIN, 2), [](int, int y) { return y == 2; }},
     {"SetPixel", [](Surface& s) { s.setPixel(3, 5, kInk); }, only({{3, 5}})},
 });
 
@@ -247,6 +249,7 @@ const auto kFocusCases = std::to_array<FocusCase>({
     {"TwoByTwo", {4, 2, 6, 4}, 0},
     {"PartlyOutside", {-2, -1, 5, 4}, 0},
     {"Empty", {4, 4, 4, 6}, 0},
+    {"FarBeyondTheSurface", {-1000000000, 1, 1000000000, 5}, 0},
 });
 
 class FocusRect : public testing::TestWithParam<FocusCase> {};
