@@ -150,18 +150,8 @@ void Form1::cmdSave_Click()
         // Both bytes are checked before the first is written, so a failed save changes nothing.
         rom::CheckByteWritable(m_romPath, lowOffset);
         rom::CheckByteWritable(m_romPath, highOffset);
-        const std::string previousLow = rom::ReadHexBytes(m_romPath, lowOffset, 1);
         rom::WriteHexByte(m_romPath, lowOffset, hexByte(moveNumber));
-        try {
-            rom::WriteHexByte(m_romPath, highOffset, moveNumber >= 256 ? "01" : "00");
-        } catch (...) {
-            try {
-                rom::WriteHexByte(m_romPath, lowOffset, previousLow);
-            } catch (...) {
-                // The original failure is the one worth reporting.
-            }
-            throw;
-        }
+        rom::WriteHexByte(m_romPath, highOffset, moveNumber >= 256 ? "01" : "00");
         m_view.showMessage(
             {std::string(kSaveSuccess), std::string(kMessageTitle), MessageIcon::Information, {}});
     } catch (const std::exception& failure) {

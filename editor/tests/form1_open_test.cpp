@@ -1,0 +1,318 @@
+// Tests of the open action and the fill action it runs: the dialog, the game's profile, the
+// move list, and every load failure with its reason.
+
+#include "editor/tests/editor_fixture.h"
+
+#include "rom/hex_functions.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace editor::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TEST_F(EditorTest, OpenShowsTheDialogAndListsTheRomsMovesInRecordOrder)
+{
+    const auto rom = makeRom("demo.gba");
+    const std::string before = rom::testing::ReadFile(rom);
+    const auto data = dataSnapshot();
+
+    open(rom);
+
+    ASSERT_EQ(m_view.dialogs().size(), 1u);
+    EXPECT_EQ(m_view.dialogs()[0].filter, "GBA ROM (*.gba)|*.gba");
+    EXPECT_EQ(m_view.dialogs()[0].title, "Open a Pokemon Advance ROM...");
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items.size(), 354u);
+    EXPECT_EQ(m_form.romPath(), rom);
+    EXPECT_EQ(m_form.gameCode(), "BPRE");
+    EXPECT_EQ(m_form.profilePath(), dataFolder() / "BPRE.ini");
+    EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    ExpectUnchanged(before, rom);
+    EXPECT_EQ(dataSnapshot(), data);
+}
+
+TEST_F(EditorTest, CancellingTheFirstDialogOnlyEmptiesTheMoveListAndDisablesSave)
+{
+    m_view.clearLog();
+    cancelOpen();
+
+    EXPECT_THAT(m_view.log(), ElementsAre("dialog", "List2.clear", "cmdSave.enabled 0"));
+    EXPECT_THAT(list2().items, IsEmpty());
+    EXPECT_FALSE(list1().enabled);
+    EXPECT_EQ(m_view.caption(), kStartCaption);
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    EXPECT_TRUE(m_form.romPath().empty());
+}
+
+TEST_F(EditorTest, CancellingAfterAnOpenForgetsTheRomButKeepsFieldsAndCaption)
+{
+    open(makeRom("demo.gba"));
+    cancelOpen();
+
+    EXPECT_TRUE(m_form.romPath().empty());
+    EXPECT_EQ(m_form.gameCode(), "BPRE");
+    EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+    EXPECT_THAT(list2().items, IsEmpty());
+}
+
+TEST_F(EditorTest, ARevisionOneRomUsesItsOwnProfile)
+{
+    const auto rom = makeRom("rev1.gba", {"BPRE", 1, 2388241, 4565100});
+    open(rom);
+
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    EXPECT_EQ(m_form.profilePath(), dataFolder() / "BPRE-1.ini");
+    EXPECT_EQ(m_form.workingFields().txtStart, "2388241");
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565100");
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    selectTm(0);
+    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[0] - 1);
+}
+
+TEST_F(EditorTest, NamesEndAtFfAndTheBytesAfterItAreIgnored)
+{
+    const auto rom = makeRom("demo.gba");
+    // "NO", FF, then letters that must not appear.
+    Patch(rom, kNameOffset,
+          {0xC8, 0xC9, 0xFF, 0xBB, 0xBC, 0xBD, 0xBB, 0xBC, 0xBD, 0xBB, 0xBC, 0xBD, 0xBB});
+    open(rom);
+
+    ASSERT_EQ(list2().items.size(), 354u);
+    EXPECT_EQ(list2().items[0], "NO");
+    EXPECT_EQ(list2().items[1], rom::DemoMoveNames()[1]);
+}
+
+TEST_F(EditorTest, ARecordStartingWithFfIsAnEmptyItemInItsPlace)
+{
+    const auto rom = makeRom("demo.gba");
+    Patch(rom, kNameOffset + 4 * 13, {0xFF, 0xBB, 0xBC});
+    open(rom);
+
+    ASSERT_EQ(list2().items.size(), 354u);
+    EXPECT_EQ(list2().items[4], "");
+    EXPECT_EQ(list2().items[3], rom::DemoMoveNames()[3]);
+    EXPECT_EQ(list2().items[5], rom::DemoMoveNames()[5]);
+}
+
+TEST_F(EditorTest, AThirteenLetterNameWithoutFfIsReadWhole)
+{
+    const auto rom = makeRom("demo.gba");
+    Patch(rom, kNameOffset, std::vector<std::uint8_t>(13, 0xBB));
+    open(rom);
+
+    EXPECT_EQ(list2().items[0], "AAAAAAAAAAAAA");
+    EXPECT_EQ(list2().items[1], rom::DemoMoveNames()[1]);
+}
+
+struct LastRecordCase {
+    const char* name;
+    const char* txtNumber;
+    std::size_t listed;
+
+    friend void PrintTo(const LastRecordCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LastRecordTest : public EditorTest, public ::testing::WithParamInterface<LastRecordCase> {};
+
+TEST_P(LastRecordTest, ListsRecordsZeroToLastRecord)
+{
+    m_form.workingFields().txtNumber = GetParam().txtNumber;
+    open(makeRom("demo.gba"));
+
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    const std::vector<std::string> expected(rom::DemoMoveNames().begin(),
+                                            rom::DemoMoveNames().begin() +
+                                                std::ptrdiff_t(GetParam().listed));
+    EXPECT_EQ(list2().items, expected);
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastRecordTest,
+    ::testing::Values(LastRecordCase{"Initial", "353", 354}, LastRecordCase{"Zero", "0", 1},
+                      LastRecordCase{"Negative", "-1", 0},
+                      // The leading number, rounded half to even: 2.5 is 2 and 3.5 is 4.
+                      LastRecordCase{"HalfRoundsDown", "2.5", 3},
+                      LastRecordCase{"HalfRoundsUp", "3.5 records", 5},
+                      LastRecordCase{"NoNumber", "none", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LoadFailureTest;
+
+// Every failure of the open: the one load message with its reason, List1 enabled, the caption
+// not updated, the ROM and Data/ untouched.
+struct LoadFailureCase {
+    const char* name;
+    // Makes the ROM (and any profile) and returns the path the dialog answers.
+    std::function<std::filesystem::path(LoadFailureTest&)> prepare;
+    // The reason; "<data>" stands for the Data folder.
+    std::string detail;
+    std::size_t listedBeforeFailure;
+    // The working fields afterwards.
+    const char* txtStart;
+    const char* txtDataOffset;
+
+    friend void PrintTo(const LoadFailureCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LoadFailureTest : public EditorTest, public ::testing::WithParamInterface<LoadFailureCase> {
+public:
+    using EditorTest::dataFolder;
+    using EditorTest::makeRom;
+    using EditorTest::writeProfile;
+    const rom::testing::TempDir& dir() const { return m_dir; }
+};
+
+TEST_P(LoadFailureTest, ShowsTheLoadMessageWithItsReasonAndChangesNoFile)
+{
+    const LoadFailureCase& row = GetParam();
+    const std::filesystem::path rom = row.prepare(*this);
+    const bool romExists = std::filesystem::exists(rom);
+    const std::string before = romExists ? rom::testing::ReadFile(rom) : std::string();
+    const auto data = dataSnapshot();
+
+    open(rom);
+
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    const platform::EditorMessage& message = m_view.messages()[0];
+    EXPECT_EQ(message.text, kLoadFailure);
+    EXPECT_EQ(message.title, "Quillane Pro");
+    EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
+    EXPECT_THAT(message.detail, HasSubstr(ReplaceAll(row.detail, "<data>", dataFolder().string())));
+    EXPECT_EQ(m_form.romPath(), rom);
+    EXPECT_TRUE(list1().enabled);
+    EXPECT_EQ(list2().items.size(), row.listedBeforeFailure);
+    EXPECT_EQ(m_view.caption(), kStartCaption);
+    EXPECT_EQ(m_form.workingFields().txtStart, row.txtStart);
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, row.txtDataOffset);
+    EXPECT_EQ(std::filesystem::exists(rom), romExists);
+    if (romExists) {
+        ExpectUnchanged(before, rom);
+    }
+    EXPECT_EQ(dataSnapshot(), data);
+}
+
+rom::DemoRomLayout demoGame(const char* code, int revision = 0)
+{
+    return {code, revision, kNameOffset, kTmOffset};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadFailureTest,
+    ::testing::Values(
+        LoadFailureCase{"NoProfileForTheGame",
+                        [](LoadFailureTest& t) { return t.makeRom("x.gba", demoGame("QDMO")); },
+                        "no profile for game code QDMO at <data>/QDMO.ini", 0, "", ""},
+        LoadFailureCase{"RevisionNotCovered",
+                        [](LoadFailureTest& t) { return t.makeRom("x.gba", demoGame("BPRE", 2)); },
+                        "revision 2 is not covered by profile <data>/BPRE.ini", 0, "", ""},
+        LoadFailureCase{"GameCodeNotLettersOrDigits",
+                        [](LoadFailureTest& t) {
+                            const auto rom = t.makeRom("x.gba");
+                            Patch(rom, rom::kGameCodeOffset, {'.', '.', '/', 'B'});
+                            return rom;
+                        },
+                        "is not four letters or digits", 0, "", ""},
+        LoadFailureCase{"FileShorterThanAHeader",
+                        [](LoadFailureTest& t) {
+                            const auto rom = t.dir() / "short.gba";
+                            rom::testing::WriteFile(rom, std::string(100, 'A'));
+                            return rom;
+                        },
+                        "too short for a cartridge header", 0, "", ""},
+        LoadFailureCase{"MissingFile", [](LoadFailureTest& t) { return t.dir() / "gone.gba"; },
+                        "cannot open", 0, "", ""},
+        LoadFailureCase{"ProfileWithoutNameoffset",
+                        [](LoadFailureTest& t) {
+                            t.writeProfile("QDMO.ini", "[Dataoffset]\r\noffset=4565004\r\n");
+                            return t.makeRom("x.gba", demoGame("QDMO"));
+                        },
+                        "key offset missing in section [Nameoffset] of profile <data>/QDMO.ini", 0,
+                        "", "4565004"},
+        LoadFailureCase{"NameoffsetNotANumber",
+                        [](LoadFailureTest& t) {
+                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=12ab\r\n"
+                                                       "[Dataoffset]\r\noffset=4565004\r\n");
+                            return t.makeRom("x.gba", demoGame("QDMO"));
+                        },
+                        "the name table offset \"12ab\" is not a number", 0, "12ab", "4565004"},
+        // Records 0 to 49 fit below 2^31; record 50 does not.
+        LoadFailureCase{"RecordOffsetBeyond32Bits",
+                        [](LoadFailureTest& t) {
+                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2147483000\r\n"
+                                                       "[Dataoffset]\r\noffset=4565004\r\n");
+                            return t.makeRom("x.gba", demoGame("QDMO"));
+                        },
+                        "the offset of move-name record 50 is outside the signed 32-bit range", 50,
+                        "2147483000", "4565004"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AMissingDataoffsetDoesNotFailTheOpen)
+{
+    writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n");
+    open(makeRom("x.gba", {"QDMO", 0, kNameOffset, kTmOffset}));
+
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, "");
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - QDMO");
+    // Without a TM table offset a TM shows no move.
+    selectTm(0);
+    EXPECT_EQ(list2().selected, -1);
+    EXPECT_TRUE(m_view.saveEnabled());
+}
+
+TEST_F(EditorTest, AProfileWithoutARomSectionCoversEveryRevision)
+{
+    writeProfile("QDMO.ini",
+                 "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=4565004\r\n");
+    open(makeRom("x.gba", {"QDMO", 3, kNameOffset, kTmOffset}));
+
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+}
+
+// After a ROM that was not identified, nothing of the previous ROM can be used on it: no move is
+// shown and a save writes nothing.
+TEST_F(EditorTest, AFailedOpenLeavesNoOffsetsOfThePreviousRomBehind)
+{
+    open(makeRom("demo.gba"));
+    selectTm(0);
+    const auto unknown = makeRom("unknown.gba", {"QDMO", 0, kNameOffset, kTmOffset});
+    const std::string before = rom::testing::ReadFile(unknown);
+
+    open(unknown);
+    selectTm(1);
+    save();
+
+    EXPECT_EQ(list2().selected, -1);
+    ASSERT_EQ(m_view.messages().size(), 2u);
+    EXPECT_EQ(m_view.messages()[0].text, kLoadFailure);
+    EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);
+    EXPECT_EQ(m_view.messages()[1].icon, platform::MessageIcon::Critical);
+    ExpectUnchanged(before, unknown);
+}
+
+TEST_F(EditorTest, AnOpenAfterAFailedOneWorksAgain)
+{
+    open(makeRom("unknown.gba", {"QDMO", 0, kNameOffset, kTmOffset}));
+    open(makeRom("demo.gba"));
+
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
+}
+
+} // namespace
+} // namespace editor::testing
