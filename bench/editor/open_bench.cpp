@@ -1,0 +1,104 @@
+// The editor's open action from the dialog's answer to the filled move list (game code, profile
+// lookup, 354 record reads and decodes), the fill alone, and one TM selection, on the demo ROM
+// with the fake window.
+
+#include "editor/form1.h"
+#include "editor/tests/fake_editor_view.h"
+#include "rom/demo_rom.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// An application folder with its own Data/ and the demo ROM beside it, removed at exit.
+class BenchFolder {
+public:
+    BenchFolder()
+        : m_root(std::filesystem::temp_directory_path() /
+                 ("quillane-bench-editor-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_root / "Data");
+        for (const auto& entry : std::filesystem::directory_iterator(QUILLANE_SHIPPED_DATA)) {
+            std::filesystem::copy_file(entry.path(), m_root / "Data" / entry.path().filename());
+        }
+        rom::WriteDemoRom(rom(), {});
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path rom() const { return m_root / "demo.gba"; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+const BenchFolder& folder()
+{
+    static const BenchFolder instance;
+    return instance;
+}
+
+// Stops the run when the action did not end in the filled list it is meant to measure.
+void requireFilled(benchmark::State& state, const editor::testing::FakeEditorView& view)
+{
+    if (!view.messages().empty() ||
+        view.list(platform::EditorList::List2).items.size() != rom::DemoMoveNames().size()) {
+        state.SkipWithError("the open did not fill the move list");
+    }
+}
+
+void BM_OpenAction(benchmark::State& state)
+{
+    editor::testing::FakeEditorView view(folder().root());
+    editor::Form1 form(view);
+    form.showStartState();
+    for (auto _ : state) {
+        view.answerDialog(folder().rom());
+        form.cmdOpen_Click();
+    }
+    requireFilled(state, view);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+}
+BENCHMARK(BM_OpenAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+void BM_FillAction(benchmark::State& state)
+{
+    editor::testing::FakeEditorView view(folder().root());
+    editor::Form1 form(view);
+    form.showStartState();
+    view.answerDialog(folder().rom());
+    form.cmdOpen_Click();
+    for (auto _ : state) {
+        form.cmdAdd_Click();
+    }
+    requireFilled(state, view);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+}
+BENCHMARK(BM_FillAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+void BM_SelectTm(benchmark::State& state)
+{
+    editor::testing::FakeEditorView view(folder().root());
+    editor::Form1 form(view);
+    form.showStartState();
+    view.answerDialog(folder().rom());
+    form.cmdOpen_Click();
+    int t = 0;
+    for (auto _ : state) {
+        view.userSelects(platform::EditorList::List1, t);
+        form.List1_Click();
+        t = (t + 1) % 50;
+    }
+    requireFilled(state, view);
+}
+BENCHMARK(BM_SelectTm)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+} // namespace
+
+BENCHMARK_MAIN();
