@@ -203,17 +203,20 @@ void Surface::ellipse(const Rect& box, Color outline, Color fill)
 
 void Surface::drawFocusRect(const Rect& rect)
 {
-    // Every other outline pixel, on the surface's checkerboard, is XORed with
-    // the inverse of the text colour: with black text the dots invert, and a
-    // second drawing restores them. Each outline pixel is visited once, so
-    // one- and two-pixel rectangles restore too.
+    // The outline is XORed in a checkerboard, like a two-colour pattern brush
+    // with the text colour on a white background: dots take the inverse of the
+    // text colour and the gaps the text colour itself. Black text inverts the
+    // dots only, and no text colour makes the mark vanish. Each outline pixel is
+    // visited once, so a second drawing restores even 1- and 2-pixel rectangles.
     if (rect.isEmpty()) {
         return;
     }
-    const Color mask = (m_textColor ^ kColorMask) & kColorMask;
+    const Color dotMask = (m_textColor ^ kColorMask) & kColorMask;
+    const Color gapMask = m_textColor & kColorMask;
     const auto toggle = [&](int x, int y) {
-        if (((x ^ y) & 1) == 0 && bounds().contains(x, y)) {
-            m_pixels[static_cast<std::size_t>(y) * m_width + x] ^= mask;
+        if (bounds().contains(x, y)) {
+            m_pixels[static_cast<std::size_t>(y) * m_width + x] ^=
+                ((x ^ y) & 1) == 0 ? dotMask : gapMask;
         }
     };
     // The dots sit on the surface's grid, so only the visible part is walked.

@@ -244,6 +244,7 @@ void PrintTo(const FocusCase& c, std::ostream* os)
 const auto kFocusCases = std::to_array<FocusCase>({
     {"ButtonFocusRect", {2, 1, 9, 6}, 0},
     {"ColouredText", {2, 1, 9, 6}, rgb(0, 0, 255)},
+    {"WhiteTextStillShows", {2, 1, 9, 6}, rgb(255, 255, 255)},
     {"OnePixel", {3, 3, 4, 4}, 0},
     {"OneRow", {1, 2, 8, 3}, 0},
     {"TwoByTwo", {4, 2, 6, 4}, 0},
@@ -254,21 +255,22 @@ const auto kFocusCases = std::to_array<FocusCase>({
 
 class FocusRect : public testing::TestWithParam<FocusCase> {};
 
-TEST_P(FocusRect, DotsEveryOtherOutlinePixelAndSecondDrawingRestores)
+TEST_P(FocusRect, ChecksTheOutlineAndSecondDrawingRestores)
 {
     const FocusCase& c = GetParam();
     const Surface before = patterned(W, H);
     Surface surface = before;
     surface.setTextColor(c.textColor);
     surface.drawFocusRect(c.rect);
-    const Color mask = c.textColor ^ 0xFFFFFF;
+    const Color dotMask = c.textColor ^ 0xFFFFFF;
+    const Color gapMask = c.textColor;
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const bool onOutline =
                 c.rect.contains(x, y) && (x == c.rect.left || x == c.rect.right - 1 ||
                                           y == c.rect.top || y == c.rect.bottom - 1);
-            const bool dot = onOutline && (x + y) % 2 == 0;
-            EXPECT_EQ(surface.pixel(x, y), before.pixel(x, y) ^ (dot ? mask : 0))
+            const Color mask = !onOutline ? 0 : (x + y) % 2 == 0 ? dotMask : gapMask;
+            EXPECT_EQ(surface.pixel(x, y), before.pixel(x, y) ^ mask)
                 << "at (" << x << ", " << y << ")";
         }
     }
