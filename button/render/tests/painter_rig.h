@@ -6,6 +6,7 @@
 #include "platform/testing/fake_button_host.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace button::rendertest {
 
@@ -22,6 +23,20 @@ constexpr RgbColor kFillColor = 0xD1ADAD;
 inline RgbColor shifted(RgbColor color, int amount, bool proportionalBlue = false)
 {
     return ShiftColor(color, amount, proportionalBlue, false);
+}
+
+// A square icon of one opaque colour.
+inline platform::PictureRef squareIcon(int size, RgbColor color)
+{
+    auto p = std::make_shared<platform::Picture>();
+    p->kind = platform::Picture::Kind::Icon;
+    p->width = size;
+    p->height = size;
+    p->pixels.assign(static_cast<std::size_t>(size * size), color);
+    p->alpha.assign(static_cast<std::size_t>(size * size), 255);
+    p->himetricWidth = (size * 2540 + 48) / 96;
+    p->himetricHeight = p->himetricWidth;
+    return p;
 }
 
 // A button on the fake host with the real painter: classic scheme, caption

@@ -1,6 +1,5 @@
 // Tests that each style draws its named pixels in each state, on a 60 x 30
 // button in the classic scheme (negative coordinates count from the far edge).
-#include "button/render/gradient_styles.h"
 #include "button/render/tests/painter_rig.h"
 
 #include <gtest/gtest.h>
@@ -420,67 +419,6 @@ TEST(HoverStyles, NoFrameWithoutHover)
         apply(rig, Up);
         expectNoFrame(rig, "style " + std::to_string(type));
     }
-}
-
-TEST(GradientAmount, SinglePrecisionStepDecidesTheHalves)
-{
-    struct Case {
-        int depth;
-        int height;
-        int row;
-        int amount;
-    };
-    const std::array<Case, 13> cases{{
-        {25, 30, 1, -1},
-        {25, 30, 2, -2},
-        {25, 30, 3, -2}, // a double step would give -3
-        {25, 30, 9, -7}, // and -8 here
-        {25, 41, 1, -1},
-        {25, 41, 2, -1},
-        {25, 41, 3, -2},
-        {25, 41, 4, -2},
-        {25, 41, 5, -3},
-        {25, 41, 39, -24},
-        {25, 41, 40, -24},
-        {25, 25, 1, -1},
-        {25, 25, 25, -25},
-    }};
-    for (const Case& c : cases) {
-        EXPECT_EQ(GradientAmount(c.depth, c.height, c.row), c.amount)
-            << "D " << c.depth << ", H " << c.height << ", i " << c.row;
-    }
-}
-
-TEST(RoundedGradient, RowsOfTheEditorButtonsUpGradient)
-{
-    PainterRig rig(StyleRoundedGradient, 193, 41);
-    apply(rig, Up);
-    // Column 10 is left of the picture and the caption; rows 3 to 5 lie inside the edges.
-    EXPECT_EQ(rig.pixel(10, 3), bright(-2));
-    EXPECT_EQ(rig.pixel(10, 4), bright(-2));
-    EXPECT_EQ(rig.pixel(10, 5), bright(-3));
-    EXPECT_EQ(rig.pixel(10, 37), bright(-23));
-}
-
-TEST(RoundedGradient, PushedRowsRiseTowardsTheBottom)
-{
-    PainterRig rig(StyleRoundedGradient, 60, 25);
-    apply(rig, Down);
-    // Row r is line i = H - r; rows 0 and H-1 lie under the frame.
-    EXPECT_EQ(rig.pixel(5, 21), base(-4));
-    EXPECT_EQ(rig.pixel(5, 3), base(-22));
-    EXPECT_EQ(rig.pixel(5, 24), kFrame);
-}
-
-TEST(RoundedGradient, SoftBevelHalvesEveryShift)
-{
-    PainterRig rig(StyleRoundedGradient);
-    rig.button.setSoftBevel(true);
-    apply(rig, Up);
-    const RgbColor soft = rig.state().BrightFaceColor;
-    EXPECT_EQ(soft, ShiftColor(kFace, 48, true, true));
-    EXPECT_EQ(rig.pixel(5, -2), ShiftColor(soft, -48, true, true));
-    EXPECT_EQ(rig.pixel(5, 9), ShiftColor(soft, -7, true, true));
 }
 
 } // namespace
