@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/fs.h>
@@ -98,7 +100,7 @@ std::map<std::string, std::string> EditorTest::dataSnapshot() const
 {
     std::map<std::string, std::string> files;
     for (const std::string& name : rom::testing::ListTree(dataFolder())) {
-        files[name] = rom::testing::ReadFile(dataFolder() / name);
+        files[name] = ReadBytes(dataFolder() / name);
     }
     return files;
 }
@@ -112,12 +114,42 @@ void Patch(const std::filesystem::path& file, std::int32_t offset,
     ASSERT_TRUE(stream.good()) << "cannot patch " << file;
 }
 
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::string bytes(in ? std::size_t(in.tellg()) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
+}
+
+std::vector<std::size_t> ChangedBytes(const std::string& before, const std::string& after)
+{
+    // Whole blocks are compared first: the images are 16 MiB and the changes a few bytes.
+    constexpr std::size_t kBlock = 4096;
+    std::vector<std::size_t> positions;
+    const std::size_t common = std::min(before.size(), after.size());
+    for (std::size_t block = 0; block < common; block += kBlock) {
+        const std::size_t size = std::min(kBlock, common - block);
+        if (std::memcmp(before.data() + block, after.data() + block, size) == 0) {
+            continue;
+        }
+        for (std::size_t i = block; i < block + size; ++i) {
+            if (before[i] != after[i]) {
+                positions.push_back(i);
+            }
+        }
+    }
+    for (std::size_t i = common; i < std::max(before.size(), after.size()); ++i) {
+        positions.push_back(i);
+    }
+    return positions;
+}
+
 void ExpectUnchanged(const std::string& before, const std::filesystem::path& file)
 {
     // Positions rather than contents: a failure must not print 16 MiB.
-    EXPECT_THAT(rom::testing::DifferingBytes(before, rom::testing::ReadFile(file)),
-                ::testing::IsEmpty())
-        << file;
+    EXPECT_THAT(ChangedBytes(before, ReadBytes(file)), ::testing::IsEmpty()) << file;
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

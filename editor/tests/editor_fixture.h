@@ -69,6 +69,10 @@ protected:
 // Overwrites bytes of a file in place.
 void Patch(const std::filesystem::path& file, std::int32_t offset,
            const std::vector<std::uint8_t>& bytes);
+// The whole file; empty when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& file);
+// The positions at which two images differ; a size difference counts as a position.
+std::vector<std::size_t> ChangedBytes(const std::string& before, const std::string& after);
 // Expects the file to hold exactly the bytes it held before.
 void ExpectUnchanged(const std::string& before, const std::filesystem::path& file);
 // text with every occurrence of from replaced by to.

@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 TEST_F(EditorTest, OpenShowsTheDialogAndListsTheRomsMovesInRecordOrder)
 {
     const auto rom = makeRom("demo.gba");
-    const std::string before = rom::testing::ReadFile(rom);
+    const std::string before = ReadBytes(rom);
     const auto data = dataSnapshot();
 
     open(rom);
@@ -178,7 +178,7 @@ TEST_P(LoadFailureTest, ShowsTheLoadMessageWithItsReasonAndChangesNoFile)
     const LoadFailureCase& row = GetParam();
     const std::filesystem::path rom = row.prepare(*this);
     const bool romExists = std::filesystem::exists(rom);
-    const std::string before = romExists ? rom::testing::ReadFile(rom) : std::string();
+    const std::string before = romExists ? ReadBytes(rom) : std::string();
     const auto data = dataSnapshot();
 
     open(rom);
@@ -289,7 +289,7 @@ TEST_F(EditorTest, AFailedOpenLeavesNoOffsetsOfThePreviousRomBehind)
     open(makeRom("demo.gba"));
     selectTm(0);
     const auto unknown = makeRom("unknown.gba", {"QDMO", 0, kNameOffset, kTmOffset});
-    const std::string before = rom::testing::ReadFile(unknown);
+    const std::string before = ReadBytes(unknown);
 
     open(unknown);
     selectTm(1);

@@ -61,7 +61,7 @@ TEST_P(SaveFailureTest, ShowsTheSaveFailureAndChangesNothing)
         return;
     }
     const bool romExists = std::filesystem::exists(rom);
-    const std::string before = romExists ? rom::testing::ReadFile(rom) : std::string();
+    const std::string before = romExists ? ReadBytes(rom) : std::string();
     const auto data = dataSnapshot();
     const std::size_t earlierMessages = m_view.messages().size();
 
@@ -188,7 +188,7 @@ TEST_F(EditorTest, ASaveAfterAFailureWorksOnceTheRomIsWritableAgain)
     ASSERT_EQ(m_view.messages().size(), 2u);
     EXPECT_EQ(m_view.messages()[0].text, kSaveFailure);
     EXPECT_EQ(m_view.messages()[1].text, kSaveSuccess);
-    EXPECT_EQ(BytesAt(rom::testing::ReadFile(rom), kTmOffset, 2), "6400");
+    EXPECT_EQ(BytesAt(ReadBytes(rom), kTmOffset, 2), "6400");
 }
 
 } // namespace

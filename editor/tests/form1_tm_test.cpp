@@ -77,7 +77,7 @@ TEST_F(TmTest, EveryTmShowsItsMoveOfTheUnmodifiedGame)
 
 TEST_F(TmTest, SelectionChangesNothingInTheRom)
 {
-    const std::string before = rom::testing::ReadFile(m_rom);
+    const std::string before = ReadBytes(m_rom);
     open(m_rom);
     selectTm(7);
     selectTm(49);
@@ -105,7 +105,7 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
 {
     const SaveCase& row = GetParam();
     setEntry(row.tm, row.low, row.high);
-    const std::string before = rom::testing::ReadFile(m_rom);
+    const std::string before = ReadBytes(m_rom);
     open(m_rom);
     selectTm(row.tm);
     if (row.position != kKeepShown) {
@@ -115,9 +115,9 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
 
     save();
 
-    const std::string after = rom::testing::ReadFile(m_rom);
+    const std::string after = ReadBytes(m_rom);
     EXPECT_EQ(BytesAt(after, entryOffset(row.tm), 2), row.written);
-    for (const std::size_t at : rom::testing::DifferingBytes(before, after)) {
+    for (const std::size_t at : ChangedBytes(before, after)) {
         EXPECT_TRUE(at == std::size_t(entryOffset(row.tm)) ||
                     at == std::size_t(entryOffset(row.tm) + 1))
             << "byte " << at << " changed";
