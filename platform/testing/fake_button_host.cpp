@@ -357,4 +357,32 @@ void FakeButtonHost::raiseEvent(ButtonEventId id, ButtonEventArgs& args)
     }
 }
 
+void FakeButtonHost::setOverTimerEnabled(bool enabled)
+{
+    call("setOverTimerEnabled", enabled ? "true" : "false");
+    m_overTimer = enabled;
+}
+
+Point FakeButtonHost::pointerPosition()
+{
+    call("pointerPosition");
+    return m_pointerPosition;
+}
+
+Handle FakeButtonHost::windowAt(Point screen)
+{
+    call("windowAt", std::to_string(screen.x) + "," + std::to_string(screen.y));
+    return m_windowUnderPointer;
+}
+
+void FakeButtonHost::capturePointer()
+{
+    call("capturePointer");
+}
+
+void FakeButtonHost::moveFocus(bool next)
+{
+    call("moveFocus", next ? "next" : "previous");
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/button_host.h"
+#include "platform/input_host.h"
 #include "platform/region.h"
 #include "platform/surface.h"
 #include "platform/test_font.h"
@@ -15,11 +16,11 @@
 
 namespace platform {
 
-// A ButtonHost for tests: records every call in order ("name" or
-// "name:argument"), draws on its own Surface with a TestFont (a wider one
+// A ButtonHost and InputHost for tests: records every call in order ("name"
+// or "name:argument"), draws on its own Surface with a TestFont (a wider one
 // while the font is bold), and lets a test set everything the button reads
 // and make any call throw HostError.
-class FakeButtonHost : public ButtonHost {
+class FakeButtonHost : public ButtonHost, public InputHost {
 public:
     // 96 pixels per inch; the system colours of a classic grey desktop.
     FakeButtonHost();
@@ -59,6 +60,9 @@ public:
     void setDisplayAsDefault(bool asDefault) { m_displayAsDefault = asDefault; }
     // Sets the host font without a recorded call.
     void setFontValue(const FontDescription& font) { m_font = font; }
+    void setPointerPositionValue(Point screen) { m_pointerPosition = screen; }
+    // What windowAt() finds at any point.
+    void setWindowUnderPointer(Handle window) { m_windowUnderPointer = window; }
 
     // Run by processPendingEvents(), by a height change, and by raiseEvent().
     std::function<void()> onProcessEvents;
@@ -74,6 +78,7 @@ public:
     double heightTwips() const;
     const Region& windowShape() const { return m_shape; }
     int parentSurfacesHeld() const { return m_parentHeld; }
+    bool overTimerEnabled() const { return m_overTimer; }
 
     // ButtonHost
     Handle windowHandle() override;
@@ -108,6 +113,13 @@ public:
     Rect parentWindowRect() override;
     Rect parentClientRect() override;
     void raiseEvent(ButtonEventId id, ButtonEventArgs& args) override;
+
+    // InputHost
+    void setOverTimerEnabled(bool enabled) override;
+    Point pointerPosition() override;
+    Handle windowAt(Point screen) override;
+    void capturePointer() override;
+    void moveFocus(bool next) override;
 
     static std::string describe(const FontDescription& font);
 
@@ -146,6 +158,10 @@ private:
     bool m_enabled = true;
     std::string m_accessKeys;
     Region m_shape;
+
+    bool m_overTimer = false;
+    Point m_pointerPosition;
+    Handle m_windowUnderPointer = 0;
 };
 
 } // namespace platform

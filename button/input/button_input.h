@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+class InputHost;
+}
+
+namespace button {
+
+class FacetButton;
+
+// The input side of a FacetButton: turns the host's mouse, keyboard, focus,
+// access-key and ambient notifications and the ticks of OverTimer into
+// changes of the state record, redraw requests and the nine events.
+//
+// Button is the host's button bit mask (1 left, 2 right, 4 middle), Shift its
+// shift-state mask, X and Y the pointer in the control's pixels; key codes
+// are virtual-key codes (32 Space, 37..40 the arrows). Every event argument
+// is passed by reference, and each handler goes on with the values the
+// container's handler left. A host call or redraw that throws ends the
+// handler there; fields already written keep their values.
+class ButtonInput {
+public:
+    ButtonInput(FacetButton& button, platform::InputHost& input);
+
+    // Throws OverflowError when Button, as the MouseDown handler left it, is
+    // outside 0..255.
+    void Press(std::int16_t button, std::int16_t shift, float x, float y);
+    void Move(std::int16_t button, std::int16_t shift, float x, float y);
+    void Release(std::int16_t button, std::int16_t shift, float x, float y);
+    // The host's click, after a release of a press on the control.
+    void Click();
+    // In place of the second press of a double click.
+    void DoubleClick();
+
+    // Throws OverflowError when KeyCode, as the KeyDown handler left it, is
+    // outside 0..255.
+    void KeyDown(std::int16_t keyCode, std::int16_t shift);
+    void KeyCharacter(std::int16_t keyAscii);
+    void KeyUp(std::int16_t keyCode, std::int16_t shift);
+
+    void GotFocus();
+    void LostFocus();
+    // The access key derived from the caption was pressed.
+    void AccessKey();
+    // One of the container's ambient properties changed.
+    void AmbientChanged();
+
+    void OverTimerTick();
+    // The window at the pointer is the control's own (shapes count).
+    bool IsCursorOverControl();
+
+private:
+    FacetButton& m_button;
+    platform::InputHost& m_input;
+};
+
+} // namespace button
