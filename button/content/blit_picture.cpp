@@ -74,8 +74,9 @@ void BlitPicture(platform::Surface& surface, const ButtonState& state, int x, in
     if (width <= 0 || height <= 0) {
         return;
     }
-    const long long bytes = static_cast<long long>(width) * height * 3;
-    if (bytes > std::numeric_limits<std::int32_t>::max()) {
+    // Compared as a pixel count: width x height x 3 itself can overflow 64 bits.
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels > std::numeric_limits<std::int32_t>::max() / 3) {
         throw std::overflow_error("picture rectangle too large");
     }
     const long long right = static_cast<long long>(x) + width;
