@@ -18,7 +18,10 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 class FileHandle {
 public:
     FileHandle(const std::filesystem::path& path, int flags)
-        : m_fd(path.empty() ? -1 : ::open(path.c_str(), flags | O_CLOEXEC)), m_error(errno)
+        // Non-blocking, so that a FIFO in place of a ROM fails at once instead of waiting forever
+        // for a peer; on regular files the flag changes nothing.
+        : m_fd(path.empty() ? -1 : ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK)),
+          m_error(errno)
     {
     }
     FileHandle(const FileHandle&) = delete;
@@ -117,6 +120,13 @@ std::string ReadGameCode(const std::filesystem::path& rom)
     FileHandle file(rom, O_RDONLY);
     if (!file.isOpen()) {
         throw RomError("cannot open " + describe(rom) + ": " + systemReason(file.openError()));
+    }
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) {
+        throw RomError("cannot read " + describe(rom) + ": " + systemReason(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw RomError(describe(rom) + " is not a regular file");
     }
     std::array<std::uint8_t, 4> code{};
     errno = 0;

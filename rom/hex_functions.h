@@ -16,7 +16,8 @@ namespace rom {
 inline constexpr std::int32_t kGameCodeOffset = 172;
 
 // The game code at offsets 172..175. Throws RomError when the file cannot be opened or read, is
-// shorter than 176 bytes, or the code is not four ASCII letters or digits. Creates nothing.
+// not a regular file, is shorter than 176 bytes, or the code is not four ASCII letters or digits.
+// Creates nothing.
 std::string ReadGameCode(const std::filesystem::path& rom);
 
 // The count bytes from offset as HexText (two upper-case digits per byte, lowest offset first).

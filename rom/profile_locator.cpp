@@ -38,7 +38,8 @@ bool IsValidGameCode(std::string_view code)
 
 int ReadRevision(const std::filesystem::path& rom)
 {
-    const int fd = rom.empty() ? -1 : ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO must not stall the open (see ReadGameCode).
+    const int fd = rom.empty() ? -1 : ::open(rom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         throw RomError("cannot open " + rom.string() + ": " +
                        std::strerror(rom.empty() ? ENOENT : errno));
