@@ -1,0 +1,59 @@
+// ReadIniValue on arbitrary profile bytes. Input: section, LF, key, LF, then the profile's bytes.
+// Checks that a readable profile never fails and that a value found is the rest of a line of the
+// profile that begins with the key and "=".
+
+#include "fuzz/check.h"
+#include "fuzz/memory_file.h"
+#include "rom/read_ini.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+// Splits off the text before the first LF; the whole input when there is none.
+std::string_view takeLine(std::string_view& input)
+{
+    const std::size_t end = input.find('\n');
+    const std::string_view line = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    return line;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static fuzz::MemoryFile profile;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view section = takeLine(input);
+    const std::string_view key = takeLine(input);
+    profile.assign(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+
+    std::string value;
+    try {
+        value = rom::ReadIniValue(profile.path(), section, key);
+    } catch (const rom::RomError&) {
+        FUZZ_CHECK(false, "a readable profile failed");
+    }
+    if (value.empty()) {
+        return 0;
+    }
+    FUZZ_CHECK(value.find('\n') == std::string::npos, "a value spans lines");
+    const std::string line = lowerCase(key) + "=" + lowerCase(value);
+    const std::string content = "\n" + lowerCase(input);
+    FUZZ_CHECK(content.find("\n" + line) != std::string::npos,
+               "the value is not a key line's rest");
+    return 0;
+}
