@@ -29,11 +29,23 @@ std::size_t sequenceLength(unsigned char lead)
     return 1;
 }
 
+bool isLatin1Capital(std::string_view ch)
+{
+    if (ch.size() != 2 || static_cast<unsigned char>(ch[0]) != 0xC3) {
+        return false;
+    }
+    const auto low = static_cast<unsigned char>(ch[1]);
+    return low >= 0x80 && low <= 0x9E && low != 0x97; // U+00D7 is the multiplication sign
+}
+
 std::string keyAt(std::string_view caption, std::size_t at)
 {
     std::string key(caption.substr(at, sequenceLength(static_cast<unsigned char>(caption[at]))));
     if (key.size() == 1) {
         key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    } else if (isLatin1Capital(key)) {
+        // Latin-1 capitals lie 0x20 below their small letters.
+        key[1] = static_cast<char>(key[1] + 0x20);
     }
     return key;
 }

@@ -371,7 +371,9 @@ constexpr std::array kAccessKeyCases = {
     AccessKeyCase{"TrailingAmpersand", "Close&", ""},
     AccessKeyCase{"AmpersandAlone", "&", ""},
     AccessKeyCase{"DoubledBetweenLetters", "R&&D", ""},
-    AccessKeyCase{"UpperCaseLowered", "E&xit", "x"},
+    AccessKeyCase{"UpperCaseLowered", "E&Xit", "x"},
+    AccessKeyCase{"Latin1CapitalLowered", "&\u00DCber", "\u00FC"},
+    AccessKeyCase{"MultiplicationSignKept", "2&\u00D72", "\u00D7"},
     AccessKeyCase{"Empty", "", ""},
 };
 
