@@ -205,8 +205,7 @@ TEST_F(DeriveColorsTest, SystemSchemeReadsSystemColours)
     host.setSystemColor(22, 0xE0E0E0);
     host.setSystemColor(18, 0x101010);
     EXPECT_EQ(derive(), (Palette{0xC8D0D4, 0xC8D0D4, 0xE0E0E0, 0xFFFFFF, 0x808080, 0x404040,
-                                 0x101010, 0x101010, 0x6A240A, BlendToWhite(0x6A240A, 176),
-                                 0xC0C0C0, ShiftColor(0xC8D0D4, 48, false, false)}));
+                                 0x101010, 0x101010, 0x6A240A, 0xD0BBB3, 0xC0C0C0, 0xF8FFFF}));
 }
 
 TEST_F(DeriveColorsTest, OtherSchemeValuesDeriveAsSystem)
@@ -244,7 +243,7 @@ TEST_F(DeriveColorsTest, ParentSchemeUsesParentColours)
     EXPECT_EQ(p.highlight, 0xFFFFFFu);
     EXPECT_EQ(p.dark, 0x171717u);
     EXPECT_EQ(p.frame, 0x6A240Au);
-    EXPECT_EQ(p.fill, BlendToWhite(0x6A240A, 176));
+    EXPECT_EQ(p.fill, 0xD0BBB3u);
 }
 
 TEST_F(DeriveColorsTest, ParentSchemeFailingHandleKeepsLaterFields)
