@@ -146,6 +146,21 @@ TEST(PlacePicture, PictureOverAloneStillPlacesWithSizeZero)
     EXPECT_EQ(s.PictureY, 15);
 }
 
+TEST(PlacePicture, LeftOfCaptionEndsFourPixelsBeforeIt)
+{
+    ButtonState s;
+    s.PictureNormal = platform::FakePictureLoader::solidPicture(32, 32, 0, "res:p.png");
+    s.Caption = "Go";
+    s.PicturePosition = PicLeftOfCaption;
+    s.ClientHeight = 40;
+    s.PictureWidth = 32;
+    s.PictureHeight = 32;
+    s.CaptionRect = {40, 13, 52, 26};
+    PlacePicture(s);
+    EXPECT_EQ(s.PictureX, 4);
+    EXPECT_EQ(s.PictureY, 4);
+}
+
 TEST(PlacePicture, NegativeHalvesTruncateTowardZero)
 {
     ButtonState s;

@@ -260,6 +260,15 @@ TEST_F(ButtonTest, WritesBetweenDisableRefreshAndRefreshDrawOnceInLastState)
     EXPECT_EQ(painter.captions, (std::vector<std::string>{"Other"}));
 }
 
+TEST_F(ButtonTest, ValueShowsPushedOnceCheckBoxBehaviourIsOn)
+{
+    showAt(100, 30);
+    button.setValue(true);
+    EXPECT_TRUE(painter.states.empty());
+    button.setCheckBoxBehaviour(true);
+    EXPECT_EQ(painter.states, (std::vector<std::uint8_t>{StateDown}));
+}
+
 TEST_F(ButtonTest, FailedHostCallKeepsWhatWasStored)
 {
     showAt(100, 30);
