@@ -19,7 +19,11 @@ enum Setup : unsigned {
     Focus = 1 << 3,
     AsDefault = 1 << 4,
     NoFocusRect = 1 << 5,
+    // A face whose channels differ, with SoftBevel: halving and the blue rule show.
+    SoftCustom = 1 << 6,
 };
+
+constexpr RgbColor kSoftCustomFace = 0x466E96;
 
 struct Px {
     int x;
@@ -36,6 +40,12 @@ struct StyleCase {
 
 void apply(PainterRig& rig, unsigned setup)
 {
+    if (setup & SoftCustom) {
+        rig.button.setColorScheme(SchemeCustom);
+        rig.button.setBackColor(kSoftCustomFace);
+        rig.button.setBackOver(kSoftCustomFace);
+        rig.button.setSoftBevel(true);
+    }
     ButtonState& s = rig.state();
     s.IsOver = toBool16(setup & Over);
     s.HasFocus = toBool16(setup & Focus);
@@ -373,6 +383,50 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"OvalDown", 13, Down, {{30, 0, kDark}, {10, 15, 0xA0A0A0}}},
         StyleCase{
             "OvalDisabledHasNoEllipse", 13, Disabled | Over, {{30, 0, kFace}, {10, 15, kFace}}}),
+    [](const testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
+
+// Face 0x466E96 with SoftBevel: Shadow 0x264E76, Light 0x557DA5, Highlight 0x5D85AD,
+// Dark 0x000E36, HighlightFrame 0x062E56; style 3's BrightFace 0x4E86AE (blue + 70 * 24 / 192).
+// Every amount below is halved toward zero before it is added.
+INSTANTIATE_TEST_SUITE_P(
+    SoftCustomFace, StylePixels,
+    testing::Values(
+        // Light + 4, plain blue.
+        StyleCase{
+            "LightBevel", 6, SoftCustom, {{0, 0, 0x5981A9}, {-1, 0, 0x264E76}, {1, 1, 0x5981A9}}},
+        // Face + 6; Shadow - 13 and + 13.
+        StyleCase{"EtchedUp",
+                  5,
+                  SoftCustom,
+                  {{0, 0, 0x194169}, {5, 5, 0x4C749C}, {-2, 1, 0x335B83}, {1, 1, 0x5D85AD}}},
+        // Shadow + 8.
+        StyleCase{"EtchedDown", 5, SoftCustom | Down, {{5, 5, 0x2E567E}}},
+        // Face - 16.
+        StyleCase{"OvalDown", 13, SoftCustom | Down, {{30, 0, 0x000E36}, {10, 15, 0x365E86}}},
+        // Shadow - 25, Face - 4; gradient row 10 is Highlight - 9.
+        StyleCase{
+            "FramedUp", 14, SoftCustom, {{0, 0, 0x0D355D}, {1, 1, 0x426A92}, {4, 10, 0x547CA4}}},
+        // Shadow - 24, Face - 4.
+        StyleCase{"FramedDown", 14, SoftCustom | Down, {{0, 0, 0x0E365E}, {5, 5, 0x426A92}}},
+        // Pushed face Shadow - 8; rings Shadow - 32 and - 16.
+        StyleCase{"RoundedBevelDown",
+                  4,
+                  SoftCustom | Down,
+                  {{5, 5, 0x1E466E}, {2, 2, 0x062E56}, {3, 3, 0x163E66}, {5, 1, 0x062E56}}},
+        // Custom scheme: HighlightFill - 16, not the blend to white.
+        StyleCase{"HoverHighlightDown",
+                  9,
+                  SoftCustom | Down | Over,
+                  {{0, 0, 0x062E56}, {5, 5, 0x365E86}}},
+        // Proportional blue: -24, +8, -2, +5 and gradient row 9's -3.
+        StyleCase{"RoundedPlain",
+                  3,
+                  SoftCustom,
+                  {{5, -2, 0x456E96},
+                   {5, 1, 0x518EB6},
+                   {1, 5, 0x4E84AC},
+                   {5, 2, 0x508BB3},
+                   {5, 9, 0x4D83AB}}}),
     [](const testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
 
 TEST(ThinRaised, UpDrawsOnlyTheOutermostRing)
