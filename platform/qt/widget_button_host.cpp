@@ -1,0 +1,364 @@
+#include "platform/qt/widget_button_host.h"
+
+#include "platform/qt/facet_button_widget.h"
+#include "platform/qt/qt_conversions.h"
+#include "platform/qt/qt_font.h"
+#include "platform/region.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeySequence>
+#include <QPalette>
+#include <QPixmap>
+#include <QVariant>
+
+#include <cmath>
+
+namespace qtui {
+namespace {
+
+constexpr double kPixelsPerInch = 96;
+constexpr const char* kHandleProperty = "quillaneWindowHandle";
+
+double perInch(platform::ScaleUnit unit)
+{
+    switch (unit) {
+    case platform::ScaleUnit::Twips:
+        return 1440;
+    case platform::ScaleUnit::Pixels:
+        return kPixelsPerInch;
+    case platform::ScaleUnit::Himetric:
+        return 2540;
+    }
+    return kPixelsPerInch;
+}
+
+double convert(double value, platform::ScaleUnit from, platform::ScaleUnit to)
+{
+    return value * perInch(to) / perInch(from);
+}
+
+platform::Rect toRect(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The screen rectangle of a widget's window: its frame for a top-level
+// window, its own area for a child.
+platform::Rect screenRectOf(const QWidget& widget)
+{
+    if (widget.isWindow()) {
+        return toRect(widget.frameGeometry());
+    }
+    return toRect(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
+
+} // namespace
+
+WidgetButtonHost::WidgetButtonHost(FacetButtonWidget& widget) : m_widget(widget)
+{
+}
+
+platform::Handle WidgetButtonHost::handleOf(QWidget* widget)
+{
+    static platform::Handle next = 0x100;
+    if (widget == nullptr) {
+        return 0;
+    }
+    const QVariant stored = widget->property(kHandleProperty);
+    if (stored.isValid()) {
+        return stored.value<platform::Handle>();
+    }
+    const platform::Handle handle = next++;
+    widget->setProperty(kHandleProperty, QVariant::fromValue(handle));
+    return handle;
+}
+
+QWidget& WidgetButtonHost::parentOrSelf() const
+{
+    QWidget* parent = m_widget.parentWidget();
+    return parent != nullptr ? *parent : static_cast<QWidget&>(m_widget);
+}
+
+platform::Handle WidgetButtonHost::windowHandle()
+{
+    return handleOf(&m_widget);
+}
+
+platform::DrawContext WidgetButtonHost::drawContext()
+{
+    return {m_widget.m_surface, *m_widget.m_font};
+}
+
+void WidgetButtonHost::clear()
+{
+    m_widget.m_surface.clear(fromQColor(m_widget.palette().color(QPalette::Button)));
+    // The surface is persistent: whatever is drawn on it shows at the next paint.
+    m_widget.update();
+}
+
+void WidgetButtonHost::repaint()
+{
+    m_widget.QWidget::repaint();
+}
+
+platform::Rect WidgetButtonHost::clientRect()
+{
+    return {0, 0, m_widget.width(), m_widget.height()};
+}
+
+void WidgetButtonHost::setWindowShape(const platform::Region& shape)
+{
+    m_widget.setMask(toQRegion(shape));
+    m_widget.update();
+}
+
+platform::FontDescription WidgetButtonHost::font()
+{
+    return m_widget.m_font->spec();
+}
+
+void WidgetButtonHost::setFont(const platform::FontDescription& font)
+{
+    m_widget.m_font = std::make_unique<QtFont>(font);
+}
+
+std::int16_t WidgetButtonHost::mousePointer()
+{
+    return m_pointerShape;
+}
+
+void WidgetButtonHost::setMousePointer(std::int16_t shape)
+{
+    m_pointerShape = shape;
+    m_widget.applyCursor();
+}
+
+platform::PictureRef WidgetButtonHost::mouseIcon()
+{
+    return m_icon;
+}
+
+void WidgetButtonHost::setMouseIcon(const platform::PictureRef& icon)
+{
+    m_icon = icon;
+    m_widget.applyCursor();
+}
+
+void WidgetButtonHost::setEnabled(bool enabled)
+{
+    m_widget.QWidget::setEnabled(enabled);
+}
+
+void WidgetButtonHost::setAccessKeys(std::string_view keys)
+{
+    if (m_widget.m_shortcutId != 0) {
+        m_widget.releaseShortcut(m_widget.m_shortcutId);
+        m_widget.m_shortcutId = 0;
+    }
+    if (!keys.empty()) {
+        const QString key = QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size()));
+        m_widget.m_shortcutId = m_widget.grabShortcut(QKeySequence::mnemonic("&" + key.left(1)));
+    }
+}
+
+void WidgetButtonHost::setHeight(double twips)
+{
+    const long pixels =
+        std::lround(convert(twips, platform::ScaleUnit::Twips, platform::ScaleUnit::Pixels));
+    m_widget.resize(m_widget.width(), static_cast<int>(pixels));
+}
+
+double WidgetButtonHost::scaleX(double value, platform::ScaleUnit from, platform::ScaleUnit to)
+{
+    return convert(value, from, to);
+}
+
+double WidgetButtonHost::scaleY(double value, platform::ScaleUnit from, platform::ScaleUnit to)
+{
+    return convert(value, from, to);
+}
+
+std::string WidgetButtonHost::ambientDisplayName()
+{
+    return m_widget.objectName().toStdString();
+}
+
+platform::FontDescription WidgetButtonHost::ambientFont()
+{
+    QWidget* parent = m_widget.parentWidget();
+    return fontDescriptionOf(parent != nullptr ? parent->font() : QApplication::font());
+}
+
+bool WidgetButtonHost::ambientUserMode()
+{
+    return m_widget.m_userMode;
+}
+
+bool WidgetButtonHost::ambientDisplayAsDefault()
+{
+    return m_widget.m_displayAsDefault;
+}
+
+void WidgetButtonHost::propertyChanged(std::string_view key)
+{
+    emit m_widget.propertyChanged(
+        QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+}
+
+void WidgetButtonHost::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+std::optional<platform::Color> WidgetButtonHost::systemColor(int index)
+{
+    QPalette::ColorRole role;
+    switch (index) {
+    case 13:
+        role = QPalette::Highlight;
+        break;
+    case 15:
+        role = QPalette::Button;
+        break;
+    case 16:
+        role = QPalette::Dark;
+        break;
+    case 18:
+        role = QPalette::ButtonText;
+        break;
+    case 20:
+        role = QPalette::Light;
+        break;
+    case 21:
+        role = QPalette::Shadow;
+        break;
+    case 22:
+        role = QPalette::Midlight;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return fromQColor(QApplication::palette().color(QPalette::Active, role));
+}
+
+platform::Color WidgetButtonHost::parentBackgroundColor()
+{
+    return fromQColor(parentOrSelf().palette().color(QPalette::Active, QPalette::Window));
+}
+
+platform::Color WidgetButtonHost::parentTextColor()
+{
+    return fromQColor(parentOrSelf().palette().color(QPalette::Active, QPalette::WindowText));
+}
+
+const platform::Surface& WidgetButtonHost::acquireParentSurface()
+{
+    QWidget* parent = m_widget.parentWidget();
+    if (parent == nullptr) {
+        throw platform::HostError("the button has no parent window");
+    }
+    const QImage pixels = parent->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // A grab on a high-DPI screen has device pixels; the button works in logical ones.
+    const QImage logical =
+        pixels.size() == parent->size()
+            ? pixels
+            : pixels.scaled(parent->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_parentSurface.resize(logical.width(), logical.height());
+    for (int y = 0; y < logical.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(logical.constScanLine(y));
+        for (int x = 0; x < logical.width(); ++x) {
+            m_parentSurface.setPixel(x, y,
+                                     platform::rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+        }
+    }
+    return m_parentSurface;
+}
+
+void WidgetButtonHost::releaseParentSurface()
+{
+    m_parentSurface.resize(0, 0);
+}
+
+platform::Rect WidgetButtonHost::windowRect()
+{
+    return screenRectOf(m_widget);
+}
+
+platform::Rect WidgetButtonHost::parentWindowRect()
+{
+    return screenRectOf(parentOrSelf());
+}
+
+platform::Rect WidgetButtonHost::parentClientRect()
+{
+    const QWidget& parent = parentOrSelf();
+    return {0, 0, parent.width(), parent.height()};
+}
+
+void WidgetButtonHost::raiseEvent(platform::ButtonEventId id, platform::ButtonEventArgs& a)
+{
+    using platform::ButtonEventId;
+    switch (id) {
+    case ButtonEventId::Click:
+        emit m_widget.Click();
+        break;
+    case ButtonEventId::MouseDown:
+        emit m_widget.MouseDown(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::MouseMove:
+        emit m_widget.MouseMove(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::MouseUp:
+        emit m_widget.MouseUp(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::KeyPress:
+        emit m_widget.KeyPress(a.keyAscii);
+        break;
+    case ButtonEventId::KeyDown:
+        emit m_widget.KeyDown(a.keyCode, a.shift);
+        break;
+    case ButtonEventId::KeyUp:
+        emit m_widget.KeyUp(a.keyCode, a.shift);
+        break;
+    case ButtonEventId::MouseOver:
+        emit m_widget.MouseOver();
+        break;
+    case ButtonEventId::MouseOut:
+        emit m_widget.MouseOut();
+        break;
+    }
+}
+
+void WidgetButtonHost::setOverTimerEnabled(bool enabled)
+{
+    if (enabled) {
+        m_widget.m_overTimer.start();
+    } else {
+        m_widget.m_overTimer.stop();
+    }
+}
+
+platform::Point WidgetButtonHost::pointerPosition()
+{
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+platform::Handle WidgetButtonHost::windowAt(platform::Point screen)
+{
+    return handleOf(QApplication::widgetAt(QPoint(screen.x, screen.y)));
+}
+
+void WidgetButtonHost::capturePointer()
+{
+    m_widget.grabMouse();
+    m_widget.m_captured = true;
+}
+
+void WidgetButtonHost::moveFocus(bool next)
+{
+    m_widget.moveFocus(next);
+}
+
+} // namespace qtui
