@@ -9,6 +9,7 @@
 #include "platform/qt/qt_font.h"
 #include "platform/qt/widget_button_host.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -282,11 +283,31 @@ void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void FacetButtonWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    m_movedSinceEnter = true;
     const QPointF p = event->position();
     guarded([&] {
         m_input->Move(mouseButtonMask(event->buttons()), shiftState(event->modifiers()),
                       static_cast<float>(p.x()), static_cast<float>(p.y()));
     });
+}
+
+void FacetButtonWidget::enterEvent(QEnterEvent* event)
+{
+    // The pointer can come to lie over the button without moving, as when a
+    // window over it closes; Qt then sends no move, the button still needs one.
+    m_movedSinceEnter = false;
+    const QPointF p = event->position();
+    QTimer::singleShot(0, this, [this, p] {
+        if (m_movedSinceEnter || !underMouse()) {
+            return;
+        }
+        guarded([&] {
+            m_input->Move(mouseButtonMask(QGuiApplication::mouseButtons()),
+                          shiftState(QGuiApplication::keyboardModifiers()),
+                          static_cast<float>(p.x()), static_cast<float>(p.y()));
+        });
+    });
+    QWidget::enterEvent(event);
 }
 
 void FacetButtonWidget::keyPressEvent(QKeyEvent* event)

@@ -189,6 +189,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -219,6 +220,8 @@ private:
     // A press on the widget arms the click notification of its release.
     Qt::MouseButton m_clickButton = Qt::NoButton;
     bool m_captured = false;
+    // Whether a move followed the pointer's last arrival on the widget.
+    bool m_movedSinceEnter = false;
 };
 
 } // namespace qtui
