@@ -26,6 +26,8 @@ private:
 
 ListBox::ListBox(int rowHeight, QWidget* parent) : QListWidget(parent), m_rowHeight(rowHeight)
 {
+    // The classic list box border, two pixels on each side.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);

@@ -4,9 +4,10 @@
 
 namespace qtui {
 
-// A single-selection, unsorted list box with rows of a fixed height. Once an item is selected,
-// the user can move the selection but not remove it. userSelected() reports every selection the
-// user makes or changes, by mouse or keyboard; selectRow, removeAll and append raise nothing.
+// A single-selection, unsorted list box with rows of a fixed height and a two-pixel border. Once an
+// item is selected, the user can move the selection but not remove it. userSelected() reports every
+// selection the user makes or changes, by mouse or keyboard; selectRow, removeAll and append raise
+// nothing.
 class ListBox : public QListWidget {
     Q_OBJECT
 
