@@ -1,0 +1,113 @@
+// The open action from the dialog's answer to the filled move list on the real editor window
+// (its Qt lists), on the demo ROM; and the same with the window painted afterwards. The window
+// is shown on the platform Qt picks (offscreen when none is set).
+
+#include "app/quillane/program.h"
+#include "app/quillane/tests/scripted_dialogs.h"
+#include "platform/qt/list_box.h"
+#include "rom/demo_rom.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// An application folder with its own Data/ and the demo ROM beside it, removed at exit.
+class BenchFolder {
+public:
+    BenchFolder()
+        : m_root(std::filesystem::temp_directory_path() /
+                 ("quillane-bench-window-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_root);
+        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_root / "Data");
+        rom::WriteDemoRom(rom(), {});
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path rom() const { return m_root / "demo.gba"; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+struct Window {
+    BenchFolder folder;
+    qtui::QtPictureLoader loader;
+    quillane::testing::ScriptedDialogs dialogs;
+    qtui::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
+
+    Window()
+    {
+        window.show();
+        QApplication::processEvents();
+    }
+
+    void open()
+    {
+        dialogs.answer(QString::fromStdString(folder.rom().string()));
+        window.form().cmdOpen_Click();
+    }
+
+    bool filled() const
+    {
+        return dialogs.messages().empty() &&
+               window.list2()->count() == static_cast<int>(rom::DemoMoveNames().size());
+    }
+};
+
+void BM_OpenActionRealWindow(benchmark::State& state)
+{
+    Window w;
+    for (auto _ : state) {
+        w.open();
+    }
+    if (!w.filled()) {
+        state.SkipWithError("the open did not fill the move list");
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+}
+BENCHMARK(BM_OpenActionRealWindow)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+
+void BM_OpenActionThenPaint(benchmark::State& state)
+{
+    Window w;
+    for (auto _ : state) {
+        w.open();
+        w.window.repaint();
+    }
+    if (!w.filled()) {
+        state.SkipWithError("the open did not fill the move list");
+    }
+}
+BENCHMARK(BM_OpenActionThenPaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
