@@ -6,12 +6,10 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <memory>
 
 namespace platform {
-class PropertyStore;
 class StoredData;
-} // namespace platform
+}
 
 namespace qtui {
 
