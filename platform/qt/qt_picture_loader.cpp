@@ -3,6 +3,7 @@
 #include "platform/hand_cursor.h"
 #include "platform/qt/qt_conversions.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -22,6 +23,11 @@ platform::PictureRef QtPictureLoader::load(std::string_view reference) const
         path = ":/" + path.mid(4);
     } else if (text.rfind("file:", 0) == 0) {
         path = path.mid(5);
+    }
+    // Only a regular file is read: a FIFO would block the read until another process wrote to it.
+    const QFileInfo file(path);
+    if (!path.startsWith(":/") && file.exists() && !file.isFile()) {
+        throw std::runtime_error("cannot load picture " + text + ": not a regular file");
     }
     QImageReader reader(path, "png");
     const QImage image = reader.read();
