@@ -164,9 +164,9 @@ void WidgetButtonHost::setAccessKeys(std::string_view keys)
 
 void WidgetButtonHost::setHeight(double twips)
 {
-    const long pixels =
-        std::lround(convert(twips, platform::ScaleUnit::Twips, platform::ScaleUnit::Pixels));
-    m_widget.resize(m_widget.width(), static_cast<int>(pixels));
+    const int pixels = static_cast<int>(
+        std::lround(convert(twips, platform::ScaleUnit::Twips, platform::ScaleUnit::Pixels)));
+    m_widget.resize(m_widget.width(), pixels);
 }
 
 double WidgetButtonHost::scaleX(double value, platform::ScaleUnit from, platform::ScaleUnit to)
@@ -209,6 +209,9 @@ void WidgetButtonHost::propertyChanged(std::string_view key)
 void WidgetButtonHost::processPendingEvents()
 {
     QCoreApplication::processEvents();
+    if (m_parentHeld && m_widget.parentWidget() != nullptr) {
+        grabParent();
+    }
 }
 
 std::optional<platform::Color> WidgetButtonHost::systemColor(int index)
@@ -254,29 +257,35 @@ platform::Color WidgetButtonHost::parentTextColor()
 
 const platform::Surface& WidgetButtonHost::acquireParentSurface()
 {
-    QWidget* parent = m_widget.parentWidget();
-    if (parent == nullptr) {
+    if (m_widget.parentWidget() == nullptr) {
         throw platform::HostError("the button has no parent window");
     }
-    const QImage pixels = parent->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // A grab on a high-DPI screen has device pixels; the button works in logical ones.
-    const QImage logical =
-        pixels.size() == parent->size()
-            ? pixels
-            : pixels.scaled(parent->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    m_parentSurface.resize(logical.width(), logical.height());
-    for (int y = 0; y < logical.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(logical.constScanLine(y));
-        for (int x = 0; x < logical.width(); ++x) {
+    grabParent();
+    m_parentHeld = true;
+    return m_parentSurface;
+}
+
+void WidgetButtonHost::grabParent()
+{
+    // The parent's own drawing, without its children: what lies under the
+    // button once it is out of the way, whatever a layout does to its height.
+    QWidget* parent = m_widget.parentWidget();
+    QImage pixels(parent->size(), QImage::Format_RGB32);
+    pixels.fill(parent->palette().color(QPalette::Window));
+    parent->render(&pixels, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    m_parentSurface.resize(pixels.width(), pixels.height());
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
             m_parentSurface.setPixel(x, y,
                                      platform::rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
         }
     }
-    return m_parentSurface;
 }
 
 void WidgetButtonHost::releaseParentSurface()
 {
+    m_parentHeld = false;
     m_parentSurface.resize(0, 0);
 }
 

@@ -66,11 +66,15 @@ public:
 
 private:
     QWidget& parentOrSelf() const;
+    void grabParent();
 
     FacetButtonWidget& m_widget;
     std::int16_t m_pointerShape = 0;
     platform::PictureRef m_icon;
+    // The parent's pixels while held, drawn again after events were
+    // processed, as a live drawing context of the parent would show them.
     platform::Surface m_parentSurface;
+    bool m_parentHeld = false;
 };
 
 } // namespace qtui

@@ -112,6 +112,26 @@ private slots:
         a->setPainter(nullptr);
     }
 
+    // The copy is taken while the button is out of the way, not before.
+    void transparentStyleShowsTheParentUnderIt()
+    {
+        QWidget* window = rig->window.get();
+        window->setAutoFillBackground(true);
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, QColor(200, 40, 60));
+        window->setPalette(palette);
+        // Laid out at a fixed size, as containers do.
+        FacetButtonWidget* a = rig->a;
+        a->setFixedSize(100, 30);
+        a->hide();
+        a->setButtonType(button::StyleTransparent);
+        a->show();
+        QCOMPARE(a->surface().pixel(1, 1), platform::rgb(200, 40, 60));
+        QCOMPARE(a->surface().pixel(98, 28), platform::rgb(200, 40, 60));
+        QCOMPARE(a->size(), QSize(100, 30));
+        QCOMPARE(a->minimumSize(), QSize(100, 30));
+    }
+
     void displayAsDefaultIsAnAmbientChange()
     {
         FacetButtonWidget* a = rig->a;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QBrush>
+#include <QString>
+
+namespace qtui {
+class FacetButtonWidget;
+}
+
+namespace facet_gallery {
+
+class GalleryPictureLoader;
+
+constexpr int kStyleCount = 14;
+constexpr int kButtonWidth = 160;
+constexpr int kButtonHeight = 40;
+
+// "1 Outlined bevel" .. "14 Framed gradient".
+QString StyleName(int style);
+// "style-03-rounded-gradient.png"
+QString SnapshotFileName(int style);
+
+// A light green checkerboard for the buttons' parent, so that the
+// see-through style shows what it sees through.
+QBrush CheckerBrush();
+
+// The look the gallery starts with: the custom scheme with a warm face that
+// turns blue under the pointer, the disc left of "&Save".
+void ApplyGalleryLook(qtui::FacetButtonWidget& button, const GalleryPictureLoader& pictures);
+
+} // namespace facet_gallery

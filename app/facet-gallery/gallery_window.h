@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/facet-gallery/gallery_pictures.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qtui {
+class FacetButtonWidget;
+}
+
+namespace facet_gallery {
+
+// Every FacetButton style side by side, with switches for the look and the
+// behaviour that apply to all of them, a live log of the nine events, and
+// saving and loading the selected button's settings as stored data.
+class GalleryWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GalleryWindow(QWidget* parent = nullptr);
+
+    // Styles 1 to 14 in order.
+    const QList<qtui::FacetButtonWidget*>& buttons() const { return m_buttons; }
+    qtui::FacetButtonWidget* selected() const { return m_selected; }
+    void select(qtui::FacetButtonWidget* button);
+
+    // The selected button's settings as one section of stored data. Both
+    // throw std::exception with a message for the user.
+    void saveSelected(const QString& path);
+    void loadSelected(const QString& path);
+
+    QPlainTextEdit* eventLog() const { return m_log; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildWall();
+    QWidget* buildControls();
+    QWidget* buildLog();
+    void watch(qtui::FacetButtonWidget* button);
+    void logLine(qtui::FacetButtonWidget* button, const QString& text);
+    void forEach(const std::function<void(qtui::FacetButtonWidget&)>& change);
+    QComboBox* pictureChoice(const char* name, bool normal);
+    QPushButton* colourChoice(const char* name, const QString& text,
+                              std::function<quint32(qtui::FacetButtonWidget&)> read,
+                              std::function<void(qtui::FacetButtonWidget&, quint32)> write);
+    // The switches show the selected button's settings.
+    void showSettingsOf(qtui::FacetButtonWidget& button);
+    void askSave();
+    void askLoad();
+
+    GalleryPictureLoader m_pictures;
+    QList<qtui::FacetButtonWidget*> m_buttons;
+    qtui::FacetButtonWidget* m_selected = nullptr;
+    QLabel* m_selectedLabel = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    QCheckBox* m_logMoves = nullptr;
+    QList<std::function<void(qtui::FacetButtonWidget&)>> m_refreshers;
+};
+
+} // namespace facet_gallery

@@ -1,0 +1,61 @@
+// facet-gallery: every FacetButton style and switch in one window, or with
+// --snapshot DIR one PNG per style written without a display.
+
+#include "app/facet-gallery/gallery_window.h"
+#include "app/facet-gallery/snapshot.h"
+#include "platform/font_description.h"
+#include "platform/qt/qt_font.h"
+
+#include <QApplication>
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage = "usage: facet-gallery [--snapshot DIR]\n";
+
+// The stored buttons' usual font for every button that keeps the default.
+void useButtonFont()
+{
+    platform::FontDescription font;
+    font.face = "MS Sans Serif";
+    font.sizePoints = 8.25;
+    QApplication::setFont(qtui::QtFont::toQFont(font));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* snapshotFolder = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
+            snapshotFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "facet-gallery: unknown argument \"" << argv[i] << "\"\n" << kUsage;
+            return 2;
+        }
+    }
+    if (snapshotFolder != nullptr && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    useButtonFont();
+    if (snapshotFolder != nullptr) {
+        try {
+            facet_gallery::WriteSnapshots(QString::fromLocal8Bit(snapshotFolder));
+        } catch (const std::exception& error) {
+            std::cerr << "facet-gallery: " << error.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    facet_gallery::GalleryWindow window;
+    window.show();
+    return app.exec();
+}

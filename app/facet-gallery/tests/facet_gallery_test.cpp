@@ -1,0 +1,246 @@
+#include "app/facet-gallery/gallery_look.h"
+#include "app/facet-gallery/gallery_window.h"
+#include "app/facet-gallery/snapshot.h"
+#include "button/model/facet_button.h"
+#include "platform/qt/facet_button_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using facet_gallery::GalleryWindow;
+using qtui::FacetButtonWidget;
+
+using ButtonCheck = std::function<bool(FacetButtonWidget&)>;
+Q_DECLARE_METATYPE(ButtonCheck)
+
+// Tests the gallery: its wall of styles, the switches that reach every
+// button, the event log, stored settings and the snapshots.
+class FacetGalleryTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<GalleryWindow> window;
+
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = window->findChild<T*>(name);
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+
+    bool everyButton(const ButtonCheck& check) const
+    {
+        for (FacetButtonWidget* b : window->buttons()) {
+            if (!check(*b)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QString logText() const { return window->eventLog()->toPlainText(); }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<GalleryWindow>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void showsEveryStyleOnce()
+    {
+        QCOMPARE(window->buttons().size(), facet_gallery::kStyleCount);
+        for (int i = 0; i < window->buttons().size(); ++i) {
+            QCOMPARE(window->buttons()[i]->ButtonType(), i + 1);
+            QCOMPARE(window->buttons()[i]->Caption(), QString("&Save"));
+        }
+    }
+
+    void togglesReachEveryButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<ButtonCheck>("checked");
+        QTest::newRow("soft bevel")
+            << "softBevel" << ButtonCheck([](FacetButtonWidget& b) { return b.SoftBevel(); });
+        QTest::newRow("check-box behaviour")
+            << "checkBoxBehaviour"
+            << ButtonCheck([](FacetButtonWidget& b) { return b.CheckBoxBehaviour(); });
+        QTest::newRow("greyscale")
+            << "useGreyscale" << ButtonCheck([](FacetButtonWidget& b) { return b.UseGreyscale(); });
+        QTest::newRow("default button")
+            << "displayAsDefault"
+            << ButtonCheck([](FacetButtonWidget& b) { return b.displayAsDefault(); });
+        QTest::newRow("design mode")
+            << "designMode" << ButtonCheck([](FacetButtonWidget& b) { return !b.userMode(); });
+        QTest::newRow("hand pointer")
+            << "handPointer" << ButtonCheck([](FacetButtonWidget& b) { return b.HandPointer(); });
+    }
+
+    void togglesReachEveryButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(ButtonCheck, checked);
+        auto* box = control<QCheckBox>(name.toUtf8().constData());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!everyButton(checked));
+        box->click();
+        QVERIFY(everyButton(checked));
+        box->click();
+        QVERIFY(everyButton([&](FacetButtonWidget& b) { return !checked(b); }));
+    }
+
+    void enabledSwitchDisablesEveryButton()
+    {
+        auto* box = control<QCheckBox>("enabled");
+        QVERIFY(box->isChecked());
+        box->click();
+        QVERIFY(everyButton([](FacetButtonWidget& b) { return !b.Enabled() && !b.isEnabled(); }));
+    }
+
+    void choicesReachEveryButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<ButtonCheck>("applied");
+        QTest::newRow("classic scheme")
+            << "colorScheme" << 2 << ButtonCheck([](FacetButtonWidget& b) {
+                   return b.ColorScheme() == button::SchemeClassic;
+               });
+        QTest::newRow("shadowed effect")
+            << "specialEffect" << 3 << ButtonCheck([](FacetButtonWidget& b) {
+                   return b.SpecialEffect() == button::EffectShadowed;
+               });
+        QTest::newRow("picture behind")
+            << "picturePosition" << 4 << ButtonCheck([](FacetButtonWidget& b) {
+                   return b.PicturePosition() == button::PicBehindCaption;
+               });
+    }
+
+    void choicesReachEveryButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(ButtonCheck, applied);
+        control<QComboBox>(name.toUtf8().constData())->setCurrentIndex(index);
+        QVERIFY(everyButton(applied));
+    }
+
+    void picturesReachEveryButton()
+    {
+        auto* over = control<QComboBox>("pictureOver");
+        const int star = over->findData("gallery:star");
+        QVERIFY(star > 0);
+        emit over->activated(star);
+        QVERIFY(
+            everyButton([](FacetButtonWidget& b) { return b.PictureOver() == "gallery:star"; }));
+        auto* normal = control<QComboBox>("pictureNormal");
+        emit normal->activated(normal->findData(QString()));
+        QVERIFY(everyButton([](FacetButtonWidget& b) { return b.PictureNormal().isEmpty(); }));
+    }
+
+    void captionTypedReachesEveryButton()
+    {
+        auto* caption = control<QLineEdit>("caption");
+        caption->selectAll();
+        QTest::keyClicks(caption, "&Go");
+        QVERIFY(everyButton([](FacetButtonWidget& b) { return b.Caption() == "&Go"; }));
+    }
+
+    void logShowsEventsWithTheirArguments()
+    {
+        FacetButtonWidget* oval = window->buttons()[12];
+        const QPoint centre = oval->rect().center();
+        QTest::mouseMove(oval, centre - QPoint(5, 0));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          oval->mapTo(window.get(), centre));
+        const QString log = logText();
+        QVERIFY2(log.contains("[13 Oval] MouseOver"), qPrintable(log));
+        QVERIFY2(log.contains(QString("[13 Oval] MouseDown Button=1 Shift=0 X=%1 Y=%2")
+                                  .arg(centre.x())
+                                  .arg(centre.y())),
+                 qPrintable(log));
+        QVERIFY2(log.contains("[13 Oval] Click Value=False"), qPrintable(log));
+        QCOMPARE(window->selected(), oval);
+        QTest::mouseMove(window.get(), QPoint(2, 2));
+        QTRY_VERIFY(logText().contains("[13 Oval] MouseOut"));
+    }
+
+    void savedSettingsLoadBackIntoTheSelectedButton()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("button.txt");
+        FacetButtonWidget* etched = window->buttons()[4];
+        window->select(etched);
+        etched->setSoftBevel(true);
+        etched->setBackColor(0x336699);
+        etched->setCaption("Sto&re");
+        window->saveSelected(path);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY2(text.contains("[cmdStyle5]") && text.contains("tx=\"Sto&re\"") &&
+                     text.contains("picn=picture(\"gallery:disc\")"),
+                 text.constData());
+
+        etched->setSoftBevel(false);
+        etched->setCaption("Other");
+        window->loadSelected(path);
+        QVERIFY(etched->SoftBevel());
+        QCOMPARE(etched->Caption(), QString("Sto&re"));
+        QCOMPARE(etched->BackColor(), 0x336699u);
+        // The switches show what was loaded.
+        QVERIFY(control<QCheckBox>("softBevel")->isChecked());
+        QCOMPARE(control<QLineEdit>("caption")->text(), QString("Sto&re"));
+    }
+
+    void loadRefusesFilesThatAreNotOneButton()
+    {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(std::exception, window->loadSelected(dir.filePath("none.txt")));
+        QFile two(dir.filePath("two.txt"));
+        QVERIFY(two.open(QIODevice::WriteOnly));
+        two.write("[a]\nbtype=1\n[b]\nbtype=2\n");
+        two.close();
+        QVERIFY_THROWS_EXCEPTION(std::exception, window->loadSelected(two.fileName()));
+        QFile bad(dir.filePath("bad.txt"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("[a]\nbtype=\"three\"\n");
+        bad.close();
+        QVERIFY_THROWS_EXCEPTION(std::exception, window->loadSelected(bad.fileName()));
+    }
+
+    void snapshotsOnePngPerStyleWithFiveLooks()
+    {
+        QTemporaryDir dir;
+        facet_gallery::WriteSnapshots(dir.path());
+        const QStringList files = QDir(dir.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), facet_gallery::kStyleCount);
+        QCOMPARE(files.first(), QString("style-01-outlined-bevel.png"));
+        QCOMPARE(files.last(), QString("style-14-framed-gradient.png"));
+        const QImage oval(QDir(dir.path()).filePath("style-13-oval.png"));
+        const int cells = 5;
+        QCOMPARE(oval.width(), 10 + cells * (facet_gallery::kButtonWidth + 10));
+        // The oval's corners show the sheet, not the button's face.
+        QCOMPARE(oval.pixelColor(10, 10), QColor(236, 233, 216));
+    }
+};
+
+QTEST_MAIN(FacetGalleryTest)
+#include "facet_gallery_test.moc"
