@@ -5,6 +5,7 @@
 #include "button/render/facet_painter.h"
 #include "platform/hand_cursor.h"
 #include "platform/qt/input_codes.h"
+#include "platform/qt/pointer_tracker.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/widget_button_host.h"
@@ -65,6 +66,7 @@ FacetButtonWidget::FacetButtonWidget(const QString& name, const platform::Proper
 
 void FacetButtonWidget::construct()
 {
+    PointerTracker::instance();
     m_host = std::make_unique<WidgetButtonHost>(*this);
     m_font = std::make_unique<QtFont>(fontDescriptionOf(font()));
     m_realPainter = std::make_unique<button::FacetPainter>();

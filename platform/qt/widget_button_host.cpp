@@ -1,12 +1,14 @@
 #include "platform/qt/widget_button_host.h"
 
 #include "platform/qt/facet_button_widget.h"
+#include "platform/qt/pointer_tracker.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_font.h"
 #include "platform/region.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPalette>
 #include <QPixmap>
@@ -41,6 +43,37 @@ double convert(double value, platform::ScaleUnit from, platform::ScaleUnit to)
 platform::Rect toRect(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// On X every pointer query is a round trip to the server, which a 3 ms timer
+// makes often; there the pointer is followed through its events instead.
+bool tracksPointer()
+{
+    static const bool xcb = QGuiApplication::platformName() == "xcb";
+    return xcb;
+}
+
+// What QApplication::widgetAt finds at the tracked pointer, from the window
+// the window system put under it: child widgets and masks as widgetAt sees them.
+QWidget* widgetUnderTrackedPointer(QPoint global)
+{
+    QWindow* window = PointerTracker::instance().window();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window) {
+            continue;
+        }
+        const QPoint local = top->mapFromGlobal(global);
+        if (!top->rect().contains(local) ||
+            (!top->mask().isEmpty() && !top->mask().contains(local))) {
+            return nullptr;
+        }
+        QWidget* child = top->childAt(local);
+        return child != nullptr ? child : top;
+    }
+    return nullptr;
 }
 
 // The screen rectangle of a widget's window: its frame for a top-level
@@ -350,13 +383,20 @@ void WidgetButtonHost::setOverTimerEnabled(bool enabled)
 
 platform::Point WidgetButtonHost::pointerPosition()
 {
-    const QPoint p = QCursor::pos();
+    const std::optional<QPoint> tracked =
+        tracksPointer() ? PointerTracker::instance().position() : std::nullopt;
+    const QPoint p = tracked ? *tracked : QCursor::pos();
     return {p.x(), p.y()};
 }
 
 platform::Handle WidgetButtonHost::windowAt(platform::Point screen)
 {
-    return handleOf(QApplication::widgetAt(QPoint(screen.x, screen.y)));
+    const QPoint p(screen.x, screen.y);
+    const PointerTracker& tracker = PointerTracker::instance();
+    if (tracksPointer() && tracker.position() == p) {
+        return handleOf(widgetUnderTrackedPointer(p));
+    }
+    return handleOf(QApplication::widgetAt(p));
 }
 
 void WidgetButtonHost::capturePointer()

@@ -1,6 +1,9 @@
+#include "button/input/button_input.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/tests/widget_rig.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -28,10 +31,11 @@ private:
         return QProcess::execute("xdotool", arguments) == 0;
     }
 
+    // xdotool's own --sync waits long for a move to where the pointer already is.
     bool pointTo(QPoint global)
     {
-        return xdotool(
-            {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+        return xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}) &&
+               QTest::qWaitFor([global] { return QCursor::pos() == global; });
     }
 
     QPoint centre() const { return save->mapToGlobal(save->rect().center()); }
@@ -136,6 +140,39 @@ private slots:
         QTRY_VERIFY(log.entries.contains("Click"));
         QCOMPARE(lastState(save), button::StateUp);
         QVERIFY(log.entries.startsWith("MouseDown 1 0 96 20"));
+    }
+
+    void overTestAgreesWithTheServer_data()
+    {
+        QTest::addColumn<QPoint>("local");
+        QTest::addColumn<bool>("covered");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("centre") << QPoint(96, 20) << false << true;
+        QTest::newRow("cut top-left corner") << QPoint(0, 0) << false << false;
+        QTest::newRow("beside the cut corner") << QPoint(1, 0) << false << false;
+        QTest::newRow("inside the rounding") << QPoint(1, 1) << false << true;
+        QTest::newRow("bottom-right pixel") << QPoint(192, 40) << false << false;
+        QTest::newRow("right of the button") << QPoint(200, 20) << false << false;
+        QTest::newRow("outside the window") << QPoint(400, 300) << false << false;
+        QTest::newRow("under another window") << QPoint(96, 20) << true << false;
+    }
+
+    // The tick's test, from the pointer's events, against the server's answer.
+    void overTestAgreesWithTheServer()
+    {
+        QFETCH(QPoint, local);
+        QFETCH(bool, covered);
+        QFETCH(bool, over);
+        std::unique_ptr<QWidget> cover;
+        if (covered) {
+            cover = std::make_unique<QWidget>();
+            cover->setGeometry(0, 0, 260, 100);
+            cover->show();
+            QVERIFY(QTest::qWaitForWindowExposed(cover.get()));
+        }
+        QVERIFY(pointTo(save->mapToGlobal(local)));
+        QTRY_COMPARE(QApplication::widgetAt(QCursor::pos()) == save, over);
+        QTRY_COMPARE(save->input().IsCursorOverControl(), over);
     }
 
     void cleanupTestCase() { window.reset(); }
