@@ -113,17 +113,18 @@ TEST_F(StoredDataTest, TheStoredDataAsWrittenLoads)
     drawEverything();
 }
 
-struct WrongType {
+struct FailingKey {
+    const char* name;
     const char* key;
     const char* value;
     const char* problem;
 };
 
-class WrongTypeTest : public StoredDataTest, public ::testing::WithParamInterface<WrongType> {};
+class FailingKeyTest : public StoredDataTest, public ::testing::WithParamInterface<FailingKey> {};
 
-TEST_P(WrongTypeTest, EndsTheLoadAtThatKey)
+TEST_P(FailingKeyTest, EndsTheLoadAtThatKey)
 {
-    const WrongType& row = GetParam();
+    const FailingKey& row = GetParam();
     const platform::StoredData data =
         platform::StoredData::parse(StoredText(row.key, row.value), &m_loader);
     try {
@@ -147,36 +148,42 @@ constexpr const char* kNotBoolean = "expected a boolean, found text";
 constexpr const char* kNotPicture = "expected a picture, found text";
 
 INSTANTIATE_TEST_SUITE_P(
-    BadInput, WrongTypeTest,
+    BadInput, FailingKeyTest,
     ::testing::Values(
-        WrongType{"btype", "\"3\"", kNotInteger},
-        WrongType{"tx", "5", "expected text, found an integer"},
-        WrongType{"enab", "\"True\"", kNotBoolean},
-        WrongType{"font", "True", "expected a font, found a boolean"},
-        WrongType{"coltype", "\"2\"", kNotInteger}, WrongType{"focusr", "\"x\"", kNotBoolean},
-        WrongType{"bcol", "\"red\"", kNotInteger}, WrongType{"bcolo", "\"red\"", kNotInteger},
-        WrongType{"fcol", "\"red\"", kNotInteger}, WrongType{"fcolo", "\"red\"", kNotInteger},
-        WrongType{"mcol", "\"red\"", kNotInteger}, WrongType{"mptr", "\"hand\"", kNotInteger},
-        WrongType{"micon", "\"res:open-folder.png\"", kNotPicture},
-        WrongType{"picn", "\"res:open-folder.png\"", kNotPicture},
-        WrongType{"pich", "{face=\"x\", size=8}", "expected a picture, found a font"},
-        WrongType{"umcol", "\"x\"", kNotBoolean}, WrongType{"soft", "\"x\"", kNotBoolean},
-        WrongType{"picpos", "\"left\"", kNotInteger}, WrongType{"ngrey", "\"x\"", kNotBoolean},
-        WrongType{"fx", "\"x\"", kNotInteger}, WrongType{"hand", "\"x\"", kNotBoolean},
-        WrongType{"check", "\"x\"", kNotBoolean},
-        WrongType{"value", "picture(\"res:open-folder.png\")",
-                  "expected a boolean, found a picture"},
+        FailingKey{"btypeOfAnotherType", "btype", "\"3\"", kNotInteger},
+        FailingKey{"txOfAnotherType", "tx", "5", "expected text, found an integer"},
+        FailingKey{"enabOfAnotherType", "enab", "\"True\"", kNotBoolean},
+        FailingKey{"fontOfAnotherType", "font", "True", "expected a font, found a boolean"},
+        FailingKey{"coltypeOfAnotherType", "coltype", "\"2\"", kNotInteger},
+        FailingKey{"focusrOfAnotherType", "focusr", "\"x\"", kNotBoolean},
+        FailingKey{"bcolOfAnotherType", "bcol", "\"red\"", kNotInteger},
+        FailingKey{"bcoloOfAnotherType", "bcolo", "\"red\"", kNotInteger},
+        FailingKey{"fcolOfAnotherType", "fcol", "\"red\"", kNotInteger},
+        FailingKey{"fcoloOfAnotherType", "fcolo", "\"red\"", kNotInteger},
+        FailingKey{"mcolOfAnotherType", "mcol", "\"red\"", kNotInteger},
+        FailingKey{"mptrOfAnotherType", "mptr", "\"hand\"", kNotInteger},
+        FailingKey{"miconOfAnotherType", "micon", "\"res:open-folder.png\"", kNotPicture},
+        FailingKey{"picnOfAnotherType", "picn", "\"res:open-folder.png\"", kNotPicture},
+        FailingKey{"pichOfAnotherType", "pich", "{face=\"x\", size=8}",
+                   "expected a picture, found a font"},
+        FailingKey{"umcolOfAnotherType", "umcol", "\"x\"", kNotBoolean},
+        FailingKey{"softOfAnotherType", "soft", "\"x\"", kNotBoolean},
+        FailingKey{"picposOfAnotherType", "picpos", "\"left\"", kNotInteger},
+        FailingKey{"ngreyOfAnotherType", "ngrey", "\"x\"", kNotBoolean},
+        FailingKey{"fxOfAnotherType", "fx", "\"x\"", kNotInteger},
+        FailingKey{"handOfAnotherType", "hand", "\"x\"", kNotBoolean},
+        FailingKey{"checkOfAnotherType", "check", "\"x\"", kNotBoolean},
+        FailingKey{"valueOfAnotherType", "value", "picture(\"res:open-folder.png\")",
+                   "expected a boolean, found a picture"},
         // Loaded through the picture loader, which knows no such picture.
-        WrongType{"picn", "picture(\"res:missing.png\")",
-                  "cannot load picture \"res:missing.png\""},
-        WrongType{"pich", "picture(\"file:/no/such/picture.png\")",
-                  "cannot load picture \"file:/no/such/picture.png\""},
+        FailingKey{"picnNotLoadable", "picn", "picture(\"res:missing.png\")",
+                   "cannot load picture \"res:missing.png\""},
+        FailingKey{"pichFileMissing", "pich", "picture(\"file:/no/such/picture.png\")",
+                   "cannot load picture \"file:/no/such/picture.png\""},
         // Fits 32 bits, not the 16 of the pointer shape.
-        WrongType{"mptr", "40000", "40000 is out of range for a 16-bit integer"}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.key) + "_" + std::to_string(info.index);
-        return name;
-    });
+        FailingKey{"mptrPast16Bits", "mptr", "40000",
+                   "40000 is out of range for a 16-bit integer"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Unreadable {
     const char* name;
