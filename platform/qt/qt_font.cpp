@@ -14,6 +14,8 @@ namespace qtui {
 namespace {
 
 constexpr double kPixelsPerInch = 96.0;
+constexpr std::size_t kCachedAdvances = 512;
+constexpr std::size_t kCachedRuns = 16;
 
 QString fromUtf8(std::string_view text)
 {
@@ -64,7 +66,46 @@ QString QtFont::resolvedFamily() const
 
 int QtFont::advance(std::string_view run) const
 {
-    return m_metrics.horizontalAdvance(fromUtf8(run));
+    const std::string key(run);
+    const auto found = m_advances.find(key);
+    if (found != m_advances.end()) {
+        return found->second;
+    }
+    if (m_advances.size() >= kCachedAdvances) {
+        m_advances.clear();
+    }
+    const int width = m_metrics.horizontalAdvance(fromUtf8(run));
+    m_advances.emplace(key, width);
+    return width;
+}
+
+const QImage& QtFont::runImage(std::string_view run, int width, platform::Color color) const
+{
+    for (auto it = m_drawnRuns.begin(); it != m_drawnRuns.end(); ++it) {
+        if (it->color == color && it->run == run) {
+            if (it != m_drawnRuns.begin()) {
+                DrawnRun used = std::move(*it);
+                m_drawnRuns.erase(it);
+                m_drawnRuns.push_front(std::move(used));
+            }
+            return m_drawnRuns.front().glyphs;
+        }
+    }
+    const int pad = m_lineHeight;
+    QImage glyphs(width + 2 * pad, m_lineHeight + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter painter(&glyphs);
+        painter.setFont(m_font);
+        painter.setPen(
+            QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
+        painter.drawText(QPoint(pad, pad + m_ascent), fromUtf8(run));
+    }
+    m_drawnRuns.push_front({std::string(run), color, std::move(glyphs)});
+    if (m_drawnRuns.size() > kCachedRuns) {
+        m_drawnRuns.pop_back();
+    }
+    return m_drawnRuns.front().glyphs;
 }
 
 void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view run,
@@ -73,27 +114,21 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
     // The glyphs are drawn into a transparent scratch image of the run (with
     // room for overhanging glyphs) and composited onto the surface, which
     // keeps its own 0x00BBGGRR order and never sees Qt's pixel format.
-    const QString text = fromUtf8(run);
-    const int pad = m_lineHeight;
-    const platform::Rect area =
-        platform::Rect{x - pad, y - pad, x + m_metrics.horizontalAdvance(text) + pad,
-                       y + m_lineHeight + pad}
-            .intersected(clip)
-            .intersected(surface.bounds());
-    if (area.isEmpty() || text.isEmpty()) {
+    if (run.empty()) {
         return;
     }
-    QImage scratch(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    {
-        QPainter painter(&scratch);
-        painter.setFont(m_font);
-        painter.setPen(
-            QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
-        painter.drawText(QPoint(x - area.left, y - area.top + m_ascent), text);
+    const int pad = m_lineHeight;
+    const int width = advance(run);
+    const platform::Rect full{x - pad, y - pad, x + width + pad, y + m_lineHeight + pad};
+    const platform::Rect area = full.intersected(clip).intersected(surface.bounds());
+    if (area.isEmpty()) {
+        return;
     }
+    const QImage& glyphs = runImage(run, width, color);
     for (int row = 0; row < area.height(); ++row) {
-        const auto* src = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
+        const auto* src =
+            reinterpret_cast<const QRgb*>(glyphs.constScanLine(area.top - full.top + row)) +
+            (area.left - full.left);
         platform::Color* dst =
             surface.data() + static_cast<std::size_t>(area.top + row) * surface.width() + area.left;
         for (int col = 0; col < area.width(); ++col) {

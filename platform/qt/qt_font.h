@@ -5,7 +5,12 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QString>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
 
 namespace qtui {
 
@@ -37,6 +42,10 @@ public:
     int underlineThickness() const override { return m_underlineThickness; }
 
 private:
+    // The glyphs of `run` in `color` on transparency, drawn once at (pad,
+    // pad + ascent) in an image padded by pad = lineHeight() on every side.
+    const QImage& runImage(std::string_view run, int width, platform::Color color) const;
+
     FontSpec m_spec;
     QFont m_font;
     QFontMetrics m_metrics;
@@ -44,6 +53,15 @@ private:
     int m_ascent;
     int m_underlinePosition;
     int m_underlineThickness;
+    // A button draws the same few runs at every redraw; shaping them costs
+    // more than the rest of the redraw together.
+    struct DrawnRun {
+        std::string run;
+        platform::Color color;
+        QImage glyphs;
+    };
+    mutable std::unordered_map<std::string, int> m_advances;
+    mutable std::deque<DrawnRun> m_drawnRuns; // most recent first
 };
 
 } // namespace qtui

@@ -160,6 +160,36 @@ private slots:
                     .empty());
     }
 
+    // One font draws runs over and over, in turn, then many others and the
+    // first ones again; each drawing must equal that of a font new to the run.
+    void drawingAgainFromKeptRunsMatchesAFreshFont()
+    {
+        const QtFont kept(spec("MS Sans Serif", 8.25));
+        std::vector<std::string> runs = {"Save", "Open", "&Add", "Sa&ve", "Fish && Chips", "Wy"};
+        std::vector<std::string> order;
+        for (int round = 0; round < 3; ++round) {
+            order.insert(order.end(), runs.begin(), runs.end());
+        }
+        for (int i = 0; i < 40; ++i) {
+            order.push_back("TM" + std::to_string(i));
+        }
+        order.insert(order.end(), runs.begin(), runs.end());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::string& run = order[i];
+            for (const Color ink : {Color(0), Color(0x2040C0)}) {
+                const int shift = int(i % 7);
+                const Rect clip{shift * 3, 0, 100 - shift * 2, 40};
+                Surface again(120, 40, 0x808080);
+                kept.drawRun(again, 5 + shift, 8 - shift, run, ink, clip);
+                Surface fresh(120, 40, 0x808080);
+                const QtFont first(spec("MS Sans Serif", 8.25));
+                first.drawRun(fresh, 5 + shift, 8 - shift, run, ink, clip);
+                QVERIFY2(differences(again, fresh).empty(), run.c_str());
+                QCOMPARE(kept.advance(run), first.advance(run));
+            }
+        }
+    }
+
     void accessKeyUnderlinesTheO()
     {
         const QtFont font(spec("MS Sans Serif", 8.25));
