@@ -40,6 +40,20 @@ struct LineStepper {
     }
 };
 
+// Fills n colours. Compilers at -O2 store a std::fill of 32-bit words one
+// word at a time; copying what is already filled goes by whole vectors.
+void fillColors(Color* out, std::size_t n, Color color)
+{
+    constexpr std::size_t kSeed = 16;
+    const std::size_t seeded = std::min(n, kSeed);
+    std::fill(out, out + seeded, color);
+    for (std::size_t done = seeded; done < n;) {
+        const std::size_t chunk = std::min(done, n - done);
+        std::memcpy(out + done, out, chunk * sizeof(Color));
+        done += chunk;
+    }
+}
+
 } // namespace
 
 Surface::Surface(int width, int height, Color fill)
@@ -57,7 +71,7 @@ void Surface::resize(int width, int height, Color fill)
 
 void Surface::clear(Color fill)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), fill & kColorMask);
+    fillColors(m_pixels.data(), m_pixels.size(), fill & kColorMask);
 }
 
 Color Surface::pixel(int x, int y) const
@@ -82,9 +96,12 @@ void Surface::fillRect(const Rect& rect, Color color)
         return;
     }
     color &= kColorMask;
-    for (int y = r.top; y < r.bottom; ++y) {
-        Color* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
-        std::fill(row + r.left, row + r.right, color);
+    const std::size_t span = static_cast<std::size_t>(r.right - r.left);
+    Color* first = m_pixels.data() + static_cast<std::size_t>(r.top) * m_width + r.left;
+    fillColors(first, span, color);
+    for (int y = r.top + 1; y < r.bottom; ++y) {
+        Color* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
+        std::memcpy(row, first, span * sizeof(Color));
     }
 }
 
@@ -273,12 +290,17 @@ std::vector<Rgb24> Surface::readRgb(const Rect& rect) const
     std::vector<Rgb24> out(static_cast<std::size_t>(rect.width()) *
                            static_cast<std::size_t>(rect.height()));
     const Rect r = rect.intersected(bounds());
+    if (r.isEmpty()) {
+        return out;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            const Color c = m_pixels[static_cast<std::size_t>(y) * m_width + x];
-            out[static_cast<std::size_t>(y - rect.top) * rect.width() + (x - rect.left)] = {
-                static_cast<std::uint8_t>(redOf(c)), static_cast<std::uint8_t>(greenOf(c)),
-                static_cast<std::uint8_t>(blueOf(c))};
+        const Color* from = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
+        Rgb24* to = out.data() + static_cast<std::size_t>(y - rect.top) * rect.width() +
+                    (r.left - rect.left);
+        for (int i = 0; i < r.width(); ++i) {
+            const Color c = from[i];
+            to[i] = {static_cast<std::uint8_t>(redOf(c)), static_cast<std::uint8_t>(greenOf(c)),
+                     static_cast<std::uint8_t>(blueOf(c))};
         }
     }
     return out;
@@ -290,16 +312,24 @@ void Surface::writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels)
         return;
     }
     const Rect r = rect.intersected(bounds());
+    if (r.isEmpty()) {
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            const auto index =
-                static_cast<std::size_t>(y - rect.top) * rect.width() + (x - rect.left);
-            // A short buffer writes only the pixels it holds.
-            if (index >= pixels.size()) {
-                return;
-            }
-            const Rgb24 p = pixels[index];
-            m_pixels[static_cast<std::size_t>(y) * m_width + x] = rgb(p.red, p.green, p.blue);
+        const std::size_t start =
+            static_cast<std::size_t>(y - rect.top) * rect.width() + (r.left - rect.left);
+        // A short buffer writes only the pixels it holds.
+        if (start >= pixels.size()) {
+            return;
+        }
+        const std::size_t count = std::min<std::size_t>(r.width(), pixels.size() - start);
+        const Rgb24* from = pixels.data() + start;
+        Color* to = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = rgb(from[i].red, from[i].green, from[i].blue);
+        }
+        if (count < static_cast<std::size_t>(r.width())) {
+            return;
         }
     }
 }
