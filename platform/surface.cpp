@@ -44,10 +44,16 @@ struct LineStepper {
 // word at a time; copying what is already filled goes by whole vectors.
 void fillColors(Color* out, std::size_t n, Color color)
 {
-    constexpr std::size_t kSeed = 16;
-    const std::size_t seeded = std::min(n, kSeed);
-    std::fill(out, out + seeded, color);
-    for (std::size_t done = seeded; done < n;) {
+    constexpr std::size_t kSeed = 32;
+    if (n < kSeed) {
+        std::fill(out, out + n, color);
+        return;
+    }
+    // A loop of known length the compiler does turn into vector stores.
+    for (std::size_t i = 0; i < kSeed; ++i) {
+        out[i] = color;
+    }
+    for (std::size_t done = kSeed; done < n;) {
         const std::size_t chunk = std::min(done, n - done);
         std::memcpy(out + done, out, chunk * sizeof(Color));
         done += chunk;
