@@ -9,16 +9,12 @@ set -euo pipefail
 quillane=$1
 quillane_tm=$2
 
-for tool in xvfb-run xauth xdotool openbox xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-if [ -z "${QUILLANE_UNDER_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    env QUILLANE_UNDER_XVFB=1 "$0" "$@"
-fi
+# shellcheck source=SCRIPTDIR/../../scripts/lib/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/x11-session.sh"
+require_tools xvfb-run xauth xdotool openbox xprop
+run_under_xvfb 1024x768x24 "$@"
+# The sanitizers make the program start slowly.
+x11_window_tenths=300
 
 work=$(mktemp -d)
 pids=()
@@ -31,37 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Closing a window the way a user does needs a window manager; an empty configuration folder
-# keeps any user settings out.
-XDG_CONFIG_HOME=$work/config openbox --sm-disable 2>"$work/openbox.log" &
-pids+=($!)
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-
-# The window whose whole title is $1, once it is shown.
-window() {
-  local id
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "no window '$1' appeared" >&2
-  return 1
-}
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
-    sleep 0.1
-  done
-  echo "the window '$1' did not close" >&2
-  return 1
-}
+# Closing a window the way a user does needs a window manager.
+start_openbox "$work/config" "$work/openbox.log"
+pids+=("$x11_openbox_pid")
 
 rom=$work/demo.gba
 "$quillane_tm" make-demo "$rom" >/dev/null
@@ -70,7 +38,7 @@ rom=$work/demo.gba
 pid=$!
 pids+=("$pid")
 main=$(window 'Quillane Professional')
-xdotool mousemove --window "$main" 208 188 click 1 # Open
+click "$main" 208 188 # Open
 dialog=$(window 'Open a Pokemon Advance ROM\.\.\.')
 xdotool windowactivate --sync "$dialog"
 xdotool type --delay 5 "$rom"

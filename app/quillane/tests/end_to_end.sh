@@ -7,16 +7,10 @@ set -euo pipefail
 quillane=$1
 quillane_tm=$2
 
-for tool in xvfb-run xauth xdotool cmp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-if [ -z "${QUILLANE_UNDER_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    env QUILLANE_UNDER_XVFB=1 "$0" "$@"
-fi
+# shellcheck source=SCRIPTDIR/../../../scripts/lib/x11-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/x11-session.sh"
+require_tools xvfb-run xauth xdotool cmp
+run_under_xvfb 1024x768x24 "$@"
 
 work=$(mktemp -d)
 pid=
@@ -28,36 +22,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# The window whose whole title is $1, once it is shown. Polled rather than --sync: a search
-# fails outright when another window vanishes while it runs.
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "no window '$1' appeared" >&2
-  return 1
-}
-# Waits until no shown window has the title $1.
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
-    sleep 0.1
-  done
-  echo "the window '$1' did not close" >&2
-  return 1
-}
-# Clicks at a point of the window's client area. Xvfb has no window manager, so every window
-# sits at the screen's top left without a frame.
-click() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-}
 
 rom=$work/demo.gba
 "$quillane_tm" make-demo "$rom" >/dev/null

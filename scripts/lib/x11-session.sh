@@ -1,0 +1,75 @@
+# shellcheck shell=bash
+# Sourced by the scripts that drive the real program under Xvfb with xdotool.
+
+# Tenths of a second `window` waits for a window to appear; a caller whose program starts slowly
+# (a sanitizer build) sets a larger figure.
+: "${x11_window_tenths:=200}"
+
+# Exits 77 (skipped) unless every tool named is installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed (scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
+}
+
+# Runs the calling script again inside a fresh Xvfb server of screen $1 unless it already runs in
+# one; the script's own arguments follow.
+run_under_xvfb() {
+  local screen=$1
+  shift
+  if [ -z "${QUILLANE_UNDER_XVFB:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" env QUILLANE_UNDER_XVFB=1 "$0" "$@"
+  fi
+}
+
+# Starts openbox in the background, its pid in x11_openbox_pid, and waits until it manages the
+# screen. An empty configuration folder $1 keeps the user's own settings out; its messages go to
+# the file $2 when given.
+start_openbox() {
+  if [ -n "${2:-}" ]; then
+    XDG_CONFIG_HOME=$1 openbox --sm-disable 2>"$2" &
+  else
+    XDG_CONFIG_HOME=$1 openbox --sm-disable &
+  fi
+  # shellcheck disable=SC2034 # read by the caller, which stops it
+  x11_openbox_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+}
+
+# The window whose whole title is $1, once it is shown. Polled rather than --sync: a search
+# fails outright when another window vanishes while it runs.
+window() {
+  local id
+  for _ in $(seq "$x11_window_tenths"); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "no window '$1' appeared" >&2
+  return 1
+}
+
+# Waits until no shown window has the title $1.
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+    sleep 0.1
+  done
+  echo "the window '$1' did not close" >&2
+  return 1
+}
+
+# Clicks at a point of the window's client area.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
