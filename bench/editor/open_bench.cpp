@@ -2,45 +2,20 @@
 // lookup, 354 record reads and decodes), the fill alone, and one TM selection, on the demo ROM
 // with the fake window.
 
+#include "bench/bench_folder.h"
 #include "editor/form1.h"
 #include "editor/tests/fake_editor_view.h"
 #include "rom/demo_rom.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-// An application folder with its own Data/ and the demo ROM beside it, removed at exit.
-class BenchFolder {
-public:
-    BenchFolder()
-        : m_root(std::filesystem::temp_directory_path() /
-                 ("quillane-bench-editor-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_root / "Data");
-        for (const auto& entry : std::filesystem::directory_iterator(QUILLANE_SHIPPED_DATA)) {
-            std::filesystem::copy_file(entry.path(), m_root / "Data" / entry.path().filename());
-        }
-        rom::WriteDemoRom(rom(), {});
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    const std::filesystem::path& root() const { return m_root; }
-    std::filesystem::path rom() const { return m_root / "demo.gba"; }
-
-private:
-    std::filesystem::path m_root;
-};
+using bench::BenchFolder;
 
 const BenchFolder& folder()
 {
-    static const BenchFolder instance;
+    static const BenchFolder instance("editor", QUILLANE_SHIPPED_DATA);
     return instance;
 }
 

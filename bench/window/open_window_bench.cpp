@@ -4,6 +4,7 @@
 
 #include "app/quillane/program.h"
 #include "app/quillane/tests/scripted_dialogs.h"
+#include "bench/bench_folder.h"
 #include "platform/qt/list_box.h"
 #include "rom/demo_rom.h"
 
@@ -11,38 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-// An application folder with its own Data/ and the demo ROM beside it, removed at exit.
-class BenchFolder {
-public:
-    BenchFolder()
-        : m_root(std::filesystem::temp_directory_path() /
-                 ("quillane-bench-window-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_root);
-        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_root / "Data");
-        rom::WriteDemoRom(rom(), {});
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    const std::filesystem::path& root() const { return m_root; }
-    std::filesystem::path rom() const { return m_root / "demo.gba"; }
-
-private:
-    std::filesystem::path m_root;
-};
+using bench::BenchFolder;
 
 struct Window {
-    BenchFolder folder;
+    BenchFolder folder{"window", QUILLANE_SHIPPED_DATA};
     qtui::QtPictureLoader loader;
     quillane::testing::ScriptedDialogs dialogs;
     qtui::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
