@@ -3,38 +3,18 @@
 #include "button/model/button_state.h"
 #include "platform/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <stdexcept>
-#include <vector>
 
 namespace button {
 namespace {
 
 constexpr int kDarkLimit = 384;
 constexpr int kOpaqueAlpha = 128;
-
-// The picture's pixel at (u, v) as this call sees it; empty where the source
-// has no pixel at all.
-std::optional<platform::Color> sourcePixel(const platform::Picture& picture, int u, int v,
-                                           platform::Color maskColor)
-{
-    const bool inside = u < picture.width && v < picture.height;
-    if (picture.kind == platform::Picture::Kind::Icon) {
-        if (!inside) {
-            return maskColor;
-        }
-        const std::size_t i = static_cast<std::size_t>(v * picture.width + u);
-        const bool opaque = i < picture.alpha.size() && picture.alpha[i] >= kOpaqueAlpha;
-        return opaque ? picture.pixel(u, v) : maskColor;
-    }
-    if (!inside) {
-        return std::nullopt;
-    }
-    return picture.pixel(u, v);
-}
+constexpr platform::Color kRgbMask = 0xFFFFFF;
 
 std::uint8_t greyOf(platform::Color p)
 {
@@ -44,16 +24,123 @@ std::uint8_t greyOf(platform::Color p)
     return static_cast<std::uint8_t>(g);
 }
 
-std::uint8_t blendOf(int picture, int background)
+int blendOf(int picture, int background)
 {
-    return static_cast<std::uint8_t>((2 * picture + background) / 3);
+    return (2 * picture + background) / 3;
 }
 
-platform::Rgb24 toRgb24(platform::Color c)
+// Each look as a rule for one drawn pixel; `out` holds the surface's 24 bits.
+struct OwnColours {
+    void operator()(platform::Color& out, platform::Color p) const { out = p; }
+};
+
+struct Tinted {
+    platform::Color tint;
+    bool darkOnly;
+    void operator()(platform::Color& out, platform::Color p) const
+    {
+        const int sum = platform::redOf(p) + platform::greenOf(p) + platform::blueOf(p);
+        if (!darkOnly || sum <= kDarkLimit) {
+            out = tint;
+        }
+    }
+};
+
+struct Greyscale {
+    void operator()(platform::Color& out, platform::Color p) const
+    {
+        const int g = greyOf(p);
+        out = platform::rgb(g, g, g);
+    }
+};
+
+struct Blended {
+    void operator()(platform::Color& out, platform::Color p) const
+    {
+        out = platform::rgb(blendOf(platform::redOf(p), platform::redOf(out)),
+                            blendOf(platform::greenOf(p), platform::greenOf(out)),
+                            blendOf(platform::blueOf(p), platform::blueOf(out)));
+    }
+};
+
+// What the composition needs besides the look; pixels are composed straight
+// onto the visible part of the target, which is all a 24-bit read-back and
+// write-back of the whole rectangle would change.
+struct Blit {
+    const platform::Surface& surface;
+    const platform::Picture& picture;
+    platform::Color maskColor;
+    bool masked;
+    platform::Rect visible;
+    int x;
+    int y;
+};
+
+// Pixels left out still go through the 24-bit round trip.
+void keepSpan(platform::Color* out, int n)
 {
-    return {static_cast<std::uint8_t>(platform::redOf(c)),
-            static_cast<std::uint8_t>(platform::greenOf(c)),
-            static_cast<std::uint8_t>(platform::blueOf(c))};
+    for (int i = 0; i < n; ++i) {
+        out[i] &= kRgbMask;
+    }
+}
+
+template <class Rule>
+void composeSpan(const Blit& b, platform::Color* out, int n, platform::Color source, Rule rule)
+{
+    const platform::Color p = source & kRgbMask;
+    if (b.masked && b.surface.nearestColor(p) == b.maskColor) {
+        keepSpan(out, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        out[i] &= kRgbMask;
+        rule(out[i], p);
+    }
+}
+
+template <class Rule>
+void composeRows(const Blit& b, platform::Color* pixels, int stride, Rule rule)
+{
+    const platform::Picture& pic = b.picture;
+    const bool icon = pic.kind == platform::Picture::Kind::Icon;
+    const int u0 = b.visible.left - b.x;
+    const int u1 = b.visible.right - b.x;
+    // Columns [u0, uInside) have a picture pixel, [uInside, u1) have none.
+    const int uInside = std::clamp(pic.width, u0, u1);
+    for (int py = b.visible.top; py < b.visible.bottom; ++py) {
+        const int v = py - b.y;
+        platform::Color* out = pixels + static_cast<std::size_t>(py) * stride + b.visible.left;
+        if (v >= pic.height) {
+            if (icon) {
+                composeSpan(b, out, u1 - u0, b.maskColor, rule);
+            } else {
+                keepSpan(out, u1 - u0);
+            }
+            continue;
+        }
+        const std::size_t rowStart = uInside > u0 ? static_cast<std::size_t>(v * pic.width) : 0;
+        for (int u = u0; u < uInside; ++u) {
+            platform::Color& o = out[u - u0];
+            o &= kRgbMask;
+            platform::Color p = pic.pixels[rowStart + static_cast<std::size_t>(u)];
+            if (icon) {
+                const std::size_t i = rowStart + static_cast<std::size_t>(u);
+                const bool opaque = i < pic.alpha.size() && pic.alpha[i] >= kOpaqueAlpha;
+                p = opaque ? p : b.maskColor;
+            }
+            p &= kRgbMask;
+            if (b.masked && b.surface.nearestColor(p) == b.maskColor) {
+                continue;
+            }
+            rule(o, p);
+        }
+        platform::Color* rest = out + (uInside - u0);
+        if (icon) {
+            composeSpan(b, rest, u1 - uInside, b.maskColor, rule);
+        } else {
+            keepSpan(rest, u1 - uInside);
+        }
+    }
 }
 
 } // namespace
@@ -86,40 +173,23 @@ void BlitPicture(platform::Surface& surface, const ButtonState& state, int x, in
     }
 
     const platform::Rect target{x, y, static_cast<int>(right), static_cast<int>(bottom)};
-    std::vector<platform::Rgb24> background = surface.readRgb(target);
-
-    const bool masked = state.UseMaskColor != kFalse;
-    const platform::Rgb24 tint = toRgb24(static_cast<platform::Color>(look.tint));
-
-    for (int v = 0; v < height; ++v) {
-        for (int u = 0; u < width; ++u) {
-            const std::optional<platform::Color> source = sourcePixel(picture, u, v, maskColor);
-            if (!source) {
-                continue;
-            }
-            const platform::Color p = *source & 0xFFFFFF;
-            if (masked && surface.nearestColor(p) == maskColor) {
-                continue;
-            }
-            platform::Rgb24& b = background[static_cast<std::size_t>(v) * width + u];
-            if (look.tint >= 0) {
-                const int sum = platform::redOf(p) + platform::greenOf(p) + platform::blueOf(p);
-                if (look.darkOnly && sum > kDarkLimit) {
-                    continue;
-                }
-                b = tint;
-            } else if (look.greyscale) {
-                const std::uint8_t g = greyOf(p);
-                b = {g, g, g};
-            } else if (look.blend) {
-                b = {blendOf(platform::redOf(p), b.red), blendOf(platform::greenOf(p), b.green),
-                     blendOf(platform::blueOf(p), b.blue)};
-            } else {
-                b = toRgb24(p);
-            }
-        }
+    const platform::Rect visible = target.intersected(surface.bounds());
+    if (visible.isEmpty()) {
+        return;
     }
-    surface.writeRgb(target, background);
+    const Blit blit{surface, picture, maskColor, state.UseMaskColor != kFalse, visible, x, y};
+    platform::Color* out = surface.data();
+    const int stride = surface.width();
+    if (look.tint >= 0) {
+        composeRows(blit, out, stride,
+                    Tinted{static_cast<platform::Color>(look.tint) & kRgbMask, look.darkOnly});
+    } else if (look.greyscale) {
+        composeRows(blit, out, stride, Greyscale{});
+    } else if (look.blend) {
+        composeRows(blit, out, stride, Blended{});
+    } else {
+        composeRows(blit, out, stride, OwnColours{});
+    }
 }
 
 } // namespace button
