@@ -41,22 +41,18 @@ struct LineStepper {
 };
 
 // Fills n colours. Compilers at -O2 store a std::fill of 32-bit words one
-// word at a time; copying what is already filled goes by whole vectors.
+// word at a time, but turn a loop of known length into vector stores.
 void fillColors(Color* out, std::size_t n, Color color)
 {
-    constexpr std::size_t kSeed = 32;
-    if (n < kSeed) {
-        std::fill(out, out + n, color);
-        return;
+    constexpr std::size_t kBlock = 8;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            out[i + j] = color;
+        }
     }
-    // A loop of known length the compiler does turn into vector stores.
-    for (std::size_t i = 0; i < kSeed; ++i) {
+    for (; i < n; ++i) {
         out[i] = color;
-    }
-    for (std::size_t done = kSeed; done < n;) {
-        const std::size_t chunk = std::min(done, n - done);
-        std::memcpy(out + done, out, chunk * sizeof(Color));
-        done += chunk;
     }
 }
 
@@ -103,11 +99,9 @@ void Surface::fillRect(const Rect& rect, Color color)
     }
     color &= kColorMask;
     const std::size_t span = static_cast<std::size_t>(r.right - r.left);
-    Color* first = m_pixels.data() + static_cast<std::size_t>(r.top) * m_width + r.left;
-    fillColors(first, span, color);
-    for (int y = r.top + 1; y < r.bottom; ++y) {
-        Color* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
-        std::memcpy(row, first, span * sizeof(Color));
+    // Stores straight from a register beat a copy per row, above all for narrow spans.
+    for (int y = r.top; y < r.bottom; ++y) {
+        fillColors(m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left, span, color);
     }
 }
 
@@ -146,6 +140,16 @@ void Surface::lineTo(int x, int y, Color pen)
         const auto clampY = [this](std::int64_t v) {
             return static_cast<int>(std::clamp<std::int64_t>(v, 0, m_height));
         };
+        if (dy == 0) {
+            // A span of one row, filled without clipping a whole rectangle.
+            const int left = clampX(x0);
+            const int right = clampX(x1);
+            if (from.y >= 0 && from.y < m_height && left < right) {
+                fillColors(m_pixels.data() + static_cast<std::size_t>(from.y) * m_width + left,
+                           static_cast<std::size_t>(right - left), pen & kColorMask);
+            }
+            return;
+        }
         fillRect({clampX(x0), clampY(y0), clampX(x1), clampY(y1)}, pen);
         return;
     }
