@@ -16,10 +16,10 @@ constexpr unsigned kCaption =
 
 qtui::FontSpec buttonFont()
 {
-    qtui::FontSpec spec;
-    spec.face = "MS Sans Serif";
-    spec.sizePoints = 8.25;
-    return spec;
+    qtui::FontSpec fontSpec;
+    fontSpec.face = "MS Sans Serif";
+    fontSpec.sizePoints = 8.25;
+    return fontSpec;
 }
 
 // The caption of the Open button at the place the layout gives it.

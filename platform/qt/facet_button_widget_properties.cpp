@@ -124,7 +124,7 @@ void FacetButtonWidget::setButtonFont(const QFont& font)
 
 bool FacetButtonWidget::FontBold() const
 {
-    return m_font->spec().bold;
+    return m_font->fontSpec().bold;
 }
 
 void FacetButtonWidget::setFontBold(bool bold)
@@ -134,7 +134,7 @@ void FacetButtonWidget::setFontBold(bool bold)
 
 bool FacetButtonWidget::FontItalic() const
 {
-    return m_font->spec().italic;
+    return m_font->fontSpec().italic;
 }
 
 void FacetButtonWidget::setFontItalic(bool italic)
@@ -144,7 +144,7 @@ void FacetButtonWidget::setFontItalic(bool italic)
 
 bool FacetButtonWidget::FontUnderline() const
 {
-    return m_font->spec().underline;
+    return m_font->fontSpec().underline;
 }
 
 void FacetButtonWidget::setFontUnderline(bool underline)
@@ -164,7 +164,7 @@ void FacetButtonWidget::setFontSize(int size)
 
 QString FacetButtonWidget::FontName() const
 {
-    return fromUtf8(m_font->spec().face);
+    return fromUtf8(m_font->fontSpec().face);
 }
 
 void FacetButtonWidget::setFontName(const QString& name)

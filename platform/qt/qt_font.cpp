@@ -24,25 +24,25 @@ QString fromUtf8(std::string_view text)
 
 } // namespace
 
-QFont QtFont::toQFont(const FontSpec& spec)
+QFont QtFont::toQFont(const FontSpec& fontSpec)
 {
     QFont font;
-    if (!spec.face.empty()) {
-        font.setFamily(QString::fromStdString(spec.face));
+    if (!fontSpec.face.empty()) {
+        font.setFamily(QString::fromStdString(fontSpec.face));
     }
     // Steers the substitution of a missing face to the sans-serif one.
     font.setStyleHint(QFont::SansSerif);
     // Pixels, not points, so that the screen's resolution plays no part.
-    const long pixels = std::lround(spec.sizePoints * kPixelsPerInch / 72.0);
+    const long pixels = std::lround(fontSpec.sizePoints * kPixelsPerInch / 72.0);
     font.setPixelSize(static_cast<int>(std::clamp(pixels, 1L, 4096L)));
-    int weight = spec.weight > 0 ? std::clamp(spec.weight, 1, 1000) : 400;
-    if (spec.bold && weight < 700) {
+    int weight = fontSpec.weight > 0 ? std::clamp(fontSpec.weight, 1, 1000) : 400;
+    if (fontSpec.bold && weight < 700) {
         weight = 700;
     }
     font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikethrough);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikethrough);
     // Grey-scale edges blend correctly over any background; coloured
     // sub-pixel edges would not. The character set has no Qt counterpart:
     // Qt picks glyphs by Unicode.
@@ -50,9 +50,9 @@ QFont QtFont::toQFont(const FontSpec& spec)
     return font;
 }
 
-QtFont::QtFont(const FontSpec& spec)
-    : m_spec(spec), m_font(toQFont(spec)), m_metrics(m_font), m_lineHeight(m_metrics.height()),
-      m_ascent(m_metrics.ascent()),
+QtFont::QtFont(const FontSpec& fontSpec)
+    : m_spec(fontSpec), m_font(toQFont(fontSpec)), m_metrics(m_font),
+      m_lineHeight(m_metrics.height()), m_ascent(m_metrics.ascent()),
       m_underlineThickness(std::clamp(m_metrics.lineWidth(), 1, std::max(m_lineHeight, 1)))
 {
     m_underlinePosition = std::clamp(m_ascent + m_metrics.underlinePos(), 0,

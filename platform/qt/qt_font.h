@@ -23,12 +23,12 @@ using FontSpec = platform::FontDescription;
 // to its sans-serif face. Needs a QGuiApplication.
 class QtFont : public platform::Font {
 public:
-    explicit QtFont(const FontSpec& spec);
+    explicit QtFont(const FontSpec& fontSpec);
 
     // The QFont a FontSpec resolves to; widgets that show text use it too.
-    static QFont toQFont(const FontSpec& spec);
+    static QFont toQFont(const FontSpec& fontSpec);
 
-    const FontSpec& spec() const { return m_spec; }
+    const FontSpec& fontSpec() const { return m_spec; }
     const QFont& qfont() const { return m_font; }
     // The family the font system actually chose.
     QString resolvedFamily() const;

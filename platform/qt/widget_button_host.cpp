@@ -148,7 +148,7 @@ void WidgetButtonHost::setWindowShape(const platform::Region& shape)
 
 platform::FontDescription WidgetButtonHost::font()
 {
-    return m_widget.m_font->spec();
+    return m_widget.m_font->fontSpec();
 }
 
 void WidgetButtonHost::setFont(const platform::FontDescription& font)

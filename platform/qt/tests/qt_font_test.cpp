@@ -26,7 +26,7 @@ constexpr Color kWhite = 0xFFFFFF;
 constexpr unsigned kCaption =
     platform::TextWordBreak | platform::TextCenter | platform::TextVCenter;
 
-FontSpec spec(const std::string& face, double points, bool bold = false)
+FontSpec fontSpec(const std::string& face, double points, bool bold = false)
 {
     FontSpec s;
     s.face = face;
@@ -78,14 +78,14 @@ private slots:
     {
         QFETCH(double, points);
         QFETCH(int, pixels);
-        const QtFont font(spec("DejaVu Sans", points));
+        const QtFont font(fontSpec("DejaVu Sans", points));
         QCOMPARE(font.qfont().pixelSize(), pixels);
         QCOMPARE(QFontInfo(font.qfont()).pixelSize(), pixels);
     }
 
     void missingFaceFallsBackToSansSerif()
     {
-        const QtFont font(spec("MS Sans Serif", 8.25));
+        const QtFont font(fontSpec("MS Sans Serif", 8.25));
         QCOMPARE(font.resolvedFamily(), QString("DejaVu Sans"));
         QCOMPARE(font.lineHeight(), 13);
         QCOMPARE(font.ascent(), 10);
@@ -93,7 +93,7 @@ private slots:
 
     void attributesReachTheQFont()
     {
-        FontSpec s = spec("MS Sans Serif", 8.25, true);
+        FontSpec s = fontSpec("MS Sans Serif", 8.25, true);
         s.italic = true;
         s.underline = true;
         s.strikethrough = true;
@@ -102,12 +102,13 @@ private slots:
         QVERIFY(font.qfont().italic());
         QVERIFY(font.qfont().underline());
         QVERIFY(font.qfont().strikeOut());
-        QVERIFY(font.advance("Open ROM") > QtFont(spec("MS Sans Serif", 8.25)).advance("Open ROM"));
+        QVERIFY(font.advance("Open ROM") >
+                QtFont(fontSpec("MS Sans Serif", 8.25)).advance("Open ROM"));
     }
 
     void measuresWithQFontMetrics()
     {
-        const QtFont font(spec("MS Sans Serif", 8.25));
+        const QtFont font(fontSpec("MS Sans Serif", 8.25));
         const QFontMetrics metrics(font.qfont());
         QCOMPARE(font.advance("Open ROM"), metrics.horizontalAdvance("Open ROM"));
         QCOMPARE(font.advance("Grün"), metrics.horizontalAdvance(QString::fromUtf8("Grün")));
@@ -119,7 +120,7 @@ private slots:
 
     void drawsInTheTextColourWithTheSurfacesChannelOrder()
     {
-        const QtFont font(spec("DejaVu Sans", 24, true));
+        const QtFont font(fontSpec("DejaVu Sans", 24, true));
         Surface surface(60, 40, 0);
         surface.setTextColor(platform::rgb(255, 0, 0));
         Rect rect{0, 0, 60, 40};
@@ -137,7 +138,7 @@ private slots:
 
     void blendsEdgesOverTheBackground()
     {
-        const QtFont font(spec("MS Sans Serif", 8.25));
+        const QtFont font(fontSpec("MS Sans Serif", 8.25));
         const Surface surface = drawn(font, "Save", {0, 0, 120, 40}, platform::rgb(0, 0, 255));
         // On white, blue text leaves blue at 255 and red equal to green.
         bool partial = false;
@@ -154,7 +155,7 @@ private slots:
 
     void drawingIsDeterministic()
     {
-        const QtFont font(spec("MS Sans Serif", 8.25));
+        const QtFont font(fontSpec("MS Sans Serif", 8.25));
         QVERIFY(differences(drawn(font, "Open ROM", {0, 0, 120, 40}),
                             drawn(font, "Open ROM", {0, 0, 120, 40}))
                     .empty());
@@ -164,7 +165,7 @@ private slots:
     // first ones again; each drawing must equal that of a font new to the run.
     void drawingAgainFromKeptRunsMatchesAFreshFont()
     {
-        const QtFont kept(spec("MS Sans Serif", 8.25));
+        const QtFont kept(fontSpec("MS Sans Serif", 8.25));
         std::vector<std::string> runs = {"Save", "Open", "&Add", "Sa&ve", "Fish && Chips", "Wy"};
         std::vector<std::string> order;
         for (int round = 0; round < 3; ++round) {
@@ -182,7 +183,7 @@ private slots:
                 Surface again(120, 40, 0x808080);
                 kept.drawRun(again, 5 + shift, 8 - shift, run, ink, clip);
                 Surface fresh(120, 40, 0x808080);
-                const QtFont first(spec("MS Sans Serif", 8.25));
+                const QtFont first(fontSpec("MS Sans Serif", 8.25));
                 first.drawRun(fresh, 5 + shift, 8 - shift, run, ink, clip);
                 QVERIFY2(differences(again, fresh).empty(), run.c_str());
                 QCOMPARE(kept.advance(run), first.advance(run));
@@ -192,7 +193,7 @@ private slots:
 
     void accessKeyUnderlinesTheO()
     {
-        const QtFont font(spec("MS Sans Serif", 8.25));
+        const QtFont font(fontSpec("MS Sans Serif", 8.25));
         Rect measured{0, 0, 120, 40};
         platform::drawText(nullptr, font, "&Open", measured,
                            platform::TextCalcRect | platform::TextWordBreak);
@@ -211,7 +212,7 @@ private slots:
 
     void doubledAmpersandDrawsOneAndUnderlinesNothing()
     {
-        const QtFont font(spec("MS Sans Serif", 8.25));
+        const QtFont font(fontSpec("MS Sans Serif", 8.25));
         Rect measured{0, 0, 120, 40};
         platform::drawText(nullptr, font, "Fish && Chips", measured,
                            platform::TextCalcRect | platform::TextWordBreak);
@@ -223,7 +224,7 @@ private slots:
 
     void drawRunStaysInsideItsClip()
     {
-        const QtFont font(spec("MS Sans Serif", 12, true));
+        const QtFont font(fontSpec("MS Sans Serif", 12, true));
         Surface surface(80, 30, kWhite);
         const Rect clip{5, 4, 30, 12};
         font.drawRun(surface, 0, 0, "WWWWWW", 0, clip);
@@ -242,14 +243,14 @@ private slots:
     void everyCaptionFitsItsMeasuredRectangle_data()
     {
         QTest::addColumn<FontSpec>("fontSpec");
-        FontSpec underlined = spec("MS Sans Serif", 8.25);
+        FontSpec underlined = fontSpec("MS Sans Serif", 8.25);
         underlined.underline = true;
         underlined.strikethrough = true;
-        QTest::newRow("button font") << spec("MS Sans Serif", 8.25);
-        QTest::newRow("bold") << spec("MS Sans Serif", 8.25, true);
-        FontSpec italic = spec("DejaVu Serif", 12);
+        QTest::newRow("button font") << fontSpec("MS Sans Serif", 8.25);
+        QTest::newRow("bold") << fontSpec("MS Sans Serif", 8.25, true);
+        FontSpec italic = fontSpec("DejaVu Serif", 12);
         italic.italic = true;
-        QTest::newRow("12 pt serif") << spec("DejaVu Serif", 12);
+        QTest::newRow("12 pt serif") << fontSpec("DejaVu Serif", 12);
         QTest::newRow("12 pt serif italic") << italic;
         QTest::newRow("underline and strike-out") << underlined;
     }
