@@ -200,7 +200,9 @@ TEST(StoredData, SectionReferencesStayValid)
     StoredData data;
     PropertyStore& first = data.section("a");
     for (int i = 0; i < 100; ++i) {
-        data.section("s" + std::to_string(i));
+        std::string name = "s";
+        name += std::to_string(i); // "s" + to_string trips a false -Wrestrict in GCC 12 at -O3
+        data.section(name);
     }
     first.writeInt32("k", 1);
     EXPECT_EQ(data.find("a")->readInt32("k", 0), 1);
