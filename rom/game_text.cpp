@@ -1,6 +1,7 @@
 #include "rom/game_text.h"
 
 #include <array>
+#include <string_view>
 
 namespace rom {
 namespace {
@@ -12,20 +13,23 @@ constexpr std::string_view kPunctuation[] = {
 // The output of one code; empty for codes outside the character table.
 std::string_view outputOf(std::uint8_t code)
 {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t{};
+    static constexpr std::string_view kDigits = "0123456789";
+    static constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
+    static const std::array<std::string_view, 256> table = [] {
+        std::array<std::string_view, 256> t{};
         t[0x00] = " ";
         t[0x1B] = "\u00E9";
         // The digits 0..9 sit at A1..AA.
-        for (int i = 0; i < 10; ++i) {
-            t[0xA1 + i] = std::string(1, char('0' + i));
+        for (std::size_t i = 0; i < 10; ++i) {
+            t[0xA1 + i] = kDigits.substr(i, 1);
         }
-        for (int i = 0; i < 16; ++i) {
-            t[0xAB + i] = std::string(kPunctuation[i]);
+        for (std::size_t i = 0; i < 16; ++i) {
+            t[0xAB + i] = kPunctuation[i];
         }
-        for (int i = 0; i < 26; ++i) {
-            t[0xBB + i] = std::string(1, char('A' + i));
-            t[0xD5 + i] = std::string(1, char('a' + i));
+        for (std::size_t i = 0; i < 26; ++i) {
+            t[0xBB + i] = kUpper.substr(i, 1);
+            t[0xD5 + i] = kLower.substr(i, 1);
         }
         t[0xFE] = "\r\n";
         return t;

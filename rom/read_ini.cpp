@@ -55,7 +55,9 @@ std::string ReadIniValue(const std::filesystem::path& profile, std::string_view 
                          std::string_view key)
 {
     const std::string content = readWholeFile(profile);
-    const std::string wantedHeader = "[" + lowerCase(section) + "]";
+    std::string wantedHeader = "[";
+    wantedHeader += lowerCase(section);
+    wantedHeader += ']';
     const std::string wantedKey = lowerCase(key) + "=";
 
     bool inSection = false;
