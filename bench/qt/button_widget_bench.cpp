@@ -177,6 +177,23 @@ Usage runFor(int milliseconds, const QTimer& timer)
     return usage;
 }
 
+// The Save button shown in a small window on the X server, settled after its first paint.
+struct ShownButton {
+    QWidget window;
+    std::unique_ptr<qtui::FacetButtonWidget> widget;
+
+    ShownButton()
+    {
+        window.setGeometry(0, 0, 240, 90);
+        widget = makeSaveButton(&window);
+        widget->move(20, 20);
+        window.show();
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+};
+
 // Percent of one core the program (and the X server) use while one button is
 // hovered and polls every 3 ms, and while nothing hovers.
 void BM_HoverPollingCpu(benchmark::State& state)
@@ -185,14 +202,9 @@ void BM_HoverPollingCpu(benchmark::State& state)
         state.SkipWithError("needs an X server: run under xvfb-run");
         return;
     }
-    QWidget window;
-    window.setGeometry(0, 0, 240, 90);
-    auto widget = makeSaveButton(&window);
-    widget->move(20, 20);
-    window.show();
+    ShownButton shown;
+    auto& widget = shown.widget;
     QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         QCursor::setPos(500, 500);
@@ -224,14 +236,9 @@ void BM_IsCursorOverControl(benchmark::State& state)
         state.SkipWithError("needs an X server: run under xvfb-run");
         return;
     }
-    QWidget window;
-    window.setGeometry(0, 0, 240, 90);
-    auto widget = makeSaveButton(&window);
-    widget->move(20, 20);
-    window.show();
+    ShownButton shown;
+    auto& widget = shown.widget;
     QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
     QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
     for (auto _ : state) {
         benchmark::DoNotOptimize(widget->input().IsCursorOverControl());
