@@ -10,8 +10,8 @@
 namespace editor {
 namespace {
 
-using platform::EditorList;
-using platform::MessageIcon;
+using editor::EditorList;
+using editor::MessageIcon;
 
 constexpr std::string_view kCaption = "Quillane Professional";
 constexpr std::string_view kMessageTitle = "Quillane Pro";
@@ -34,7 +34,7 @@ std::string hexByte(int value)
 
 } // namespace
 
-Form1::Form1(platform::EditorView& view) : m_view(view)
+Form1::Form1(editor::EditorView& view) : m_view(view)
 {
 }
 

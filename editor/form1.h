@@ -3,8 +3,8 @@
 // The editor window's state and its actions: open a ROM and list its moves, show a TM's move,
 // save it. The window itself is an EditorView; Form1 owns everything the editing needs.
 
+#include "editor/editor_view.h"
 #include "editor/working_fields.h"
-#include "platform/editor_view.h"
 
 #include <cstdint>
 #include <exception>
@@ -18,7 +18,7 @@ namespace editor {
 class Form1 {
 public:
     // Does not touch the view, which may not be built yet.
-    explicit Form1(platform::EditorView& view);
+    explicit Form1(editor::EditorView& view);
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -47,11 +47,11 @@ public:
 private:
     void loadProfile();
     std::optional<std::int32_t> readTmValue() const;
-    std::int16_t selected(platform::EditorList list) const;
+    std::int16_t selected(editor::EditorList list) const;
     std::string reasonFor(const std::exception& failure) const;
     void showFailure(std::string_view text, std::string detail);
 
-    platform::EditorView& m_view;
+    editor::EditorView& m_view;
     std::filesystem::path m_romPath;
     std::string m_gameCode;
     std::filesystem::path m_profile;

@@ -9,7 +9,7 @@
 // the saved entry, as the message says.
 
 #include "editor/form1.h"
-#include "editor/tests/fake_editor_view.h"
+#include "editor/testing/fake_editor_view.h"
 #include "fuzz/check.h"
 #include "rom/profile_locator.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-using platform::EditorList;
+using editor::EditorList;
 
 constexpr std::size_t kHeaderSize = 192;
 constexpr const char* kSaveSuccess = "Your TM Data was saved successfully.";

@@ -4,7 +4,7 @@
 
 #include "fuzz/check.h"
 #include "platform/surface.h"
-#include "platform/test_font.h"
+#include "platform/testing/test_font.h"
 #include "platform/text_layout.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

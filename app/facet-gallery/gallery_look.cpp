@@ -2,7 +2,7 @@
 
 #include "app/facet-gallery/gallery_pictures.h"
 #include "button/model/facet_button.h"
-#include "platform/qt/facet_button_widget.h"
+#include "qt/facet_button_widget.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "app/facet-gallery/gallery_pictures.h"
 
-#include "platform/qt/qt_conversions.h"
+#include "qt/qt_conversions.h"
 
 #include <QImage>
 #include <QPainter>

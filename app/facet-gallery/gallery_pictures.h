@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/picture_loader.h"
-#include "platform/qt/qt_picture_loader.h"
+#include "qt/qt_picture_loader.h"
 
 #include <QString>
 #include <QStringList>

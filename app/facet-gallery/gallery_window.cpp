@@ -3,8 +3,8 @@
 #include "app/facet-gallery/gallery_look.h"
 #include "button/model/facet_button.h"
 #include "platform/property_store.h"
-#include "platform/qt/facet_button_widget.h"
 #include "platform/stored_data.h"
+#include "qt/facet_button_widget.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

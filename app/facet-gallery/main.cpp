@@ -4,7 +4,7 @@
 #include "app/facet-gallery/gallery_window.h"
 #include "app/facet-gallery/snapshot.h"
 #include "platform/font_description.h"
-#include "platform/qt/qt_font.h"
+#include "qt/qt_font.h"
 
 #include <QApplication>
 

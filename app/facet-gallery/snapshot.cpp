@@ -3,7 +3,7 @@
 #include "app/facet-gallery/gallery_look.h"
 #include "app/facet-gallery/gallery_pictures.h"
 #include "button/model/facet_button.h"
-#include "platform/qt/facet_button_widget.h"
+#include "qt/facet_button_widget.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -5,10 +5,10 @@
 #include "app/facet-render/stored_setting.h"
 #include "button/model/facet_button.h"
 #include "platform/property_store.h"
-#include "platform/qt/facet_button_widget.h"
-#include "platform/qt/qt_font.h"
-#include "platform/qt/qt_picture_loader.h"
 #include "platform/stored_data.h"
+#include "qt/facet_button_widget.h"
+#include "qt/qt_font.h"
+#include "qt/qt_picture_loader.h"
 
 #include <QApplication>
 #include <QFile>

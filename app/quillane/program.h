@@ -2,10 +2,10 @@
 
 // The editor program: the window built from its compiled-in stored data, with the real dialogs.
 
-#include "platform/qt/form1_window.h"
-#include "platform/qt/modal_dialogs.h"
-#include "platform/qt/qt_picture_loader.h"
+#include "app/quillane/form1_window.h"
+#include "app/quillane/modal_dialogs.h"
 #include "platform/stored_data.h"
+#include "qt/qt_picture_loader.h"
 
 #include <memory>
 

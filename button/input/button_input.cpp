@@ -1,15 +1,15 @@
 #include "button/input/button_input.h"
 
+#include "button/input/input_host.h"
 #include "button/model/facet_button.h"
-#include "platform/input_host.h"
 
 #include <string>
 
 namespace button {
 namespace {
 
-using platform::ButtonEventArgs;
-using platform::ButtonEventId;
+using button::ButtonEventArgs;
+using button::ButtonEventId;
 
 constexpr std::int16_t kLeftButton = 1;
 constexpr std::int16_t kRightButton = 2;
@@ -49,7 +49,7 @@ ButtonEventArgs keyArgs(std::int16_t keyCode, std::int16_t shift)
 
 } // namespace
 
-ButtonInput::ButtonInput(FacetButton& button, platform::InputHost& input)
+ButtonInput::ButtonInput(FacetButton& button, button::InputHost& input)
     : m_button(button), m_input(input)
 {
 }
@@ -213,7 +213,7 @@ void ButtonInput::OverTimerTick()
 bool ButtonInput::IsCursorOverControl()
 {
     const platform::Point pointer = m_input.pointerPosition();
-    const platform::Handle window = m_input.windowAt(pointer);
+    const button::Handle window = m_input.windowAt(pointer);
     return window == m_button.host().windowHandle();
 }
 

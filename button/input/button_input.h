@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace platform {
-class InputHost;
-}
-
 namespace button {
+
+class InputHost;
 
 class FacetButton;
 
@@ -22,7 +20,7 @@ class FacetButton;
 // handler there; fields already written keep their values.
 class ButtonInput {
 public:
-    ButtonInput(FacetButton& button, platform::InputHost& input);
+    ButtonInput(FacetButton& button, button::InputHost& input);
 
     // Throws OverflowError when Button, as the MouseDown handler left it, is
     // outside 0..255.
@@ -53,7 +51,7 @@ public:
 
 private:
     FacetButton& m_button;
-    platform::InputHost& m_input;
+    button::InputHost& m_input;
 };
 
 } // namespace button

@@ -1,6 +1,6 @@
 #include "button/model/colors.h"
 
-#include "platform/button_host.h"
+#include "button/model/button_host.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +24,7 @@ RgbColor combine(int red, int green, int blue)
     return static_cast<RgbColor>(red + 256 * green + 65536 * blue);
 }
 
-RgbColor systemColor(platform::ButtonHost& host, int index)
+RgbColor systemColor(button::ButtonHost& host, int index)
 {
     return host.systemColor(index).value_or(0);
 }
@@ -41,7 +41,7 @@ void deriveEdges(ButtonState& s)
 
 } // namespace
 
-RgbColor ToRgb(OleColor color, platform::ButtonHost& host)
+RgbColor ToRgb(OleColor color, button::ButtonHost& host)
 {
     if ((color & kSystemColorFlag) != 0) {
         if ((color & 0x7FFFFF00u) != 0) {
@@ -89,7 +89,7 @@ RgbColor BlendToWhite(RgbColor color, int amount)
                    blend(platform::blueOf(color)));
 }
 
-void DeriveColors(ButtonState& s, platform::ButtonHost& host)
+void DeriveColors(ButtonState& s, button::ButtonHost& host)
 {
     switch (s.ColorScheme) {
     case SchemeCustom:

@@ -2,16 +2,14 @@
 
 #include "button/model/button_state.h"
 
-namespace platform {
-class ButtonHost;
-}
-
 namespace button {
+
+class ButtonHost;
 
 // RGB value of an OLE colour: a system-colour reference (top bit set) gives
 // that system colour now; a plain RGB value is returned unchanged; anything
 // the translation rejects gives black. Never throws.
-RgbColor ToRgb(OleColor color, platform::ButtonHost& host);
+RgbColor ToRgb(OleColor color, button::ButtonHost& host);
 
 // Adds `amount` to each channel (halved toward zero when softBevel is set),
 // clamped to 0..255 in the direction of the shift. With proportionalBlue the
@@ -24,6 +22,6 @@ RgbColor BlendToWhite(RgbColor color, int amount);
 // Recomputes every derived RGB colour of `state` from its scheme, its colour
 // properties, SoftBevel and ButtonType. Reads system and parent colours from
 // the host; draws nothing.
-void DeriveColors(ButtonState& state, platform::ButtonHost& host);
+void DeriveColors(ButtonState& state, button::ButtonHost& host);
 
 } // namespace button

@@ -15,7 +15,7 @@ constexpr std::int16_t kPointerCustomIcon = 99;
 
 } // namespace
 
-FacetButton::FacetButton(platform::ButtonHost& host) : m_host(host)
+FacetButton::FacetButton(button::ButtonHost& host) : m_host(host)
 {
     m_state.RefreshEnabled = kTrue;
 }
@@ -259,7 +259,7 @@ void FacetButton::setHandPointer(bool hand)
     m_host.propertyChanged("HAND");
 }
 
-platform::Handle FacetButton::hwnd()
+button::Handle FacetButton::hwnd()
 {
     return m_host.windowHandle();
 }
@@ -378,7 +378,7 @@ void FacetButton::ComputePictureSize()
         m_state.PictureHeight = 0;
         return;
     }
-    using platform::ScaleUnit;
+    using button::ScaleUnit;
     m_state.PictureWidth = RoundHalfEven(
         m_host.scaleX(picture->himetricWidth, ScaleUnit::Himetric, ScaleUnit::Pixels));
     m_state.PictureHeight = RoundHalfEven(

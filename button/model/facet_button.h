@@ -1,7 +1,7 @@
 #pragma once
 
+#include "button/model/button_host.h"
 #include "button/model/button_state.h"
-#include "platform/button_host.h"
 #include "platform/font_description.h"
 #include "platform/picture.h"
 #include "platform/region.h"
@@ -38,14 +38,14 @@ public:
 class FacetButton {
 public:
     // Creation: drawing is allowed, everything else is zero, false or none.
-    explicit FacetButton(platform::ButtonHost& host);
+    explicit FacetButton(button::ButtonHost& host);
     ~FacetButton();
     FacetButton(const FacetButton&) = delete;
     FacetButton& operator=(const FacetButton&) = delete;
 
     ButtonState& state() { return m_state; }
     const ButtonState& state() const { return m_state; }
-    platform::ButtonHost& host() { return m_host; }
+    button::ButtonHost& host() { return m_host; }
 
     // Not owned; with none, Redraw only decides and records.
     void setPainter(ButtonPainter* painter) { m_painter = painter; }
@@ -92,7 +92,7 @@ public:
     void setMouseIcon(const platform::PictureRef& icon);
     bool HandPointer() const { return m_state.HandPointer != kFalse; }
     void setHandPointer(bool hand);
-    platform::Handle hwnd();
+    button::Handle hwnd();
     bool SoftBevel() const { return m_state.SoftBevel != kFalse; }
     void setSoftBevel(bool soft);
     platform::PictureRef PictureNormal() const { return m_state.PictureNormal; }
@@ -162,7 +162,7 @@ private:
     void redrawAsLast();
     void createBackgroundSurface();
 
-    platform::ButtonHost& m_host;
+    button::ButtonHost& m_host;
     ButtonPainter* m_painter = nullptr;
     ButtonState m_state;
     platform::Region m_shape;

@@ -9,9 +9,9 @@ namespace {
 
 // Stand-ins for the operating-system handles the state record carries: unique
 // and never 0, so "made" and "not made" stay apart.
-platform::Handle newHandle()
+button::Handle newHandle()
 {
-    static std::atomic<platform::Handle> next{0x1000};
+    static std::atomic<button::Handle> next{0x1000};
     return next++;
 }
 
@@ -115,8 +115,8 @@ void FacetButton::CaptureBackground()
         m_background->blit(0, 0, m_state.ClientWidth, m_state.ClientHeight, *parent, x, y);
     }
     try {
-        m_host.setHeight(m_host.scaleY(m_state.ClientHeight, platform::ScaleUnit::Pixels,
-                                       platform::ScaleUnit::Twips));
+        m_host.setHeight(m_host.scaleY(m_state.ClientHeight, button::ScaleUnit::Pixels,
+                                       button::ScaleUnit::Twips));
     } catch (...) {
     }
     if (parent != nullptr) {

@@ -1,6 +1,6 @@
 #include "button/model/geometry.h"
 
-#include "platform/button_host.h"
+#include "button/model/button_host.h"
 #include "platform/text_layout.h"
 
 #include <cctype>
@@ -107,7 +107,7 @@ platform::Region ShapeRegionFor(std::int32_t buttonType, int w, int h)
     return shape;
 }
 
-void LayoutCaption(ButtonState& s, const platform::DrawContext& context)
+void LayoutCaption(ButtonState& s, const button::DrawContext& context)
 {
     const int w = s.ClientWidth;
     const int h = s.ClientHeight;

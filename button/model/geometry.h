@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
-struct DrawContext;
-}
-
 namespace button {
+
+struct DrawContext;
 
 // `client` inset by 3 (styles 7 to 13), by 5 and moved (1, 1) (style 14), or
 // by 4 pixels.
@@ -24,7 +22,7 @@ platform::Region ShapeRegionFor(std::int32_t buttonType, int width, int height);
 // Measures the caption in the room its picture leaves and centres it: sets
 // CaptionRect, CaptionRectDown, CaptionWidth, CaptionHeight, then places the
 // picture.
-void LayoutCaption(ButtonState& state, const platform::DrawContext& context);
+void LayoutCaption(ButtonState& state, const button::DrawContext& context);
 
 // PictureX and PictureY from CaptionRect and the picture size.
 void PlacePicture(ButtonState& state);

@@ -107,7 +107,7 @@ void paintFaceAndLook(FacetButton& button, std::uint8_t state)
         return;
     }
     paintStyle(canvas, *look);
-    const platform::DrawContext context = button.host().drawContext();
+    const button::DrawContext context = button.host().drawContext();
     DrawPicture(s, context.surface, context.font, pictureStateFor(*look));
 }
 

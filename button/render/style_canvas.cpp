@@ -1,9 +1,9 @@
 #include "button/render/style_canvas.h"
 
 #include "button/content/caption.h"
+#include "button/model/button_host.h"
 #include "button/model/facet_button.h"
 #include "button/render/primitives.h"
-#include "platform/button_host.h"
 #include "platform/surface.h"
 
 namespace button {
@@ -69,7 +69,7 @@ void StyleCanvas::focusMark()
 
 void StyleCanvas::caption(std::uint8_t look)
 {
-    const platform::DrawContext context = m_button.host().drawContext();
+    const button::DrawContext context = m_button.host().drawContext();
     DrawCaption(m_state, context.surface, context.font, look);
 }
 
@@ -80,7 +80,7 @@ void StyleCanvas::captionUpOrOver()
 
 void StyleCanvas::captionText(RgbColor color, const platform::Rect& rect)
 {
-    const platform::DrawContext context = m_button.host().drawContext();
+    const button::DrawContext context = m_button.host().drawContext();
     DrawCaptionText(m_state, context.surface, context.font, color, rect);
 }
 

@@ -81,13 +81,13 @@ void EditorTest::open(const std::filesystem::path& path)
 
 void EditorTest::selectTm(int t)
 {
-    m_view.userSelects(platform::EditorList::List1, t);
+    m_view.userSelects(editor::EditorList::List1, t);
     m_form.List1_Click();
 }
 
 void EditorTest::selectMove(int p)
 {
-    m_view.userSelects(platform::EditorList::List2, p);
+    m_view.userSelects(editor::EditorList::List2, p);
 }
 
 void EditorTest::save()

@@ -4,7 +4,7 @@
 // copy of the shipped Data/ profiles, with helpers to make ROMs and to act as the user.
 
 #include "editor/form1.h"
-#include "editor/tests/fake_editor_view.h"
+#include "editor/testing/fake_editor_view.h"
 #include "rom/demo_rom.h"
 #include "rom/tests/temp_dir.h"
 
@@ -54,11 +54,11 @@ protected:
 
     const FakeEditorView::ListState& list1() const
     {
-        return m_view.list(platform::EditorList::List1);
+        return m_view.list(editor::EditorList::List1);
     }
     const FakeEditorView::ListState& list2() const
     {
-        return m_view.list(platform::EditorList::List2);
+        return m_view.list(editor::EditorList::List2);
     }
 
     rom::testing::TempDir m_dir;

@@ -184,10 +184,10 @@ TEST_P(LoadFailureTest, ShowsTheLoadMessageWithItsReasonAndChangesNoFile)
     open(rom);
 
     ASSERT_EQ(m_view.messages().size(), 1u);
-    const platform::EditorMessage& message = m_view.messages()[0];
+    const editor::EditorMessage& message = m_view.messages()[0];
     EXPECT_EQ(message.text, kLoadFailure);
     EXPECT_EQ(message.title, "Quillane Pro");
-    EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(message.icon, editor::MessageIcon::Critical);
     EXPECT_THAT(message.detail, HasSubstr(ReplaceAll(row.detail, "<data>", dataFolder().string())));
     EXPECT_EQ(m_form.romPath(), rom);
     EXPECT_TRUE(list1().enabled);
@@ -299,7 +299,7 @@ TEST_F(EditorTest, AFailedOpenLeavesNoOffsetsOfThePreviousRomBehind)
     ASSERT_EQ(m_view.messages().size(), 2u);
     EXPECT_EQ(m_view.messages()[0].text, kLoadFailure);
     EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);
-    EXPECT_EQ(m_view.messages()[1].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(m_view.messages()[1].icon, editor::MessageIcon::Critical);
     ExpectUnchanged(before, unknown);
 }
 

@@ -68,10 +68,10 @@ TEST_P(SaveFailureTest, ShowsTheSaveFailureAndChangesNothing)
     save();
 
     ASSERT_EQ(m_view.messages().size(), earlierMessages + 1);
-    const platform::EditorMessage& message = m_view.messages().back();
+    const editor::EditorMessage& message = m_view.messages().back();
     EXPECT_EQ(message.text, kSaveFailure);
     EXPECT_EQ(message.title, "Quillane Pro");
-    EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(message.icon, editor::MessageIcon::Critical);
     EXPECT_THAT(message.detail, HasSubstr(ReplaceAll(ReplaceAll(row.detail, "<rom>", rom.string()),
                                                      "<data>", dataFolder().string())));
     EXPECT_EQ(std::filesystem::exists(rom), romExists);

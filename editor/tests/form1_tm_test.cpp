@@ -123,8 +123,8 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
             << "byte " << at << " changed";
     }
     EXPECT_THAT(m_view.messages(),
-                ElementsAre(platform::EditorMessage{kSaveSuccess, "Quillane Pro",
-                                                    platform::MessageIcon::Information, ""}));
+                ElementsAre(editor::EditorMessage{kSaveSuccess, "Quillane Pro",
+                                                  editor::MessageIcon::Information, ""}));
     // The selections stay, and reading the entry again shows the saved move.
     EXPECT_EQ(list1().selected, row.tm);
     EXPECT_EQ(list2().selected, saved);

@@ -1,7 +1,7 @@
 #include "platform/text_layout.h"
 
 #include "platform/surface.h"
-#include "platform/test_font.h"
+#include "platform/testing/test_font.h"
 #include "platform/tests/caption_fit.h"
 
 #include <gtest/gtest.h>

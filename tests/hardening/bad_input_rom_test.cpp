@@ -55,7 +55,7 @@ TEST_P(UnusableRomTest, IsRefusedByEveryFrontEndAndNothingChanges)
     open(rom);
     ASSERT_EQ(m_view.messages().size(), 1u);
     EXPECT_EQ(m_view.messages()[0].text, kLoadFailure);
-    EXPECT_EQ(m_view.messages()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Critical);
     EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(reason));
     EXPECT_THAT(list2().items, IsEmpty());
     EXPECT_EQ(m_view.caption(), kStartCaption);
@@ -166,7 +166,7 @@ TEST_P(BrokenBeforeSaveTest, SaveIsRefusedAndChangesNothing)
     m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().size(), 1u);
     EXPECT_EQ(m_view.messages()[0].text, kSaveFailure);
-    EXPECT_EQ(m_view.messages()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Critical);
     EXPECT_THAT(m_view.messages()[0].detail,
                 HasSubstr(editor::testing::ReplaceAll(row.editorReason, "<rom>", rom.string())));
     EXPECT_THAT(SnapshotDifferences(before, snapshot()), IsEmpty());

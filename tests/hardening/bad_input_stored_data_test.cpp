@@ -5,9 +5,9 @@
 
 #include "button/model/facet_button.h"
 #include "button/render/facet_painter.h"
+#include "button/testing/fake_button_host.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
-#include "platform/testing/fake_button_host.h"
 #include "platform/testing/fake_picture_loader.h"
 
 #include <gmock/gmock.h>
@@ -100,7 +100,7 @@ protected:
     }
 
     platform::FakePictureLoader m_loader;
-    platform::FakeButtonHost m_host;
+    button::FakeButtonHost m_host;
     button::FacetPainter m_painter;
     button::FacetButton m_button{m_host};
 };
@@ -267,7 +267,7 @@ TEST_F(StoredDataTest, CutShortAtAnyByteFailsCleanlyOrLoads)
     for (std::size_t length = 0; length <= whole.size(); ++length) {
         const std::string cut = whole.substr(0, length);
         SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
-        platform::FakeButtonHost host;
+        button::FakeButtonHost host;
         host.setClientSize(75, 40);
         button::FacetButton fresh(host);
         fresh.setPainter(&m_painter);

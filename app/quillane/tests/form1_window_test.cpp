@@ -1,16 +1,16 @@
 // The editor window as the program builds it from its compiled-in stored data, under the
 // offscreen platform, with the dialogs answered by the test.
 
+#include "app/quillane/list_box.h"
 #include "app/quillane/program.h"
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "button/model/facet_button.h"
-#include "platform/qt/facet_button_widget.h"
-#include "platform/qt/list_box.h"
-#include "platform/qt/masked_image.h"
+#include "qt/facet_button_widget.h"
+#include "qt/masked_image.h"
 #include "rom/demo_rom.h"
 #include "rom/tests/temp_dir.h"
 
-#include "platform/qt/frame_box.h"
+#include "app/quillane/frame_box.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using platform::MessageIcon;
+using editor::MessageIcon;
 using qtui::FacetButtonWidget;
 using qtui::Form1Window;
 using qtui::ListBox;
@@ -341,10 +341,10 @@ private slots:
         click(*m_window->cmdSave());
         QCOMPARE(m_dialogs->messages().size(), 1u);
         QCOMPARE(m_dialogs->messages()[0],
-                 (platform::EditorMessage{"Your TM Data was saved successfully.",
-                                          "Quillane Pro",
-                                          MessageIcon::Information,
-                                          {}}));
+                 (editor::EditorMessage{"Your TM Data was saved successfully.",
+                                        "Quillane Pro",
+                                        MessageIcon::Information,
+                                        {}}));
         const std::string after = rom::testing::ReadFile(romPath());
         const std::size_t entry = kTmOffset + 2 * 5;
         QCOMPARE(rom::testing::DifferingBytes(before, after),
@@ -367,7 +367,7 @@ private slots:
         rom::WriteDemoRom(unknown, layout);
         openRom(unknown);
         QCOMPARE(m_dialogs->messages().size(), 1u);
-        const platform::EditorMessage& message = m_dialogs->messages()[0];
+        const editor::EditorMessage& message = m_dialogs->messages()[0];
         QCOMPARE(QString::fromStdString(message.text), QString(kLoadFailure));
         QCOMPARE(QString::fromStdString(message.title), QString("Quillane Pro"));
         QCOMPARE(message.icon, MessageIcon::Critical);

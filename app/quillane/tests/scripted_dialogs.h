@@ -3,7 +3,7 @@
 // Dialogs answered by the test: the open-file dialog returns the queued answers in order (an
 // empty answer is a cancel), every request and message is recorded.
 
-#include "platform/qt/window_dialogs.h"
+#include "app/quillane/window_dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,18 +33,18 @@ public:
         return answer;
     }
 
-    void message(QWidget*, const platform::EditorMessage& message) override
+    void message(QWidget*, const editor::EditorMessage& message) override
     {
         m_messages.push_back(message);
     }
 
     const std::vector<OpenRequest>& requests() const { return m_requests; }
-    const std::vector<platform::EditorMessage>& messages() const { return m_messages; }
+    const std::vector<editor::EditorMessage>& messages() const { return m_messages; }
 
 private:
     std::deque<QString> m_answers;
     std::vector<OpenRequest> m_requests;
-    std::vector<platform::EditorMessage> m_messages;
+    std::vector<editor::EditorMessage> m_messages;
 };
 
 } // namespace quillane::testing

@@ -1,7 +1,7 @@
 // Build tool: writes a picture stored on the mask colour 0xC0C0C0 as a PNG with transparency, for
 // the desktop's icon themes.
 
-#include "platform/qt/masked_image.h"
+#include "qt/masked_image.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "button/content/picture_drawing.h"
 #include "button/model/colors.h"
 #include "platform/surface.h"
-#include "platform/test_font.h"
+#include "platform/testing/test_font.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 namespace button {
 namespace {
 
-using platform::ButtonEventId;
+using button::ButtonEventId;
 
 TEST_F(InputTest, ArrivalRaisesMouseOverOnceAndFurtherMovesNothing)
 {
@@ -51,7 +51,7 @@ TEST_F(InputTest, TickDuringTheClickHandlersModalLoopEndsTheHover)
     input.Press(1, 0, 5, 5);
     input.Release(1, 0, 5, 5);
     // The container's handler opens a dialog; the pointer is over it.
-    onEvent = [&](ButtonEventId id, platform::ButtonEventArgs&) {
+    onEvent = [&](ButtonEventId id, button::ButtonEventArgs&) {
         if (id == ButtonEventId::Click) {
             pointerAway();
             input.OverTimerTick();
@@ -64,7 +64,7 @@ TEST_F(InputTest, TickDuringTheClickHandlersModalLoopEndsTheHover)
 
 struct WindowCase {
     const char* name;
-    platform::Handle found;
+    button::Handle found;
     bool over;
 };
 

@@ -3,7 +3,7 @@
 #include "button/input/button_input.h"
 #include "button/model/button_painter.h"
 #include "button/model/facet_button.h"
-#include "platform/testing/fake_button_host.h"
+#include "button/testing/fake_button_host.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace button {
 // "paint:up+over" or "paint:down+over" (the hover flag at drawing time).
 class RecordingPainter : public ButtonPainter {
 public:
-    explicit RecordingPainter(platform::FakeButtonHost& host) : m_host(host) {}
+    explicit RecordingPainter(button::FakeButtonHost& host) : m_host(host) {}
 
     void paint(FacetButton& button, std::uint8_t state) override
     {
@@ -30,12 +30,12 @@ public:
     }
 
 private:
-    platform::FakeButtonHost& m_host;
+    button::FakeButtonHost& m_host;
 };
 
-inline std::string eventText(platform::ButtonEventId id, const platform::ButtonEventArgs& a)
+inline std::string eventText(button::ButtonEventId id, const button::ButtonEventArgs& a)
 {
-    using platform::ButtonEventId;
+    using button::ButtonEventId;
     char buffer[96];
     switch (id) {
     case ButtonEventId::Click:
@@ -71,8 +71,8 @@ inline std::string eventText(platform::ButtonEventId id, const platform::ButtonE
 // arguments, drawings, timer switches, captures, focus moves, host refreshes.
 class InputTest : public ::testing::Test {
 public:
-    static constexpr platform::Handle kOwnWindow = 0x2A;
-    static constexpr platform::Handle kOtherWindow = 0x77;
+    static constexpr button::Handle kOwnWindow = 0x2A;
+    static constexpr button::Handle kOtherWindow = 0x77;
 
 protected:
     InputTest()
@@ -84,7 +84,7 @@ protected:
         button.Resize();
         button.Show();
         pointerAway();
-        host.onEvent = [this](platform::ButtonEventId id, platform::ButtonEventArgs& args) {
+        host.onEvent = [this](button::ButtonEventId id, button::ButtonEventArgs& args) {
             host.record("event:" + eventText(id, args));
             if (onEvent) {
                 onEvent(id, args);
@@ -123,12 +123,12 @@ protected:
 
     ButtonState& state() { return button.state(); }
 
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     RecordingPainter painter{host};
     FacetButton button{host};
     ButtonInput input{button, host};
     // The container's handler of every event.
-    std::function<void(platform::ButtonEventId, platform::ButtonEventArgs&)> onEvent;
+    std::function<void(button::ButtonEventId, button::ButtonEventArgs&)> onEvent;
 };
 
 using Log = std::vector<std::string>;

@@ -5,7 +5,7 @@
 namespace button {
 namespace {
 
-using platform::ButtonEventId;
+using button::ButtonEventId;
 
 TEST_F(InputTest, SpaceRaisesKeyDownKeyPressKeyUpThenClick)
 {
@@ -51,7 +51,7 @@ TEST_F(InputTest, SpaceTogglesACheckBoxBeforeClick)
 {
     button.setCheckBoxBehaviour(true);
     bool seen = false;
-    onEvent = [&](ButtonEventId id, platform::ButtonEventArgs&) {
+    onEvent = [&](ButtonEventId id, button::ButtonEventArgs&) {
         if (id == ButtonEventId::Click) {
             seen = button.Value();
         }
@@ -89,7 +89,7 @@ TEST_F(InputTest, ArrowKeysMoveTheFocusInTabOrder)
 
 TEST_F(InputTest, KeyDownHandlerThatClearsKeyCodeStopsPushFocusMoveAndClick)
 {
-    onEvent = [](ButtonEventId id, platform::ButtonEventArgs& args) {
+    onEvent = [](ButtonEventId id, button::ButtonEventArgs& args) {
         if (id == ButtonEventId::KeyDown) {
             args.keyCode = 0;
         }
@@ -105,7 +105,7 @@ TEST_F(InputTest, KeyDownHandlerThatClearsKeyCodeStopsPushFocusMoveAndClick)
 
 TEST_F(InputTest, KeyDownHandlerThatMakesAKeySpacePushesAndClicks)
 {
-    onEvent = [](ButtonEventId id, platform::ButtonEventArgs& args) {
+    onEvent = [](ButtonEventId id, button::ButtonEventArgs& args) {
         if (id == ButtonEventId::KeyDown || id == ButtonEventId::KeyUp) {
             args.keyCode = 32;
         }
@@ -122,7 +122,7 @@ TEST_F(InputTest, KeyCodeOutsideAByteIsAnOverflow)
     input.KeyDown(32, 0);
     for (const std::int16_t bad : {256, -5}) {
         SCOPED_TRACE(bad);
-        onEvent = [&](ButtonEventId, platform::ButtonEventArgs& args) { args.keyCode = bad; };
+        onEvent = [&](ButtonEventId, button::ButtonEventArgs& args) { args.keyCode = bad; };
         host.clearCalls();
         EXPECT_THROW(input.KeyDown(65, 0), OverflowError);
         EXPECT_EQ(log(), (Log{"KeyDown 65 0"}));

@@ -6,7 +6,7 @@
 namespace button {
 namespace {
 
-using platform::ButtonEventId;
+using button::ButtonEventId;
 
 TEST_F(InputTest, LeftClickFromOutsideRaisesMoveOverDownUpClickAndOutOnlyOnTheNextTick)
 {
@@ -89,7 +89,7 @@ TEST_F(InputTest, MouseDownHandlerThatChangesButtonDecidesThePressAndTheClick)
 {
     for (const ChangedButtonCase& c : kChangedButtonCases) {
         SCOPED_TRACE(c.name);
-        onEvent = [&](ButtonEventId id, platform::ButtonEventArgs& args) {
+        onEvent = [&](ButtonEventId id, button::ButtonEventArgs& args) {
             if (id == ButtonEventId::MouseDown) {
                 args.button = c.changedTo;
             }
@@ -109,7 +109,7 @@ TEST_F(InputTest, ButtonOutsideAByteIsAnOverflowBeforeAnythingIsDrawn)
     for (const std::int16_t bad : {256, -1}) {
         SCOPED_TRACE(bad);
         state().LastMouseButton = 1;
-        onEvent = [&](ButtonEventId, platform::ButtonEventArgs& args) { args.button = bad; };
+        onEvent = [&](ButtonEventId, button::ButtonEventArgs& args) { args.button = bad; };
         host.clearCalls();
         EXPECT_THROW(input.Press(1, 0, 0, 0), OverflowError);
         EXPECT_EQ(log(), (Log{"MouseDown 1 0 0 0"}));
@@ -138,7 +138,7 @@ TEST_F(InputTest, CheckBoxClickInvertsValueBeforeClickAndStaysPushedWhileTrue)
 {
     button.setCheckBoxBehaviour(true);
     std::vector<bool> seen;
-    onEvent = [&](ButtonEventId id, platform::ButtonEventArgs&) {
+    onEvent = [&](ButtonEventId id, button::ButtonEventArgs&) {
         if (id == ButtonEventId::Click) {
             seen.push_back(button.Value());
         }
@@ -222,7 +222,7 @@ TEST_F(InputTest, FailingHostRefreshEndsTheClickAfterValueChanged)
     state().LastMouseButton = 1;
     host.failOn("repaint");
     host.clearCalls();
-    EXPECT_THROW(input.Click(), platform::HostError);
+    EXPECT_THROW(input.Click(), button::HostError);
     EXPECT_EQ(log(), (Log{"paint:down", "repaint"}));
     EXPECT_TRUE(button.Value());
 }

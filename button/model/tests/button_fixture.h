@@ -2,7 +2,7 @@
 
 #include "button/model/button_painter.h"
 #include "button/model/facet_button.h"
-#include "platform/testing/fake_button_host.h"
+#include "button/testing/fake_button_host.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace button {
 // can be checked in one sequence.
 class RecordingPainter : public ButtonPainter {
 public:
-    explicit RecordingPainter(platform::FakeButtonHost& host) : m_host(host) {}
+    explicit RecordingPainter(button::FakeButtonHost& host) : m_host(host) {}
 
     void paint(FacetButton& button, std::uint8_t state) override
     {
@@ -28,7 +28,7 @@ public:
     std::vector<std::string> captions;
 
 private:
-    platform::FakeButtonHost& m_host;
+    button::FakeButtonHost& m_host;
 };
 
 // A button on a fake host, initialised as a new instance.
@@ -97,7 +97,7 @@ protected:
         return out;
     }
 
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     RecordingPainter painter{host};
     FacetButton button{host};
 };

@@ -1,7 +1,7 @@
 #include "button/model/colors.h"
 
 #include "button/model/facet_button.h"
-#include "platform/testing/fake_button_host.h"
+#include "button/testing/fake_button_host.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlendToWhiteTest, ::testing::ValuesIn(kBlendCase
 
 TEST(BlendToWhite, IgnoresSoftBevel)
 {
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     FacetButton button(host);
     button.state().SoftBevel = kTrue;
     EXPECT_EQ(button.BlendToWhite(0x800000, 176), 0xD7B0B0u);
@@ -100,7 +100,7 @@ class ToRgbTest : public ::testing::TestWithParam<ToRgbCase> {};
 
 TEST_P(ToRgbTest, Translates)
 {
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     EXPECT_EQ(ToRgb(GetParam().color, host), GetParam().expected);
 }
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToRgbTest, ::testing::ValuesIn(kToRgbCases),
 
 TEST(ToRgb, FailingHostGivesBlack)
 {
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     host.failOn("systemColor");
     EXPECT_EQ(ToRgb(0x8000000F, host), 0u);
 }
@@ -139,7 +139,7 @@ std::ostream& operator<<(std::ostream& out, const Palette& p)
 class DeriveColorsTest : public ::testing::Test {
 protected:
     ButtonState s;
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
 
     Palette derive()
     {
@@ -252,7 +252,7 @@ TEST_F(DeriveColorsTest, ParentSchemeFailingHandleKeepsLaterFields)
     s.TextColor = 0x111111;
     host.setParentColors(0xD7D7D7, 0x202020);
     host.failOn("windowHandle");
-    EXPECT_THROW(DeriveColors(s, host), platform::HostError);
+    EXPECT_THROW(DeriveColors(s, host), button::HostError);
     EXPECT_EQ(s.TextColor, 0x111111u);
 }
 
@@ -275,7 +275,7 @@ TEST_F(DeriveColorsTest, RoundedGradientScalesBlueOfBrightFace)
 
 TEST(FacetButtonColors, ShiftColorMemberUsesSoftBevel)
 {
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     FacetButton button(host);
     EXPECT_EQ(button.ShiftColor(0xD7D7D7, -64, false), 0x979797u);
     button.state().SoftBevel = kTrue;

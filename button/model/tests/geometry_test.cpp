@@ -299,10 +299,9 @@ TEST_F(ButtonTest, SuppressedResizeDoesNothing)
 
 TEST_F(ButtonTest, EditorOpenAndSaveButtons)
 {
-    host.setClientSize(static_cast<int>(host.scaleX(2895, platform::ScaleUnit::Twips,
-                                                    platform::ScaleUnit::Pixels)),
-                       static_cast<int>(host.scaleY(615, platform::ScaleUnit::Twips,
-                                                    platform::ScaleUnit::Pixels)));
+    host.setClientSize(
+        static_cast<int>(host.scaleX(2895, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)),
+        static_cast<int>(host.scaleY(615, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)));
     host.setAmbientDisplayNameValue("Open");
     button.InitProperties();
     button.state().ButtonType = StyleRoundedGradient;
@@ -325,10 +324,9 @@ TEST_F(ButtonTest, EditorOpenAndSaveButtons)
 
 TEST_F(ButtonTest, EditorAddItemButton)
 {
-    host.setClientSize(static_cast<int>(host.scaleX(2055, platform::ScaleUnit::Twips,
-                                                    platform::ScaleUnit::Pixels)),
-                       static_cast<int>(host.scaleY(375, platform::ScaleUnit::Twips,
-                                                    platform::ScaleUnit::Pixels)));
+    host.setClientSize(
+        static_cast<int>(host.scaleX(2055, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)),
+        static_cast<int>(host.scaleY(375, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)));
     host.setAmbientDisplayNameValue("Add Item");
     button.InitProperties();
     button.state().ButtonType = StyleRoundedGradient;

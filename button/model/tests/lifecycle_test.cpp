@@ -242,7 +242,7 @@ TEST_F(CaptureTest, WithoutParentSurfaceNothingIsCopiedOrReleased)
 TEST_F(TransparentTest, ShowFailsWhenTheHostSurfaceIsUnreachable)
 {
     host.failOn("drawContext");
-    EXPECT_THROW(button.Show(), platform::HostError);
+    EXPECT_THROW(button.Show(), button::HostError);
     EXPECT_EQ(button.backgroundSurface(), nullptr);
 }
 

@@ -262,7 +262,7 @@ TEST_F(ButtonTest, RoundTripThroughTheTextFormat)
     button.WriteProperties(saved.section("cmdOpen"));
     const std::string text = saved.serialize();
 
-    platform::FakeButtonHost otherHost;
+    button::FakeButtonHost otherHost;
     otherHost.setClientSize(100, 30);
     FacetButton other(otherHost);
     const StoredData loaded = StoredData::parse(text, &loader);

@@ -273,7 +273,7 @@ TEST_F(ButtonTest, FailedHostCallKeepsWhatWasStored)
 {
     showAt(100, 30);
     host.failOn("setEnabled");
-    EXPECT_THROW(button.setEnabled(false), platform::HostError);
+    EXPECT_THROW(button.setEnabled(false), button::HostError);
     EXPECT_FALSE(button.Enabled());
     EXPECT_EQ(painter.states.size(), 1u); // the redraw before the failing step ran
     EXPECT_TRUE(host.calls({"propertyChanged"}).empty());
@@ -283,7 +283,7 @@ TEST_F(ButtonTest, FailedLayoutStopsCaptionWrite)
 {
     showAt(100, 30);
     host.failOn("drawContext");
-    EXPECT_THROW(button.setCaption("&New"), platform::HostError);
+    EXPECT_THROW(button.setCaption("&New"), button::HostError);
     EXPECT_EQ(button.Caption(), "&New");
     EXPECT_EQ(host.accessKeys(), "n");
     EXPECT_TRUE(painter.states.empty());

@@ -3,7 +3,7 @@
 #include "button/model/colors.h"
 #include "button/model/facet_button.h"
 #include "button/render/facet_painter.h"
-#include "platform/testing/fake_button_host.h"
+#include "button/testing/fake_button_host.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,7 +72,7 @@ public:
         return s.pixel(x < 0 ? s.width() + x : x, y < 0 ? s.height() + y : y);
     }
 
-    platform::FakeButtonHost host;
+    button::FakeButtonHost host;
     FacetPainter painter;
     FacetButton button;
 };

@@ -185,7 +185,7 @@ TEST(Redraw, FailedDrawingPutsBackColorBack)
     rig.button.setBackOver(0x405060);
     rig.state().IsOver = kTrue;
     rig.host.failOn("drawContext");
-    EXPECT_THROW(rig.draw(StateUp), platform::HostError);
+    EXPECT_THROW(rig.draw(StateUp), button::HostError);
     EXPECT_EQ(rig.state().BackColor, 0xD7D7D7u);
     EXPECT_EQ(rig.state().FaceColor, 0xD7D7D7u);
 }

@@ -46,7 +46,7 @@ TEST(FramedGradient, FailedBoldCaptionLeavesDrawingOn)
     PainterRig rig(StyleFramedGradient);
     rig.host.setDisplayAsDefault(true);
     rig.host.failOn("setFont");
-    EXPECT_THROW(rig.draw(StateUp), platform::HostError);
+    EXPECT_THROW(rig.draw(StateUp), button::HostError);
     EXPECT_EQ(rig.state().RefreshEnabled, kTrue);
     rig.host.clearFailures();
     rig.host.clearCalls();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/quillane/window_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace qtui {
+
+// The real dialogs, modal to their parent window. The file dialog is Qt's own rather than the
+// desktop's, so that it looks and behaves the same everywhere and can be driven under Xvfb; it
+// opens in the folder of the file chosen last.
+class ModalDialogs : public WindowDialogs {
+public:
+    QString openFile(QWidget* parent, const QStringList& nameFilters,
+                     const QString& title) override;
+    void message(QWidget* parent, const editor::EditorMessage& message) override;
+
+    // The dialogs as they are shown, ready for exec().
+    static std::unique_ptr<QFileDialog>
+    makeOpenDialog(QWidget* parent, const QStringList& nameFilters, const QString& title);
+    static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent,
+                                                       const editor::EditorMessage& message);
+
+private:
+    QString m_lastFolder;
+};
+
+} // namespace qtui

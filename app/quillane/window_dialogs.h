@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/editor_view.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <string_view>
+
+class QWidget;
+
+namespace qtui {
+
+// The modal dialogs a window shows. The program shows the real ones (ModalDialogs); tests answer
+// them themselves.
+class WindowDialogs {
+public:
+    virtual ~WindowDialogs() = default;
+
+    // The chosen file's full path, or the empty text when the user cancels.
+    virtual QString openFile(QWidget* parent, const QStringList& nameFilters,
+                             const QString& title) = 0;
+    // Returns when the user has closed the box.
+    virtual void message(QWidget* parent, const editor::EditorMessage& message) = 0;
+};
+
+// Qt's name filters for "description|pattern|description|pattern" (patterns separated by ';'):
+// "GBA ROM (*.gba)|*.gba" gives "GBA ROM (*.gba)", "Pictures|*.png;*.bmp" gives
+// "Pictures (*.png *.bmp)".
+QStringList NameFilters(std::string_view filter);
+
+} // namespace qtui

@@ -1,0 +1,79 @@
+// The editor's open action from the dialog's answer to the filled move list (game code, profile
+// lookup, 354 record reads and decodes), the fill alone, and one TM selection, on the demo ROM
+// with the fake window.
+
+#include "editor/form1.h"
+#include "editor/testing/bench_folder.h"
+#include "editor/testing/fake_editor_view.h"
+#include "rom/demo_rom.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using bench::BenchFolder;
+
+const BenchFolder& folder()
+{
+    static const BenchFolder instance("editor", QUILLANE_SHIPPED_DATA);
+    return instance;
+}
+
+// Stops the run when the action did not end in the filled list it is meant to measure.
+void requireFilled(benchmark::State& state, const editor::testing::FakeEditorView& view)
+{
+    if (!view.messages().empty() ||
+        view.list(editor::EditorList::List2).items.size() != rom::DemoMoveNames().size()) {
+        state.SkipWithError("the open did not fill the move list");
+    }
+}
+
+void BM_OpenAction(benchmark::State& state)
+{
+    editor::testing::FakeEditorView view(folder().root());
+    editor::Form1 form(view);
+    form.showStartState();
+    for (auto _ : state) {
+        view.answerDialog(folder().rom());
+        form.cmdOpen_Click();
+    }
+    requireFilled(state, view);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+}
+BENCHMARK(BM_OpenAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+void BM_FillAction(benchmark::State& state)
+{
+    editor::testing::FakeEditorView view(folder().root());
+    editor::Form1 form(view);
+    form.showStartState();
+    view.answerDialog(folder().rom());
+    form.cmdOpen_Click();
+    for (auto _ : state) {
+        form.cmdAdd_Click();
+    }
+    requireFilled(state, view);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+}
+BENCHMARK(BM_FillAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+void BM_SelectTm(benchmark::State& state)
+{
+    editor::testing::FakeEditorView view(folder().root());
+    editor::Form1 form(view);
+    form.showStartState();
+    view.answerDialog(folder().rom());
+    form.cmdOpen_Click();
+    int t = 0;
+    for (auto _ : state) {
+        view.userSelects(editor::EditorList::List1, t);
+        form.List1_Click();
+        t = (t + 1) % 50;
+    }
+    requireFilled(state, view);
+}
+BENCHMARK(BM_SelectTm)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+} // namespace
+
+BENCHMARK_MAIN();

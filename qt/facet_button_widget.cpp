@@ -1,0 +1,358 @@
+#include "qt/facet_button_widget.h"
+
+#include "button/input/button_input.h"
+#include "button/model/facet_button.h"
+#include "button/render/facet_painter.h"
+#include "platform/hand_cursor.h"
+#include "qt/input_codes.h"
+#include "qt/pointer_tracker.h"
+#include "qt/qt_conversions.h"
+#include "qt/qt_font.h"
+#include "qt/widget_button_host.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QShortcutEvent>
+
+#include <array>
+#include <exception>
+
+namespace qtui {
+namespace {
+
+constexpr int kOverTimerMilliseconds = 3;
+constexpr int kCustomIcon = 99;
+constexpr int kDefaultWidth = 100;
+constexpr int kDefaultHeight = 30;
+// Where the built-in hand points: the tip of its finger.
+constexpr QPoint kHandHotSpot(6, 0);
+
+// Pointer shape numbers 1 to 15.
+constexpr std::array<Qt::CursorShape, 15> kShapes = {
+    Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,   Qt::ArrowCursor,
+    Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor,
+    Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,    Qt::ForbiddenCursor,
+    Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
+};
+
+} // namespace
+
+FacetButtonWidget::FacetButtonWidget(QWidget* parent) : QWidget(parent)
+{
+    construct();
+    guarded([this] { m_button->InitProperties(); });
+    m_ready = true;
+}
+
+FacetButtonWidget::FacetButtonWidget(const QString& name, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    construct();
+    guarded([this] { m_button->InitProperties(); });
+    m_ready = true;
+}
+
+FacetButtonWidget::FacetButtonWidget(const QString& name, const platform::PropertyStore& store,
+                                     QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    construct();
+    m_button->ReadProperties(store);
+    m_ready = true;
+}
+
+void FacetButtonWidget::construct()
+{
+    PointerTracker::instance();
+    m_host = std::make_unique<WidgetButtonHost>(*this);
+    m_font = std::make_unique<QtFont>(fontDescriptionOf(font()));
+    m_realPainter = std::make_unique<button::FacetPainter>();
+    m_button = std::make_unique<button::FacetButton>(*m_host);
+    m_button->setPainter(m_realPainter.get());
+    m_input = std::make_unique<button::ButtonInput>(*m_button, *m_host);
+    m_overTimer.setInterval(kOverTimerMilliseconds);
+    m_overTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_overTimer, &QTimer::timeout, this,
+            [this] { guarded([this] { m_input->OverTimerTick(); }); });
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(kDefaultWidth, kDefaultHeight);
+}
+
+FacetButtonWidget::~FacetButtonWidget()
+{
+    m_overTimer.stop();
+    m_button->Terminate();
+}
+
+QImage FacetButtonWidget::image() const
+{
+    return toQImage(m_surface);
+}
+
+void FacetButtonWidget::readProperties(const platform::PropertyStore& store)
+{
+    m_button->ReadProperties(store);
+    if (isVisible()) {
+        m_button->Resize();
+        m_button->Show();
+    }
+}
+
+void FacetButtonWidget::writeProperties(platform::PropertyStore& store)
+{
+    m_button->WriteProperties(store);
+}
+
+void FacetButtonWidget::setPainter(button::ButtonPainter* painter)
+{
+    m_button->setPainter(painter);
+}
+
+QSize FacetButtonWidget::sizeHint() const
+{
+    return QSize(kDefaultWidth, kDefaultHeight);
+}
+
+void FacetButtonWidget::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        const QString message = QString::fromUtf8(failure.what());
+        qWarning("%s: %s", qPrintable(objectName()), qPrintable(message));
+        emit handlerFailed(message);
+    }
+}
+
+void FacetButtonWidget::ambientChanged()
+{
+    if (m_ready) {
+        guarded([this] { m_input->AmbientChanged(); });
+    }
+}
+
+void FacetButtonWidget::setDisplayAsDefault(bool asDefault)
+{
+    m_displayAsDefault = asDefault;
+    ambientChanged();
+}
+
+void FacetButtonWidget::setUserMode(bool userMode)
+{
+    m_userMode = userMode;
+    ambientChanged();
+}
+
+bool FacetButtonWidget::hitsShape(const QPointF& position) const
+{
+    const QPoint p = position.toPoint();
+    return rect().contains(p) && (mask().isEmpty() || mask().contains(p));
+}
+
+void FacetButtonWidget::applyCursor()
+{
+    const int shape = m_host->pointerShape();
+    if (shape == kCustomIcon && m_host->icon()) {
+        const platform::PictureRef& icon = m_host->icon();
+        const QPoint hotSpot =
+            icon->source == platform::kHandCursorReference ? kHandHotSpot : QPoint(0, 0);
+        setCursor(QCursor(QPixmap::fromImage(toQImage(*icon)), hotSpot.x(), hotSpot.y()));
+    } else if (shape >= 1 && shape <= static_cast<int>(kShapes.size())) {
+        setCursor(kShapes[static_cast<std::size_t>(shape - 1)]);
+    } else {
+        unsetCursor();
+    }
+}
+
+void FacetButtonWidget::moveFocus(bool next)
+{
+    focusNextPrevChild(next);
+}
+
+bool FacetButtonWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (m_shortcutId != 0 && shortcut->shortcutId() == m_shortcutId) {
+            guarded([this] { m_input->AccessKey(); });
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void FacetButtonWidget::paintEvent(QPaintEvent*)
+{
+    // Logical pixels stretched to the device's without smoothing.
+    QPainter painter(this);
+    painter.drawImage(QRect(0, 0, m_surface.width(), m_surface.height()), surfaceView(m_surface));
+}
+
+void FacetButtonWidget::resizeEvent(QResizeEvent*)
+{
+    if (m_surface.width() != width() || m_surface.height() != height()) {
+        m_surface.resize(width(), height());
+    }
+    guarded([this] { m_button->Resize(); });
+}
+
+void FacetButtonWidget::showEvent(QShowEvent*)
+{
+    guarded([this] { m_button->Show(); });
+}
+
+void FacetButtonWidget::hideEvent(QHideEvent*)
+{
+    m_button->Hide();
+}
+
+void FacetButtonWidget::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+        ambientChanged();
+        break;
+    case QEvent::EnabledChange: {
+        // A container that disables the widget itself disables the button.
+        const bool own = !testAttribute(Qt::WA_ForceDisabled);
+        if (m_ready && own != m_button->Enabled()) {
+            guarded([this, own] { m_button->setEnabled(own); });
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void FacetButtonWidget::mousePressEvent(QMouseEvent* event)
+{
+    const std::int16_t code = mouseButtonCode(event->button());
+    if (code == 0) {
+        event->ignore();
+        return;
+    }
+    m_clickButton = event->button();
+    const QPointF p = event->position();
+    guarded([&] {
+        m_input->Press(code, shiftState(event->modifiers()), static_cast<float>(p.x()),
+                       static_cast<float>(p.y()));
+    });
+}
+
+void FacetButtonWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (mouseButtonCode(event->button()) == 0) {
+        event->ignore();
+        return;
+    }
+    // Stands for the second press, whose release brings no click.
+    m_clickButton = Qt::NoButton;
+    guarded([this] { m_input->DoubleClick(); });
+}
+
+void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::int16_t code = mouseButtonCode(event->button());
+    if (code == 0) {
+        event->ignore();
+        return;
+    }
+    const QPointF p = event->position();
+    guarded([&] {
+        m_input->Release(code, shiftState(event->modifiers()), static_cast<float>(p.x()),
+                         static_cast<float>(p.y()));
+    });
+    if (m_captured) {
+        m_captured = false;
+        releaseMouse();
+    }
+    const bool click = m_clickButton == event->button() && hitsShape(p);
+    if (m_clickButton == event->button()) {
+        m_clickButton = Qt::NoButton;
+    }
+    if (click) {
+        guarded([this] { m_input->Click(); });
+    }
+}
+
+void FacetButtonWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    m_movedSinceEnter = true;
+    const QPointF p = event->position();
+    guarded([&] {
+        m_input->Move(mouseButtonMask(event->buttons()), shiftState(event->modifiers()),
+                      static_cast<float>(p.x()), static_cast<float>(p.y()));
+    });
+}
+
+void FacetButtonWidget::enterEvent(QEnterEvent* event)
+{
+    // The pointer can come to lie over the button without moving, as when a
+    // window over it closes; Qt then sends no move, the button still needs one.
+    m_movedSinceEnter = false;
+    const QPointF p = event->position();
+    QTimer::singleShot(0, this, [this, p] {
+        if (m_movedSinceEnter || !underMouse()) {
+            return;
+        }
+        guarded([&] {
+            m_input->Move(mouseButtonMask(QGuiApplication::mouseButtons()),
+                          shiftState(QGuiApplication::keyboardModifiers()),
+                          static_cast<float>(p.x()), static_cast<float>(p.y()));
+        });
+    });
+    QWidget::enterEvent(event);
+}
+
+void FacetButtonWidget::keyPressEvent(QKeyEvent* event)
+{
+    const std::int16_t code = virtualKeyCode(event->key(), event->modifiers());
+    guarded([&] { m_input->KeyDown(code, shiftState(event->modifiers())); });
+    const QString text = event->text();
+    if (!text.isEmpty()) {
+        guarded([&] { m_input->KeyCharacter(static_cast<std::int16_t>(text.at(0).unicode())); });
+    }
+    // Keys the button does nothing with go on to the container, as with QPushButton.
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+void FacetButtonWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats its key-down only.
+    if (event->isAutoRepeat()) {
+        return;
+    }
+    const std::int16_t code = virtualKeyCode(event->key(), event->modifiers());
+    guarded([&] { m_input->KeyUp(code, shiftState(event->modifiers())); });
+}
+
+void FacetButtonWidget::focusInEvent(QFocusEvent*)
+{
+    guarded([this] { m_input->GotFocus(); });
+}
+
+void FacetButtonWidget::focusOutEvent(QFocusEvent*)
+{
+    guarded([this] { m_input->LostFocus(); });
+}
+
+} // namespace qtui

@@ -1,0 +1,152 @@
+#include "qt/qt_font.h"
+
+#include "platform/surface.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qtui {
+
+namespace {
+
+constexpr double kPixelsPerInch = 96.0;
+constexpr std::size_t kCachedAdvances = 512;
+constexpr std::size_t kCachedRuns = 16;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QFont QtFont::toQFont(const FontSpec& fontSpec)
+{
+    QFont font;
+    if (!fontSpec.face.empty()) {
+        font.setFamily(QString::fromStdString(fontSpec.face));
+    }
+    // Steers the substitution of a missing face to the sans-serif one.
+    font.setStyleHint(QFont::SansSerif);
+    // Pixels, not points, so that the screen's resolution plays no part.
+    const long pixels = std::lround(fontSpec.sizePoints * kPixelsPerInch / 72.0);
+    font.setPixelSize(static_cast<int>(std::clamp(pixels, 1L, 4096L)));
+    int weight = fontSpec.weight > 0 ? std::clamp(fontSpec.weight, 1, 1000) : 400;
+    if (fontSpec.bold && weight < 700) {
+        weight = 700;
+    }
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikethrough);
+    // Grey-scale edges blend correctly over any background; coloured
+    // sub-pixel edges would not. The character set has no Qt counterpart:
+    // Qt picks glyphs by Unicode.
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+
+QtFont::QtFont(const FontSpec& fontSpec)
+    : m_spec(fontSpec), m_font(toQFont(fontSpec)), m_metrics(m_font),
+      m_lineHeight(m_metrics.height()), m_ascent(m_metrics.ascent()),
+      m_underlineThickness(std::clamp(m_metrics.lineWidth(), 1, std::max(m_lineHeight, 1)))
+{
+    m_underlinePosition = std::clamp(m_ascent + m_metrics.underlinePos(), 0,
+                                     std::max(m_lineHeight - m_underlineThickness, 0));
+}
+
+QString QtFont::resolvedFamily() const
+{
+    return QFontInfo(m_font).family();
+}
+
+int QtFont::advance(std::string_view run) const
+{
+    const std::string key(run);
+    const auto found = m_advances.find(key);
+    if (found != m_advances.end()) {
+        return found->second;
+    }
+    if (m_advances.size() >= kCachedAdvances) {
+        m_advances.clear();
+    }
+    const int width = m_metrics.horizontalAdvance(fromUtf8(run));
+    m_advances.emplace(key, width);
+    return width;
+}
+
+const QImage& QtFont::runImage(std::string_view run, int width, platform::Color color) const
+{
+    for (auto it = m_drawnRuns.begin(); it != m_drawnRuns.end(); ++it) {
+        if (it->color == color && it->run == run) {
+            if (it != m_drawnRuns.begin()) {
+                DrawnRun used = std::move(*it);
+                m_drawnRuns.erase(it);
+                m_drawnRuns.push_front(std::move(used));
+            }
+            return m_drawnRuns.front().glyphs;
+        }
+    }
+    const int pad = m_lineHeight;
+    QImage glyphs(width + 2 * pad, m_lineHeight + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter painter(&glyphs);
+        painter.setFont(m_font);
+        painter.setPen(
+            QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
+        painter.drawText(QPoint(pad, pad + m_ascent), fromUtf8(run));
+    }
+    m_drawnRuns.push_front({std::string(run), color, std::move(glyphs)});
+    if (m_drawnRuns.size() > kCachedRuns) {
+        m_drawnRuns.pop_back();
+    }
+    return m_drawnRuns.front().glyphs;
+}
+
+void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view run,
+                     platform::Color color, const platform::Rect& clip) const
+{
+    // The glyphs are drawn into a transparent scratch image of the run (with
+    // room for overhanging glyphs) and composited onto the surface, which
+    // keeps its own 0x00BBGGRR order and never sees Qt's pixel format.
+    if (run.empty()) {
+        return;
+    }
+    const int pad = m_lineHeight;
+    const int width = advance(run);
+    const platform::Rect full{x - pad, y - pad, x + width + pad, y + m_lineHeight + pad};
+    const platform::Rect area = full.intersected(clip).intersected(surface.bounds());
+    if (area.isEmpty()) {
+        return;
+    }
+    const QImage& glyphs = runImage(run, width, color);
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* src =
+            reinterpret_cast<const QRgb*>(glyphs.constScanLine(area.top - full.top + row)) +
+            (area.left - full.left);
+        platform::Color* dst =
+            surface.data() + static_cast<std::size_t>(area.top + row) * surface.width() + area.left;
+        for (int col = 0; col < area.width(); ++col) {
+            const QRgb s = src[col];
+            const int alpha = qAlpha(s);
+            if (alpha == 0) {
+                continue;
+            }
+            // Source over, with the source premultiplied.
+            const platform::Color d = dst[col];
+            const auto over = [alpha](int source, int target) {
+                return source + (target * (255 - alpha) + 127) / 255;
+            };
+            dst[col] = platform::rgb(over(qRed(s), platform::redOf(d)),
+                                     over(qGreen(s), platform::greenOf(d)),
+                                     over(qBlue(s), platform::blueOf(d)));
+        }
+    }
+}
+
+} // namespace qtui

@@ -1,0 +1,262 @@
+#include "button/model/button_painter.h"
+#include "platform/property_store.h"
+#include "platform/stored_data.h"
+#include "qt/qt_conversions.h"
+#include "qt/qt_picture_loader.h"
+#include "qt/tests/widget_rig.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <optional>
+
+using qtui::FacetButtonWidget;
+using qtui::testing::WidgetRig;
+
+namespace {
+
+class CountingPainter : public button::ButtonPainter {
+public:
+    void paint(button::FacetButton&, std::uint8_t) override { ++paints; }
+    int paints = 0;
+};
+
+} // namespace
+
+// Tests what a FacetButtonWidget shows and keeps: the presented surface and
+// mask, the system colours and ambient changes, stored properties, Qt
+// properties and pictures.
+class FacetButtonWidgetLookTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<WidgetRig> rig;
+
+private slots:
+    void init()
+    {
+        rig.emplace();
+        QVERIFY(rig->ready);
+    }
+    void cleanup() { rig.reset(); }
+
+    // Runs at QT_SCALE_FACTOR 1 and 2: each surface pixel fills a square of
+    // device pixels.
+    void presentsItsSurfaceScaledToTheDevice()
+    {
+        FacetButtonWidget* a = rig->a;
+        const QImage shown = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = a->devicePixelRatioF();
+        QCOMPARE(shown.size(), a->size() * ratio);
+        const platform::Surface& surface = a->surface();
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const platform::Color want = surface.pixel(int(x / ratio), int(y / ratio));
+                if (qtui::fromQColor(shown.pixelColor(x, y)) != want) {
+                    QFAIL(qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
+    void installsTheShapeAsMask_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("cutPixels");
+        QTest::newRow("double bevel is a plain rectangle") << 2 << 0;
+        QTest::newRow("outlined bevel loses its four corners") << 1 << 4;
+        QTest::newRow("rounded gradient loses three pixels a corner") << 3 << 12;
+        QTest::newRow("etched loses two corners") << 5 << 2;
+    }
+
+    void installsTheShapeAsMask()
+    {
+        QFETCH(int, style);
+        QFETCH(int, cutPixels);
+        FacetButtonWidget* a = rig->a;
+        a->setButtonType(style);
+        QCOMPARE(a->mask(), qtui::toQRegion(a->button().shapeRegion()));
+        int cut = 0;
+        for (int y = 0; y < a->height(); ++y) {
+            for (int x = 0; x < a->width(); ++x) {
+                cut += a->mask().contains(QPoint(x, y)) ? 0 : 1;
+            }
+        }
+        QCOMPARE(cut, cutPixels);
+    }
+
+    void paletteChangeRedrawsWithTheNewSystemColours()
+    {
+        FacetButtonWidget* a = rig->a;
+        const QPalette original = QApplication::palette();
+        QPalette red = original;
+        red.setColor(QPalette::Button, QColor(255, 0, 0));
+        QApplication::setPalette(red);
+        QTRY_COMPARE(a->surface().pixel(6, 6), platform::rgb(255, 0, 0));
+        QApplication::setPalette(original);
+        QTRY_COMPARE(a->surface().pixel(6, 6), qtui::fromQColor(original.color(QPalette::Button)));
+    }
+
+    void parentFontChangeIsAnAmbientChange()
+    {
+        FacetButtonWidget* a = rig->a;
+        CountingPainter counter;
+        a->setPainter(&counter);
+        const platform::FontDescription before = a->button().Font();
+        QFont bigger = rig->window->font();
+        bigger.setPointSize(bigger.pointSize() + 6);
+        rig->window->setFont(bigger);
+        QTRY_VERIFY(counter.paints > 0);
+        // The button keeps its own font; only the redraw follows.
+        QVERIFY(a->button().Font() == before);
+        a->setPainter(nullptr);
+    }
+
+    // The copy is taken while the button is out of the way, not before.
+    void transparentStyleShowsTheParentUnderIt()
+    {
+        QWidget* window = rig->window.get();
+        window->setAutoFillBackground(true);
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, QColor(200, 40, 60));
+        window->setPalette(palette);
+        // Laid out at a fixed size, as containers do.
+        FacetButtonWidget* a = rig->a;
+        a->setFixedSize(100, 30);
+        a->hide();
+        a->setButtonType(button::StyleTransparent);
+        a->show();
+        QCOMPARE(a->surface().pixel(1, 1), platform::rgb(200, 40, 60));
+        QCOMPARE(a->surface().pixel(98, 28), platform::rgb(200, 40, 60));
+        QCOMPARE(a->size(), QSize(100, 30));
+        QCOMPARE(a->minimumSize(), QSize(100, 30));
+    }
+
+    void displayAsDefaultIsAnAmbientChange()
+    {
+        FacetButtonWidget* a = rig->a;
+        const QImage plain = a->image();
+        a->setDisplayAsDefault(true);
+        QVERIFY(a->image() != plain);
+        a->setDisplayAsDefault(false);
+        QCOMPARE(a->image(), plain);
+    }
+
+    void designModeMakesBackColorSetBackOver()
+    {
+        FacetButtonWidget* a = rig->a;
+        a->setBackOver(0x111111);
+        a->setBackColor(0x222222);
+        QCOMPARE(a->BackOver(), 0x111111u);
+        a->setUserMode(false);
+        a->setBackColor(0x333333);
+        QCOMPARE(a->BackOver(), 0x333333u);
+    }
+
+    void storedPropertiesRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString picturePath = dir.filePath("badge.png");
+        QImage badge(12, 10, QImage::Format_RGB32);
+        badge.fill(QColor(0, 128, 255));
+        QVERIFY(badge.save(picturePath));
+
+        FacetButtonWidget* a = rig->a;
+        a->setButtonType(button::StyleRoundedGradient);
+        a->setColorScheme(button::SchemeCustom);
+        a->setBackColor(0x804020);
+        a->setCaption("Sa&ve");
+        a->setSoftBevel(true);
+        a->setPictureNormal("file:" + picturePath);
+        platform::StoredData saved;
+        a->writeProperties(saved.section("cmdCopy"));
+
+        const qtui::QtPictureLoader loader;
+        const platform::StoredData text = platform::StoredData::parse(saved.serialize(), &loader);
+        const platform::PropertyStore* loaded = text.find("cmdCopy");
+        QVERIFY(loaded != nullptr);
+        auto* copy = new FacetButtonWidget("cmdCopy", *loaded, rig->window.get());
+        copy->setGeometry(10, 45, 100, 30);
+        copy->show();
+        QVERIFY(QTest::qWaitForWindowExposed(copy));
+        QCOMPARE(copy->Caption(), QString("Sa&ve"));
+        QCOMPARE(copy->PictureNormal(), "file:" + picturePath);
+        // The window gave the first button the focus, which its look shows.
+        a->clearFocus();
+        QCOMPARE(copy->image(), a->image());
+    }
+
+    void qtPropertiesReachTheButton_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("ButtonType") << QByteArray("ButtonType") << QVariant(13) << "BTYPE";
+        QTest::newRow("Caption") << QByteArray("Caption") << QVariant("&Open") << "TX";
+        QTest::newRow("ColorScheme") << QByteArray("ColorScheme") << QVariant(3) << "COLTYPE";
+        QTest::newRow("ForeColor") << QByteArray("ForeColor") << QVariant(0x0000FFu) << "FCOL";
+        QTest::newRow("SoftBevel") << QByteArray("SoftBevel") << QVariant(true) << "SOFT";
+        QTest::newRow("SpecialEffect") << QByteArray("SpecialEffect") << QVariant(2) << "FX";
+        QTest::newRow("CheckBoxBehaviour")
+            << QByteArray("CheckBoxBehaviour") << QVariant(true) << "CHECK";
+        QTest::newRow("HandPointer") << QByteArray("HandPointer") << QVariant(true) << "HAND";
+    }
+
+    void qtPropertiesReachTheButton()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, key);
+        FacetButtonWidget* a = rig->a;
+        QSignalSpy changes(a, &FacetButtonWidget::propertyChanged);
+        QVERIFY(a->setProperty(name.constData(), value));
+        QCOMPARE(a->property(name.constData()), value);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toString(), key);
+    }
+
+    void handPointerShowsAHandCursorAndArrowAfter()
+    {
+        FacetButtonWidget* a = rig->a;
+        a->setHandPointer(true);
+        QCOMPARE(a->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(a->MousePointer(), 99);
+        a->setHandPointer(false);
+        QCOMPARE(a->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void pictureLoaderReadsFilesAndResources_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("resource by name") << "res:pictures/dot-3x2.png";
+        QTest::newRow("resource by path") << ":/pictures/dot-3x2.png";
+        QTest::newRow("file") << "file:" QUILLANE_TEST_PICTURES "/dot-3x2.png";
+    }
+
+    void pictureLoaderReadsFilesAndResources()
+    {
+        QFETCH(QString, reference);
+        const platform::PictureRef picture = qtui::QtPictureLoader().load(reference.toStdString());
+        QCOMPARE(picture->width, 3);
+        QCOMPARE(picture->height, 2);
+        QCOMPARE(picture->kind, platform::Picture::Kind::Icon);
+        QCOMPARE(picture->alpha.at(0), std::uint8_t(0));
+        QCOMPARE(picture->alpha.at(1), std::uint8_t(255));
+        QCOMPARE(picture->pixel(1, 0), platform::rgb(0x33, 0x66, 0xCC));
+        QCOMPARE(picture->pixel(2, 1), platform::rgb(0xFF, 0, 0));
+        // 3 pixels at 96 per inch, in 0.01 mm.
+        QCOMPARE(picture->himetricWidth, 79);
+        QCOMPARE(QString::fromStdString(picture->source), reference);
+    }
+
+    void pictureLoaderRejectsWhatItCannotRead()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 qtui::QtPictureLoader().load("file:/nonexistent/none.png"));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 qtui::QtPictureLoader().load("file:" QUILLANE_TEST_PICTURES));
+    }
+};
+
+QTEST_MAIN(FacetButtonWidgetLookTest)
+#include "facet_button_widget_look_test.moc"

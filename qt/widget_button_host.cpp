@@ -1,0 +1,413 @@
+#include "qt/widget_button_host.h"
+
+#include "platform/region.h"
+#include "qt/facet_button_widget.h"
+#include "qt/pointer_tracker.h"
+#include "qt/qt_conversions.h"
+#include "qt/qt_font.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPalette>
+#include <QPixmap>
+#include <QVariant>
+
+#include <cmath>
+
+namespace qtui {
+namespace {
+
+constexpr double kPixelsPerInch = 96;
+constexpr const char* kHandleProperty = "quillaneWindowHandle";
+
+double perInch(button::ScaleUnit unit)
+{
+    switch (unit) {
+    case button::ScaleUnit::Twips:
+        return 1440;
+    case button::ScaleUnit::Pixels:
+        return kPixelsPerInch;
+    case button::ScaleUnit::Himetric:
+        return 2540;
+    }
+    return kPixelsPerInch;
+}
+
+double convert(double value, button::ScaleUnit from, button::ScaleUnit to)
+{
+    return value * perInch(to) / perInch(from);
+}
+
+platform::Rect toRect(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// On X every pointer query is a round trip to the server, which a 3 ms timer
+// makes often; there the pointer is followed through its events instead.
+bool tracksPointer()
+{
+    static const bool xcb = QGuiApplication::platformName() == "xcb";
+    return xcb;
+}
+
+// What QApplication::widgetAt finds at the tracked pointer, from the window
+// the window system put under it: child widgets and masks as widgetAt sees them.
+QWidget* widgetUnderTrackedPointer(QPoint global)
+{
+    QWindow* window = PointerTracker::instance().window();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window) {
+            continue;
+        }
+        const QPoint local = top->mapFromGlobal(global);
+        if (!top->rect().contains(local) ||
+            (!top->mask().isEmpty() && !top->mask().contains(local))) {
+            return nullptr;
+        }
+        QWidget* child = top->childAt(local);
+        return child != nullptr ? child : top;
+    }
+    return nullptr;
+}
+
+// The screen rectangle of a widget's window: its frame for a top-level
+// window, its own area for a child.
+platform::Rect screenRectOf(const QWidget& widget)
+{
+    if (widget.isWindow()) {
+        return toRect(widget.frameGeometry());
+    }
+    return toRect(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
+
+} // namespace
+
+WidgetButtonHost::WidgetButtonHost(FacetButtonWidget& widget) : m_widget(widget)
+{
+}
+
+button::Handle WidgetButtonHost::handleOf(QWidget* widget)
+{
+    static button::Handle next = 0x100;
+    if (widget == nullptr) {
+        return 0;
+    }
+    const QVariant stored = widget->property(kHandleProperty);
+    if (stored.isValid()) {
+        return stored.value<button::Handle>();
+    }
+    const button::Handle handle = next++;
+    widget->setProperty(kHandleProperty, QVariant::fromValue(handle));
+    return handle;
+}
+
+QWidget& WidgetButtonHost::parentOrSelf() const
+{
+    QWidget* parent = m_widget.parentWidget();
+    return parent != nullptr ? *parent : static_cast<QWidget&>(m_widget);
+}
+
+button::Handle WidgetButtonHost::windowHandle()
+{
+    return handleOf(&m_widget);
+}
+
+button::DrawContext WidgetButtonHost::drawContext()
+{
+    return {m_widget.m_surface, *m_widget.m_font};
+}
+
+void WidgetButtonHost::clear()
+{
+    m_widget.m_surface.clear(fromQColor(m_widget.palette().color(QPalette::Button)));
+    // The surface is persistent: whatever is drawn on it shows at the next paint.
+    m_widget.update();
+}
+
+void WidgetButtonHost::repaint()
+{
+    m_widget.QWidget::repaint();
+}
+
+platform::Rect WidgetButtonHost::clientRect()
+{
+    return {0, 0, m_widget.width(), m_widget.height()};
+}
+
+void WidgetButtonHost::setWindowShape(const platform::Region& shape)
+{
+    m_widget.setMask(toQRegion(shape));
+    m_widget.update();
+}
+
+platform::FontDescription WidgetButtonHost::font()
+{
+    return m_widget.m_font->fontSpec();
+}
+
+void WidgetButtonHost::setFont(const platform::FontDescription& font)
+{
+    m_widget.m_font = std::make_unique<QtFont>(font);
+}
+
+std::int16_t WidgetButtonHost::mousePointer()
+{
+    return m_pointerShape;
+}
+
+void WidgetButtonHost::setMousePointer(std::int16_t shape)
+{
+    m_pointerShape = shape;
+    m_widget.applyCursor();
+}
+
+platform::PictureRef WidgetButtonHost::mouseIcon()
+{
+    return m_icon;
+}
+
+void WidgetButtonHost::setMouseIcon(const platform::PictureRef& icon)
+{
+    m_icon = icon;
+    m_widget.applyCursor();
+}
+
+void WidgetButtonHost::setEnabled(bool enabled)
+{
+    m_widget.QWidget::setEnabled(enabled);
+}
+
+void WidgetButtonHost::setAccessKeys(std::string_view keys)
+{
+    if (m_widget.m_shortcutId != 0) {
+        m_widget.releaseShortcut(m_widget.m_shortcutId);
+        m_widget.m_shortcutId = 0;
+    }
+    if (!keys.empty()) {
+        const QString key = QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size()));
+        m_widget.m_shortcutId = m_widget.grabShortcut(QKeySequence::mnemonic("&" + key.left(1)));
+    }
+}
+
+void WidgetButtonHost::setHeight(double twips)
+{
+    const int pixels = static_cast<int>(
+        std::lround(convert(twips, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)));
+    m_widget.resize(m_widget.width(), pixels);
+}
+
+double WidgetButtonHost::scaleX(double value, button::ScaleUnit from, button::ScaleUnit to)
+{
+    return convert(value, from, to);
+}
+
+double WidgetButtonHost::scaleY(double value, button::ScaleUnit from, button::ScaleUnit to)
+{
+    return convert(value, from, to);
+}
+
+std::string WidgetButtonHost::ambientDisplayName()
+{
+    return m_widget.objectName().toStdString();
+}
+
+platform::FontDescription WidgetButtonHost::ambientFont()
+{
+    QWidget* parent = m_widget.parentWidget();
+    return fontDescriptionOf(parent != nullptr ? parent->font() : QApplication::font());
+}
+
+bool WidgetButtonHost::ambientUserMode()
+{
+    return m_widget.m_userMode;
+}
+
+bool WidgetButtonHost::ambientDisplayAsDefault()
+{
+    return m_widget.m_displayAsDefault;
+}
+
+void WidgetButtonHost::propertyChanged(std::string_view key)
+{
+    emit m_widget.propertyChanged(
+        QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+}
+
+void WidgetButtonHost::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+    if (m_parentHeld && m_widget.parentWidget() != nullptr) {
+        grabParent();
+    }
+}
+
+std::optional<platform::Color> WidgetButtonHost::systemColor(int index)
+{
+    QPalette::ColorRole role;
+    switch (index) {
+    case 13:
+        role = QPalette::Highlight;
+        break;
+    case 15:
+        role = QPalette::Button;
+        break;
+    case 16:
+        role = QPalette::Dark;
+        break;
+    case 18:
+        role = QPalette::ButtonText;
+        break;
+    case 20:
+        role = QPalette::Light;
+        break;
+    case 21:
+        role = QPalette::Shadow;
+        break;
+    case 22:
+        role = QPalette::Midlight;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return fromQColor(QApplication::palette().color(QPalette::Active, role));
+}
+
+platform::Color WidgetButtonHost::parentBackgroundColor()
+{
+    return fromQColor(parentOrSelf().palette().color(QPalette::Active, QPalette::Window));
+}
+
+platform::Color WidgetButtonHost::parentTextColor()
+{
+    return fromQColor(parentOrSelf().palette().color(QPalette::Active, QPalette::WindowText));
+}
+
+const platform::Surface& WidgetButtonHost::acquireParentSurface()
+{
+    if (m_widget.parentWidget() == nullptr) {
+        throw button::HostError("the button has no parent window");
+    }
+    grabParent();
+    m_parentHeld = true;
+    return m_parentSurface;
+}
+
+void WidgetButtonHost::grabParent()
+{
+    // The parent's own drawing, without its children: what lies under the
+    // button once it is out of the way, whatever a layout does to its height.
+    QWidget* parent = m_widget.parentWidget();
+    QImage pixels(parent->size(), QImage::Format_RGB32);
+    pixels.fill(parent->palette().color(QPalette::Window));
+    parent->render(&pixels, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    m_parentSurface.resize(pixels.width(), pixels.height());
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            m_parentSurface.setPixel(x, y,
+                                     platform::rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+        }
+    }
+}
+
+void WidgetButtonHost::releaseParentSurface()
+{
+    m_parentHeld = false;
+    m_parentSurface.resize(0, 0);
+}
+
+platform::Rect WidgetButtonHost::windowRect()
+{
+    return screenRectOf(m_widget);
+}
+
+platform::Rect WidgetButtonHost::parentWindowRect()
+{
+    return screenRectOf(parentOrSelf());
+}
+
+platform::Rect WidgetButtonHost::parentClientRect()
+{
+    const QWidget& parent = parentOrSelf();
+    return {0, 0, parent.width(), parent.height()};
+}
+
+void WidgetButtonHost::raiseEvent(button::ButtonEventId id, button::ButtonEventArgs& a)
+{
+    using button::ButtonEventId;
+    switch (id) {
+    case ButtonEventId::Click:
+        emit m_widget.Click();
+        break;
+    case ButtonEventId::MouseDown:
+        emit m_widget.MouseDown(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::MouseMove:
+        emit m_widget.MouseMove(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::MouseUp:
+        emit m_widget.MouseUp(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::KeyPress:
+        emit m_widget.KeyPress(a.keyAscii);
+        break;
+    case ButtonEventId::KeyDown:
+        emit m_widget.KeyDown(a.keyCode, a.shift);
+        break;
+    case ButtonEventId::KeyUp:
+        emit m_widget.KeyUp(a.keyCode, a.shift);
+        break;
+    case ButtonEventId::MouseOver:
+        emit m_widget.MouseOver();
+        break;
+    case ButtonEventId::MouseOut:
+        emit m_widget.MouseOut();
+        break;
+    }
+}
+
+void WidgetButtonHost::setOverTimerEnabled(bool enabled)
+{
+    if (enabled) {
+        m_widget.m_overTimer.start();
+    } else {
+        m_widget.m_overTimer.stop();
+    }
+}
+
+platform::Point WidgetButtonHost::pointerPosition()
+{
+    const std::optional<QPoint> tracked =
+        tracksPointer() ? PointerTracker::instance().position() : std::nullopt;
+    const QPoint p = tracked ? *tracked : QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+button::Handle WidgetButtonHost::windowAt(platform::Point screen)
+{
+    const QPoint p(screen.x, screen.y);
+    const PointerTracker& tracker = PointerTracker::instance();
+    if (tracksPointer() && tracker.position() == p) {
+        return handleOf(widgetUnderTrackedPointer(p));
+    }
+    return handleOf(QApplication::widgetAt(p));
+}
+
+void WidgetButtonHost::capturePointer()
+{
+    m_widget.grabMouse();
+    m_widget.m_captured = true;
+}
+
+void WidgetButtonHost::moveFocus(bool next)
+{
+    m_widget.moveFocus(next);
+}
+
+} // namespace qtui
