@@ -58,23 +58,40 @@ void Form1::showStartState()
 
 void Form1::cmdOpen_Click()
 {
+    std::filesystem::path chosen;
     try {
         m_romPath.clear();
-        m_romPath = m_view.showOpenDialog(kRomFilter, kOpenTitle);
+        chosen = m_view.showOpenDialog(kRomFilter, kOpenTitle);
+    } catch (const std::exception& failure) {
+        showFailure(kLoadFailure, reasonFor(failure));
+        return;
+    } catch (...) {
+        showFailure(kLoadFailure, "an unexpected failure");
+        return;
+    }
+    openRom(chosen);
+}
+
+bool Form1::openRom(const std::filesystem::path& path)
+{
+    try {
+        m_romPath = path;
         if (m_romPath.empty()) {
             m_view.clearList(EditorList::List2);
             m_view.setSaveEnabled(false);
-            return;
+            return false;
         }
         m_view.setListEnabled(EditorList::List1, true);
         loadProfile();
         cmdAdd_Click();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode);
+        return true;
     } catch (const std::exception& failure) {
         showFailure(kLoadFailure, reasonFor(failure));
     } catch (...) {
         showFailure(kLoadFailure, "an unexpected failure");
     }
+    return false;
 }
 
 void Form1::loadProfile()

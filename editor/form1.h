@@ -29,6 +29,10 @@ public:
     // cmdOpen's Click: choose a ROM, load its profile's offsets, list its moves. Every failure
     // ends in the load failure message.
     void cmdOpen_Click();
+    // Everything cmdOpen_Click does after its dialog, for a ROM chosen another way (the command
+    // line, a drop, a recent file). An empty path acts as a cancelled dialog. Returns whether the
+    // ROM was identified and its moves listed; a failure has shown the load failure message.
+    bool openRom(const std::filesystem::path& path);
     // cmdAdd's Click: lists the move names of the ROM. Throws on failure (FieldError or
     // std::exception); whoever calls it reports.
     void cmdAdd_Click();

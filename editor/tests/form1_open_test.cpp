@@ -314,5 +314,48 @@ TEST_F(EditorTest, AnOpenAfterAFailedOneWorksAgain)
     EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
 }
 
+// A ROM named on the command line, dropped or reopened from the recent files opens without the
+// dialog, exactly as a chosen one does, and says whether it worked.
+TEST_F(EditorTest, OpenRomByPathOpensAsTheDialogDoesWithoutShowingIt)
+{
+    const auto rom = makeRom("demo.gba");
+    m_view.clearLog();
+
+    EXPECT_TRUE(m_form.openRom(rom));
+
+    EXPECT_THAT(m_view.dialogs(), IsEmpty());
+    EXPECT_EQ(m_form.romPath(), rom);
+    EXPECT_TRUE(list1().enabled);
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    selectTm(4);
+    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[4] - 1);
+}
+
+TEST_F(EditorTest, OpenRomByPathReportsAFailureAsTheOpenDoes)
+{
+    const auto rom = makeRom("unknown.gba", {"QDMO", 0, kNameOffset, kTmOffset});
+
+    EXPECT_FALSE(m_form.openRom(rom));
+
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_view.messages()[0].text, kLoadFailure);
+    EXPECT_THAT(m_view.messages()[0].detail, HasSubstr("QDMO"));
+    EXPECT_EQ(m_view.caption(), kStartCaption);
+}
+
+TEST_F(EditorTest, OpenRomWithAnEmptyPathActsAsACancelledDialog)
+{
+    open(makeRom("demo.gba"));
+    m_view.clearLog();
+
+    EXPECT_FALSE(m_form.openRom({}));
+
+    EXPECT_THAT(m_view.log(), ElementsAre("List2.clear", "cmdSave.enabled 0"));
+    EXPECT_TRUE(m_form.romPath().empty());
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+}
+
 } // namespace
 } // namespace editor::testing
