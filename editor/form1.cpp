@@ -1,9 +1,7 @@
 #include "editor/form1.h"
 
-#include "rom/game_text.h"
-#include "rom/hex_functions.h"
+#include "rom/move_table.h"
 #include "rom/profile_locator.h"
-#include "rom/read_ini.h"
 
 #include <cstdio>
 
@@ -24,13 +22,6 @@ constexpr std::string_view kSaveFailure =
 constexpr std::string_view kSaveSuccess = "Your TM Data was saved successfully.";
 constexpr int kTmCount = 50;
 constexpr int kPlaceholderCount = 44;
-
-std::string hexByte(int value)
-{
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-    return text;
-}
 
 } // namespace
 
@@ -98,18 +89,17 @@ void Form1::loadProfile()
 {
     m_profile.clear();
     try {
-        m_gameCode = rom::ReadGameCode(m_romPath);
-        const int revision = rom::ReadRevision(m_romPath);
-        const std::filesystem::path profile =
-            rom::LocateProfile(m_view.applicationFolder() / "Data", m_gameCode, revision);
-        std::string nameOffset = rom::ReadIniValue(profile, "Nameoffset", "offset");
-        std::string tmOffset = rom::ReadIniValue(profile, "Dataoffset", "offset");
-        m_fields.txtStart = std::move(nameOffset);
-        m_fields.txtDataOffset = std::move(tmOffset);
-        m_profile = profile;
+        const rom::RomProfile found =
+            rom::LocateRomProfile(m_view.applicationFolder() / "Data", m_romPath);
+        m_gameCode = found.gameCode;
+        rom::ProfileOffsetTexts offsets = rom::ReadProfileOffsetTexts(found.profile);
+        m_fields.txtStart = std::move(offsets.nameOffset);
+        m_fields.txtDataOffset = std::move(offsets.tmOffset);
+        m_profile = found.profile;
     } catch (...) {
-        // The previous ROM's offsets and names must not be used on a ROM that was not identified:
-        // a save would write into unrelated data.
+        // The previous ROM's game code, offsets and names must not be used on a ROM that was not
+        // identified: a save would write into unrelated data.
+        m_gameCode.clear();
         m_fields.txtStart.clear();
         m_fields.txtDataOffset.clear();
         m_view.clearList(EditorList::List2);
@@ -120,13 +110,12 @@ void Form1::loadProfile()
 void Form1::cmdAdd_Click()
 {
     m_view.clearList(EditorList::List2);
-    const std::int32_t lastRecord = m_fields.LastRecord();
-    for (std::int64_t k = 0; k <= lastRecord; ++k) {
-        const std::int32_t offset = m_fields.RecordOffset(k);
-        const std::int32_t count = m_fields.RecordByteCount();
-        m_view.appendListItem(EditorList::List2,
-                              rom::DecodeGameText(rom::ReadHexBytes(m_romPath, offset, count)));
+    if (m_fields.LastRecord() < 0) {
+        return;
     }
+    rom::ReadMoveNames(m_romPath, m_fields.MoveNameTable(), [this](std::string name) {
+        m_view.appendListItem(EditorList::List2, name);
+    });
 }
 
 void Form1::List1_Click()
@@ -146,11 +135,8 @@ void Form1::List1_Click()
 std::optional<std::int32_t> Form1::readTmValue() const
 {
     try {
-        const std::string high =
-            rom::ReadHexBytes(m_romPath, m_fields.TmEntryOffset(selected(EditorList::List1), 1), 1);
-        const std::string low =
-            rom::ReadHexBytes(m_romPath, m_fields.TmEntryOffset(selected(EditorList::List1), 0), 1);
-        return std::int16_t(std::stoi(high + low, nullptr, 16));
+        const std::int32_t entry = m_fields.TmEntryOffset(selected(EditorList::List1), 0);
+        return std::int16_t(rom::ReadTmEntry(m_romPath, entry));
     } catch (const FieldError&) {
         // No entry offset (txtDataOffset holds no number): there is no move to show.
         return std::nullopt;
@@ -162,13 +148,7 @@ void Form1::cmdSave_Click()
     try {
         const std::int16_t t = selected(EditorList::List1);
         const int moveNumber = selected(EditorList::List2) + 1;
-        const std::int32_t lowOffset = m_fields.TmEntryOffset(t, 0);
-        const std::int32_t highOffset = m_fields.TmEntryOffset(t, 1);
-        // Both bytes are checked before the first is written, so a failed save changes nothing.
-        rom::CheckByteWritable(m_romPath, lowOffset);
-        rom::CheckByteWritable(m_romPath, highOffset);
-        rom::WriteHexByte(m_romPath, lowOffset, hexByte(moveNumber));
-        rom::WriteHexByte(m_romPath, highOffset, moveNumber >= 256 ? "01" : "00");
+        rom::WriteTmEntry(m_romPath, m_fields.TmEntryOffset(t, 0), std::uint16_t(moveNumber));
         m_view.showMessage(
             {std::string(kSaveSuccess), std::string(kMessageTitle), MessageIcon::Information, {}});
     } catch (const std::exception& failure) {

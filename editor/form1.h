@@ -26,8 +26,7 @@ public:
     // disabled, the caption "Quillane Professional".
     void showStartState();
 
-    // cmdOpen's Click: choose a ROM, load its profile's offsets, list its moves. Every failure
-    // ends in the load failure message.
+    // cmdOpen's Click: choose a ROM in the open-file dialog and open it with openRom.
     void cmdOpen_Click();
     // Everything cmdOpen_Click does after its dialog, for a ROM chosen another way (the command
     // line, a drop, a recent file). An empty path acts as a cancelled dialog. Returns whether the

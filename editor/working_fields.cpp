@@ -56,10 +56,25 @@ std::int32_t WorkingFields::LastRecord() const
 
 std::int32_t WorkingFields::RecordOffset(std::int64_t k) const
 {
-    const double nameOffset = fullNumber(Field::txtStart, txtStart);
-    const double recordLength = rom::LeadingNumber(txtLength);
-    return toOffset(Field::txtStart, txtStart, nameOffset + double(k) * recordLength,
-                    "the offset of move-name record " + std::to_string(k));
+    const rom::NameTablePlace place{fullNumber(Field::txtStart, txtStart),
+                                    rom::LeadingNumber(txtLength)};
+    const std::optional<std::int32_t> offset = rom::RecordOffset(place, k);
+    if (!offset) {
+        throw FieldError(Field::txtStart, txtStart,
+                         "the offset of move-name record " + std::to_string(k) +
+                             " is outside the signed 32-bit range");
+    }
+    return *offset;
+}
+
+rom::NameTablePlace WorkingFields::MoveNameTable() const
+{
+    rom::NameTablePlace place;
+    place.lastRecord = LastRecord();
+    place.firstRecord = fullNumber(Field::txtStart, txtStart);
+    place.stride = rom::LeadingNumber(txtLength);
+    place.recordBytes = RecordByteCount();
+    return place;
 }
 
 std::int32_t WorkingFields::RecordByteCount() const

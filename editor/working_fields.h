@@ -3,6 +3,8 @@
 // The window's four hidden text fields, which hold the table geometry as decimal text and are
 // converted to numbers at every use.
 
+#include "rom/move_table.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -36,6 +38,9 @@ struct WorkingFields {
     std::int32_t LastRecord() const;
     // NameOffset + k x RecordLength (the leading number of txtLength), rounded.
     std::int32_t RecordOffset(std::int64_t k) const;
+    // Where the fill reads the move names: record k at RecordOffset(k), RecordByteCount bytes
+    // each, records 0..LastRecord.
+    rom::NameTablePlace MoveNameTable() const;
     // The whole text of txtLength as a number, rounded.
     std::int32_t RecordByteCount() const;
     // TmOffset + 2 x t rounded, then plus byte (0 for the low byte, 1 for the high byte).

@@ -68,6 +68,18 @@ std::string DecodeGameText(std::string_view hexText)
     return result;
 }
 
+std::string DecodeGameBytes(std::span<const std::uint8_t> record)
+{
+    std::string result;
+    for (const std::uint8_t code : record) {
+        if (code == 0xFF) {
+            break;
+        }
+        result += outputOf(code);
+    }
+    return result;
+}
+
 std::optional<std::vector<std::uint8_t>> EncodeGameText(std::string_view text)
 {
     std::vector<std::uint8_t> bytes;

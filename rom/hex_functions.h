@@ -1,7 +1,8 @@
 #pragma once
 
-// Module HexFunctions: the only code that touches the ROM image file. Every call opens the file,
-// performs one positioned access and closes it again; nothing is cached between calls.
+// Module HexFunctions: the byte-level calls on a ROM file, bytes crossing as HexText. Each call
+// opens the file, makes its positioned access and closes it again, so it sees what the last write
+// left. The tables are read and written through rom/move_table.h, which checks the places first.
 
 #include "rom/rom_error.h"
 

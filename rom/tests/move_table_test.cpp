@@ -45,9 +45,35 @@ TEST_F(MoveTableTest, ListsOneNamePerRecordUpToTheLastRecord)
     EXPECT_TRUE(ReadMoveNames(m_rom, kNames, 13, -1).empty());
 }
 
-TEST_F(MoveTableTest, RecordBeyondTheAddressableRangeFails)
+TEST_F(MoveTableTest, RecordBeyondTheAddressableRangeFailsAfterTheNamesBeforeIt)
 {
     EXPECT_THROW(ReadMoveNames(m_rom, 2147483600, 13, 10), RomError);
+    std::vector<std::string> names;
+    // Records 0..3 start below 2^31, record 4 does not.
+    const NameTablePlace place{2147483600.0, 13.0, 13, 10};
+    EXPECT_THROW(ReadMoveNames(m_rom, place, [&](std::string name) { names.push_back(name); }),
+                 RomError);
+    EXPECT_EQ(names, std::vector<std::string>(4, std::string(13, ' ')));
+}
+
+TEST_F(MoveTableTest, RecordsLieAtRoundedMultiplesOfTheStride)
+{
+    std::vector<std::string> names;
+    // 16 + 13.4 k rounds to 16, 29, 43: the third record starts one byte into "BBB...".
+    const NameTablePlace place{16.0, 13.4, 13, 2};
+    ReadMoveNames(m_rom, place, [&](std::string name) { names.push_back(name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"NO", "", "BBBBBBBBBBBB"}));
+}
+
+TEST_F(MoveTableTest, BytesOutsideTheFileReadAsZeros)
+{
+    const std::int32_t lastByte = std::int32_t(ReadFile(m_rom).size()) - 1;
+    // 0x00 is a space; the file's last byte, 0x11, has no character.
+    EXPECT_EQ(ReadMoveNames(m_rom, -13, 13, 0), std::vector<std::string>{std::string(13, ' ')});
+    EXPECT_EQ(ReadMoveNames(m_rom, lastByte, 13, 0),
+              std::vector<std::string>{std::string(12, ' ')});
+    EXPECT_EQ(ReadMoveNames(m_dir / "missing.gba", 0, 2, 1),
+              (std::vector<std::string>{"  ", "  "}));
 }
 
 TEST_F(MoveTableTest, EntryOffsets)
