@@ -3,39 +3,24 @@
 #include "button/input/button_input.h"
 #include "button/model/facet_button.h"
 #include "button/render/facet_painter.h"
-#include "platform/hand_cursor.h"
 #include "qt/input_codes.h"
 #include "qt/pointer_tracker.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
-#include "qt/widget_button_host.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QShortcutEvent>
 
-#include <array>
 #include <exception>
 
 namespace qtui {
 namespace {
 
 constexpr int kOverTimerMilliseconds = 3;
-constexpr int kCustomIcon = 99;
 constexpr int kDefaultWidth = 100;
 constexpr int kDefaultHeight = 30;
-// Where the built-in hand points: the tip of its finger.
-constexpr QPoint kHandHotSpot(6, 0);
-
-// Pointer shape numbers 1 to 15.
-constexpr std::array<Qt::CursorShape, 15> kShapes = {
-    Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,   Qt::ArrowCursor,
-    Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor,
-    Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,    Qt::ForbiddenCursor,
-    Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
-};
 
 } // namespace
 
@@ -67,8 +52,7 @@ FacetButtonWidget::FacetButtonWidget(const QString& name, const platform::Proper
 void FacetButtonWidget::construct()
 {
     PointerTracker::instance();
-    m_host = std::make_unique<WidgetButtonHost>(*this);
-    m_font = std::make_unique<QtFont>(fontDescriptionOf(font()));
+    m_host = std::make_unique<WidgetButtonHost>(static_cast<HostedWidget&>(*this));
     m_realPainter = std::make_unique<button::FacetPainter>();
     m_button = std::make_unique<button::FacetButton>(*m_host);
     m_button->setPainter(m_realPainter.get());
@@ -91,7 +75,7 @@ FacetButtonWidget::~FacetButtonWidget()
 
 QImage FacetButtonWidget::image() const
 {
-    return toQImage(m_surface);
+    return toQImage(m_host->surface());
 }
 
 void FacetButtonWidget::readProperties(const platform::PropertyStore& store)
@@ -154,18 +138,12 @@ bool FacetButtonWidget::hitsShape(const QPointF& position) const
     return rect().contains(p) && (mask().isEmpty() || mask().contains(p));
 }
 
-void FacetButtonWidget::applyCursor()
+void FacetButtonWidget::setOverTimerRunning(bool running)
 {
-    const int shape = m_host->pointerShape();
-    if (shape == kCustomIcon && m_host->icon()) {
-        const platform::PictureRef& icon = m_host->icon();
-        const QPoint hotSpot =
-            icon->source == platform::kHandCursorReference ? kHandHotSpot : QPoint(0, 0);
-        setCursor(QCursor(QPixmap::fromImage(toQImage(*icon)), hotSpot.x(), hotSpot.y()));
-    } else if (shape >= 1 && shape <= static_cast<int>(kShapes.size())) {
-        setCursor(kShapes[static_cast<std::size_t>(shape - 1)]);
+    if (running) {
+        m_overTimer.start();
     } else {
-        unsetCursor();
+        m_overTimer.stop();
     }
 }
 
@@ -174,11 +152,50 @@ void FacetButtonWidget::moveFocus(bool next)
     focusNextPrevChild(next);
 }
 
+void FacetButtonWidget::raise(button::ButtonEventId id, button::ButtonEventArgs& a)
+{
+    using button::ButtonEventId;
+    switch (id) {
+    case ButtonEventId::Click:
+        emit Click();
+        break;
+    case ButtonEventId::MouseDown:
+        emit MouseDown(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::MouseMove:
+        emit MouseMove(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::MouseUp:
+        emit MouseUp(a.button, a.shift, a.x, a.y);
+        break;
+    case ButtonEventId::KeyPress:
+        emit KeyPress(a.keyAscii);
+        break;
+    case ButtonEventId::KeyDown:
+        emit KeyDown(a.keyCode, a.shift);
+        break;
+    case ButtonEventId::KeyUp:
+        emit KeyUp(a.keyCode, a.shift);
+        break;
+    case ButtonEventId::MouseOver:
+        emit MouseOver();
+        break;
+    case ButtonEventId::MouseOut:
+        emit MouseOut();
+        break;
+    }
+}
+
+void FacetButtonWidget::storedPropertyChanged(std::string_view key)
+{
+    emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+}
+
 bool FacetButtonWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::Shortcut) {
         const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (m_shortcutId != 0 && shortcut->shortcutId() == m_shortcutId) {
+        if (m_host->isAccessKey(shortcut->shortcutId())) {
             guarded([this] { m_input->AccessKey(); });
             return true;
         }
@@ -189,14 +206,16 @@ bool FacetButtonWidget::event(QEvent* event)
 void FacetButtonWidget::paintEvent(QPaintEvent*)
 {
     // Logical pixels stretched to the device's without smoothing.
+    const platform::Surface& surface = m_host->surface();
     QPainter painter(this);
-    painter.drawImage(QRect(0, 0, m_surface.width(), m_surface.height()), surfaceView(m_surface));
+    painter.drawImage(QRect(0, 0, surface.width(), surface.height()), surfaceView(surface));
 }
 
 void FacetButtonWidget::resizeEvent(QResizeEvent*)
 {
-    if (m_surface.width() != width() || m_surface.height() != height()) {
-        m_surface.resize(width(), height());
+    platform::Surface& surface = m_host->surface();
+    if (surface.width() != width() || surface.height() != height()) {
+        surface.resize(width(), height());
     }
     guarded([this] { m_button->Resize(); });
 }
@@ -270,10 +289,7 @@ void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
         m_input->Release(code, shiftState(event->modifiers()), static_cast<float>(p.x()),
                          static_cast<float>(p.y()));
     });
-    if (m_captured) {
-        m_captured = false;
-        releaseMouse();
-    }
+    m_host->endCapture();
     const bool click = m_clickButton == event->button() && hitsShape(p);
     if (m_clickButton == event->button()) {
         m_clickButton = Qt::NoButton;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "button/model/button_state.h"
 #include "platform/surface.h"
+#include "qt/widget_button_host.h"
 
 #include <QFont>
 #include <QString>
@@ -22,23 +24,21 @@ class PropertyStore;
 
 namespace qtui {
 
-class QtFont;
-class WidgetButtonHost;
-
 // A QWidget that hosts one FacetButton: it owns the button, its painter and
 // its persistent surface, presents the surface in paintEvent, installs the
 // button's shape as its mask and turns Qt's events into the button's input
 // notifications. The nine events are signals whose arguments are references
 // a directly connected slot may change; the button's properties are
-// Q_PROPERTYs. X and Y are in pixels, the control's own unit.
-class FacetButtonWidget : public QWidget {
+// Q_PROPERTYs, the enum-like ones Q_ENUMs. X and Y are in pixels, the
+// control's own unit.
+class FacetButtonWidget : public QWidget, private HostedWidget {
     Q_OBJECT
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(quint32 BackOver READ BackOver WRITE setBackOver)
     Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(quint32 ForeOver READ ForeOver WRITE setForeOver)
     Q_PROPERTY(quint32 MaskColor READ MaskColor WRITE setMaskColor)
-    Q_PROPERTY(int ButtonType READ ButtonType WRITE setButtonType)
+    Q_PROPERTY(ButtonStyle ButtonType READ ButtonType WRITE setButtonType)
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setButtonEnabled)
     Q_PROPERTY(QFont Font READ Font WRITE setButtonFont)
@@ -47,19 +47,19 @@ class FacetButtonWidget : public QWidget {
     Q_PROPERTY(bool FontUnderline READ FontUnderline WRITE setFontUnderline)
     Q_PROPERTY(int FontSize READ FontSize WRITE setFontSize)
     Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
-    Q_PROPERTY(int ColorScheme READ ColorScheme WRITE setColorScheme)
+    Q_PROPERTY(Scheme ColorScheme READ ColorScheme WRITE setColorScheme)
     Q_PROPERTY(bool ShowFocusRect READ ShowFocusRect WRITE setShowFocusRect)
-    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
+    Q_PROPERTY(PointerShape MousePointer READ MousePointer WRITE setMousePointer)
     Q_PROPERTY(QString MouseIcon READ MouseIcon WRITE setMouseIcon)
     Q_PROPERTY(bool HandPointer READ HandPointer WRITE setHandPointer)
     Q_PROPERTY(quint32 hwnd READ hwnd)
     Q_PROPERTY(bool SoftBevel READ SoftBevel WRITE setSoftBevel)
     Q_PROPERTY(QString PictureNormal READ PictureNormal WRITE setPictureNormal)
     Q_PROPERTY(QString PictureOver READ PictureOver WRITE setPictureOver)
-    Q_PROPERTY(int PicturePosition READ PicturePosition WRITE setPicturePosition)
+    Q_PROPERTY(PicturePlace PicturePosition READ PicturePosition WRITE setPicturePosition)
     Q_PROPERTY(bool UseMaskColor READ UseMaskColor WRITE setUseMaskColor)
     Q_PROPERTY(bool UseGreyscale READ UseGreyscale WRITE setUseGreyscale)
-    Q_PROPERTY(int SpecialEffect READ SpecialEffect WRITE setSpecialEffect)
+    Q_PROPERTY(Effect SpecialEffect READ SpecialEffect WRITE setSpecialEffect)
     Q_PROPERTY(bool CheckBoxBehaviour READ CheckBoxBehaviour WRITE setCheckBoxBehaviour)
     Q_PROPERTY(bool Value READ Value WRITE setValue)
     Q_PROPERTY(QString Version READ Version)
@@ -68,6 +68,71 @@ class FacetButtonWidget : public QWidget {
     Q_PROPERTY(bool userMode READ userMode WRITE setUserMode)
 
 public:
+    // ButtonType: the drawing styles.
+    enum ButtonStyle : std::int32_t {
+        StyleOutlinedBevel = button::StyleOutlinedBevel,
+        StyleDoubleBevel = button::StyleDoubleBevel,
+        StyleRoundedGradient = button::StyleRoundedGradient,
+        StyleRoundedBevel = button::StyleRoundedBevel,
+        StyleEtched = button::StyleEtched,
+        StyleLightBevel = button::StyleLightBevel,
+        StyleThinRaised = button::StyleThinRaised,
+        StyleHoverThin = button::StyleHoverThin,
+        StyleHoverHighlight = button::StyleHoverHighlight,
+        StylePictureOnly = button::StylePictureOnly,
+        StyleTransparent = button::StyleTransparent,
+        StyleHoverBevel = button::StyleHoverBevel,
+        StyleOval = button::StyleOval,
+        StyleFramedGradient = button::StyleFramedGradient,
+    };
+    Q_ENUM(ButtonStyle)
+    // ColorScheme: where the colours come from; any other value is SchemeSystem.
+    enum Scheme : std::int32_t {
+        SchemeSystem = button::SchemeSystem,
+        SchemeCustom = button::SchemeCustom,
+        SchemeClassic = button::SchemeClassic,
+        SchemeParent = button::SchemeParent,
+    };
+    Q_ENUM(Scheme)
+    // PicturePosition: where the picture sits against the caption.
+    enum PicturePlace : std::int32_t {
+        PicLeftOfCaption = button::PicLeftOfCaption,
+        PicRightOfCaption = button::PicRightOfCaption,
+        PicAboveCaption = button::PicAboveCaption,
+        PicBelowCaption = button::PicBelowCaption,
+        PicBehindCaption = button::PicBehindCaption,
+    };
+    Q_ENUM(PicturePlace)
+    // SpecialEffect: the caption's look; values above 3 draw as EffectShadowed.
+    enum Effect : std::int32_t {
+        EffectNone = button::EffectNone,
+        EffectEmbossed = button::EffectEmbossed,
+        EffectEngraved = button::EffectEngraved,
+        EffectShadowed = button::EffectShadowed,
+    };
+    Q_ENUM(Effect)
+    // MousePointer: the pointer shape numbers; PointerCustom shows MouseIcon.
+    enum PointerShape : std::int32_t {
+        PointerDefault = 0,
+        PointerArrow = 1,
+        PointerCross = 2,
+        PointerIBeam = 3,
+        PointerIcon = 4,
+        PointerSize = 5,
+        PointerSizeNESW = 6,
+        PointerSizeNS = 7,
+        PointerSizeNWSE = 8,
+        PointerSizeWE = 9,
+        PointerUpArrow = 10,
+        PointerHourglass = 11,
+        PointerNoDrop = 12,
+        PointerArrowHourglass = 13,
+        PointerArrowQuestion = 14,
+        PointerSizeAll = 15,
+        PointerCustom = 99,
+    };
+    Q_ENUM(PointerShape)
+
     // A new instance, initialised with the button's defaults; objectName()
     // (set by the second form) becomes its caption.
     explicit FacetButtonWidget(QWidget* parent = nullptr);
@@ -81,7 +146,7 @@ public:
     button::ButtonInput& input() { return *m_input; }
     // What the last redraws left: the button's pixels, corners the mask hides
     // included.
-    const platform::Surface& surface() const { return m_surface; }
+    const platform::Surface& surface() const { return m_host->surface(); }
     QImage image() const;
     // The hover timer, OverTimer.
     const QTimer& overTimer() const { return m_overTimer; }
@@ -106,8 +171,8 @@ public:
     void setForeOver(quint32 color);
     quint32 MaskColor() const;
     void setMaskColor(quint32 color);
-    int ButtonType() const;
-    void setButtonType(int type);
+    ButtonStyle ButtonType() const;
+    void setButtonType(ButtonStyle type);
     QString Caption() const;
     void setCaption(const QString& caption);
     bool Enabled() const;
@@ -124,12 +189,12 @@ public:
     void setFontSize(int size);
     QString FontName() const;
     void setFontName(const QString& name);
-    int ColorScheme() const;
-    void setColorScheme(int scheme);
+    Scheme ColorScheme() const;
+    void setColorScheme(Scheme scheme);
     bool ShowFocusRect() const;
     void setShowFocusRect(bool show);
-    int MousePointer() const;
-    void setMousePointer(int shape);
+    PointerShape MousePointer() const;
+    void setMousePointer(PointerShape shape);
     // Pictures as their references ("file:PATH", "res:NAME"); empty for none.
     QString MouseIcon() const;
     void setMouseIcon(const QString& reference);
@@ -142,14 +207,14 @@ public:
     void setPictureNormal(const QString& reference);
     QString PictureOver() const;
     void setPictureOver(const QString& reference);
-    int PicturePosition() const;
-    void setPicturePosition(int position);
+    PicturePlace PicturePosition() const;
+    void setPicturePosition(PicturePlace position);
     bool UseMaskColor() const;
     void setUseMaskColor(bool use);
     bool UseGreyscale() const;
     void setUseGreyscale(bool use);
-    int SpecialEffect() const;
-    void setSpecialEffect(int effect);
+    Effect SpecialEffect() const;
+    void setSpecialEffect(Effect effect);
     bool CheckBoxBehaviour() const;
     void setCheckBoxBehaviour(bool checkBox);
     bool Value() const;
@@ -196,30 +261,31 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    friend class WidgetButtonHost;
+    // HostedWidget
+    QWidget& widget() override { return *this; }
+    bool ambientUserMode() const override { return m_userMode; }
+    bool ambientDisplayAsDefault() const override { return m_displayAsDefault; }
+    void setOverTimerRunning(bool running) override;
+    void moveFocus(bool next) override;
+    void raise(button::ButtonEventId id, button::ButtonEventArgs& args) override;
+    void storedPropertyChanged(std::string_view key) override;
 
     void construct();
     // Runs a handler or property write; a failure becomes handlerFailed.
     void guarded(const std::function<void()>& step);
     void ambientChanged();
     bool hitsShape(const QPointF& position) const;
-    void applyCursor();
-    void moveFocus(bool next);
 
     std::unique_ptr<WidgetButtonHost> m_host;
     std::unique_ptr<button::ButtonPainter> m_realPainter;
     std::unique_ptr<button::FacetButton> m_button;
     std::unique_ptr<button::ButtonInput> m_input;
-    platform::Surface m_surface;
-    std::unique_ptr<QtFont> m_font;
     QTimer m_overTimer;
-    int m_shortcutId = 0;
     bool m_displayAsDefault = false;
     bool m_userMode = true;
     bool m_ready = false;
     // A press on the widget arms the click notification of its release.
     Qt::MouseButton m_clickButton = Qt::NoButton;
-    bool m_captured = false;
     // Whether a move followed the pointer's last arrival on the widget.
     bool m_movedSinceEnter = false;
 };

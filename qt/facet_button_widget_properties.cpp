@@ -4,7 +4,6 @@
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
 #include "qt/qt_picture_loader.h"
-#include "qt/widget_button_host.h"
 
 // The Q_PROPERTY accessors: each forwards to the button's property of the
 // same name, with Qt's types at the boundary.
@@ -82,12 +81,12 @@ void FacetButtonWidget::setMaskColor(quint32 color)
     guarded([&] { m_button->setMaskColor(color); });
 }
 
-int FacetButtonWidget::ButtonType() const
+FacetButtonWidget::ButtonStyle FacetButtonWidget::ButtonType() const
 {
-    return m_button->ButtonType();
+    return static_cast<ButtonStyle>(m_button->ButtonType());
 }
 
-void FacetButtonWidget::setButtonType(int type)
+void FacetButtonWidget::setButtonType(ButtonStyle type)
 {
     guarded([&] { m_button->setButtonType(type); });
 }
@@ -114,7 +113,7 @@ void FacetButtonWidget::setButtonEnabled(bool enabled)
 
 QFont FacetButtonWidget::Font() const
 {
-    return m_font->qfont();
+    return m_host->qtFont().qfont();
 }
 
 void FacetButtonWidget::setButtonFont(const QFont& font)
@@ -124,7 +123,7 @@ void FacetButtonWidget::setButtonFont(const QFont& font)
 
 bool FacetButtonWidget::FontBold() const
 {
-    return m_font->fontSpec().bold;
+    return m_host->qtFont().fontSpec().bold;
 }
 
 void FacetButtonWidget::setFontBold(bool bold)
@@ -134,7 +133,7 @@ void FacetButtonWidget::setFontBold(bool bold)
 
 bool FacetButtonWidget::FontItalic() const
 {
-    return m_font->fontSpec().italic;
+    return m_host->qtFont().fontSpec().italic;
 }
 
 void FacetButtonWidget::setFontItalic(bool italic)
@@ -144,7 +143,7 @@ void FacetButtonWidget::setFontItalic(bool italic)
 
 bool FacetButtonWidget::FontUnderline() const
 {
-    return m_font->fontSpec().underline;
+    return m_host->qtFont().fontSpec().underline;
 }
 
 void FacetButtonWidget::setFontUnderline(bool underline)
@@ -164,7 +163,7 @@ void FacetButtonWidget::setFontSize(int size)
 
 QString FacetButtonWidget::FontName() const
 {
-    return fromUtf8(m_font->fontSpec().face);
+    return fromUtf8(m_host->qtFont().fontSpec().face);
 }
 
 void FacetButtonWidget::setFontName(const QString& name)
@@ -172,12 +171,12 @@ void FacetButtonWidget::setFontName(const QString& name)
     guarded([&] { m_button->setFontName(name.toStdString()); });
 }
 
-int FacetButtonWidget::ColorScheme() const
+FacetButtonWidget::Scheme FacetButtonWidget::ColorScheme() const
 {
-    return m_button->ColorScheme();
+    return static_cast<Scheme>(m_button->ColorScheme());
 }
 
-void FacetButtonWidget::setColorScheme(int scheme)
+void FacetButtonWidget::setColorScheme(Scheme scheme)
 {
     guarded([&] { m_button->setColorScheme(scheme); });
 }
@@ -192,12 +191,12 @@ void FacetButtonWidget::setShowFocusRect(bool show)
     guarded([&] { m_button->setShowFocusRect(show); });
 }
 
-int FacetButtonWidget::MousePointer() const
+FacetButtonWidget::PointerShape FacetButtonWidget::MousePointer() const
 {
-    return m_host->pointerShape();
+    return static_cast<PointerShape>(m_host->pointerShape());
 }
 
-void FacetButtonWidget::setMousePointer(int shape)
+void FacetButtonWidget::setMousePointer(PointerShape shape)
 {
     guarded([&] { m_button->setMousePointer(shape); });
 }
@@ -257,12 +256,12 @@ void FacetButtonWidget::setPictureOver(const QString& reference)
     guarded([&] { m_button->setPictureOver(load(reference)); });
 }
 
-int FacetButtonWidget::PicturePosition() const
+FacetButtonWidget::PicturePlace FacetButtonWidget::PicturePosition() const
 {
-    return m_button->PicturePosition();
+    return static_cast<PicturePlace>(m_button->PicturePosition());
 }
 
-void FacetButtonWidget::setPicturePosition(int position)
+void FacetButtonWidget::setPicturePosition(PicturePlace position)
 {
     guarded([&] { m_button->setPicturePosition(position); });
 }
@@ -287,12 +286,12 @@ void FacetButtonWidget::setUseGreyscale(bool use)
     guarded([&] { m_button->setUseGreyscale(use); });
 }
 
-int FacetButtonWidget::SpecialEffect() const
+FacetButtonWidget::Effect FacetButtonWidget::SpecialEffect() const
 {
-    return m_button->SpecialEffect();
+    return static_cast<Effect>(m_button->SpecialEffect());
 }
 
-void FacetButtonWidget::setSpecialEffect(int effect)
+void FacetButtonWidget::setSpecialEffect(Effect effect)
 {
     guarded([&] { m_button->setSpecialEffect(effect); });
 }

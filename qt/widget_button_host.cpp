@@ -1,7 +1,7 @@
 #include "qt/widget_button_host.h"
 
+#include "platform/hand_cursor.h"
 #include "platform/region.h"
-#include "qt/facet_button_widget.h"
 #include "qt/pointer_tracker.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
@@ -13,6 +13,9 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QVariant>
+#include <QWidget>
+
+#include <array>
 
 #include <cmath>
 
@@ -21,6 +24,17 @@ namespace {
 
 constexpr double kPixelsPerInch = 96;
 constexpr const char* kHandleProperty = "quillaneWindowHandle";
+constexpr int kCustomIcon = 99;
+// Where the built-in hand points: the tip of its finger.
+constexpr QPoint kHandHotSpot(6, 0);
+
+// Pointer shape numbers 1 to 15.
+constexpr std::array<Qt::CursorShape, 15> kShapes = {
+    Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,   Qt::ArrowCursor,
+    Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor,
+    Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,    Qt::ForbiddenCursor,
+    Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
+};
 
 double perInch(button::ScaleUnit unit)
 {
@@ -88,7 +102,9 @@ platform::Rect screenRectOf(const QWidget& widget)
 
 } // namespace
 
-WidgetButtonHost::WidgetButtonHost(FacetButtonWidget& widget) : m_widget(widget)
+WidgetButtonHost::WidgetButtonHost(HostedWidget& hosted)
+    : m_hosted(hosted), m_widget(hosted.widget()),
+      m_font(std::make_unique<QtFont>(fontDescriptionOf(m_widget.font())))
 {
 }
 
@@ -120,19 +136,19 @@ button::Handle WidgetButtonHost::windowHandle()
 
 button::DrawContext WidgetButtonHost::drawContext()
 {
-    return {m_widget.m_surface, *m_widget.m_font};
+    return {m_surface, *m_font};
 }
 
 void WidgetButtonHost::clear()
 {
-    m_widget.m_surface.clear(fromQColor(m_widget.palette().color(QPalette::Button)));
+    m_surface.clear(fromQColor(m_widget.palette().color(QPalette::Button)));
     // The surface is persistent: whatever is drawn on it shows at the next paint.
     m_widget.update();
 }
 
 void WidgetButtonHost::repaint()
 {
-    m_widget.QWidget::repaint();
+    m_widget.repaint();
 }
 
 platform::Rect WidgetButtonHost::clientRect()
@@ -148,12 +164,12 @@ void WidgetButtonHost::setWindowShape(const platform::Region& shape)
 
 platform::FontDescription WidgetButtonHost::font()
 {
-    return m_widget.m_font->fontSpec();
+    return m_font->fontSpec();
 }
 
 void WidgetButtonHost::setFont(const platform::FontDescription& font)
 {
-    m_widget.m_font = std::make_unique<QtFont>(font);
+    m_font = std::make_unique<QtFont>(font);
 }
 
 std::int16_t WidgetButtonHost::mousePointer()
@@ -164,7 +180,7 @@ std::int16_t WidgetButtonHost::mousePointer()
 void WidgetButtonHost::setMousePointer(std::int16_t shape)
 {
     m_pointerShape = shape;
-    m_widget.applyCursor();
+    applyCursor();
 }
 
 platform::PictureRef WidgetButtonHost::mouseIcon()
@@ -175,23 +191,37 @@ platform::PictureRef WidgetButtonHost::mouseIcon()
 void WidgetButtonHost::setMouseIcon(const platform::PictureRef& icon)
 {
     m_icon = icon;
-    m_widget.applyCursor();
+    applyCursor();
+}
+
+void WidgetButtonHost::applyCursor()
+{
+    if (m_pointerShape == kCustomIcon && m_icon) {
+        const QPoint hotSpot =
+            m_icon->source == platform::kHandCursorReference ? kHandHotSpot : QPoint(0, 0);
+        m_widget.setCursor(
+            QCursor(QPixmap::fromImage(toQImage(*m_icon)), hotSpot.x(), hotSpot.y()));
+    } else if (m_pointerShape >= 1 && m_pointerShape <= static_cast<int>(kShapes.size())) {
+        m_widget.setCursor(kShapes[static_cast<std::size_t>(m_pointerShape - 1)]);
+    } else {
+        m_widget.unsetCursor();
+    }
 }
 
 void WidgetButtonHost::setEnabled(bool enabled)
 {
-    m_widget.QWidget::setEnabled(enabled);
+    m_widget.setEnabled(enabled);
 }
 
 void WidgetButtonHost::setAccessKeys(std::string_view keys)
 {
-    if (m_widget.m_shortcutId != 0) {
-        m_widget.releaseShortcut(m_widget.m_shortcutId);
-        m_widget.m_shortcutId = 0;
+    if (m_shortcutId != 0) {
+        m_widget.releaseShortcut(m_shortcutId);
+        m_shortcutId = 0;
     }
     if (!keys.empty()) {
         const QString key = QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size()));
-        m_widget.m_shortcutId = m_widget.grabShortcut(QKeySequence::mnemonic("&" + key.left(1)));
+        m_shortcutId = m_widget.grabShortcut(QKeySequence::mnemonic("&" + key.left(1)));
     }
 }
 
@@ -225,18 +255,17 @@ platform::FontDescription WidgetButtonHost::ambientFont()
 
 bool WidgetButtonHost::ambientUserMode()
 {
-    return m_widget.m_userMode;
+    return m_hosted.ambientUserMode();
 }
 
 bool WidgetButtonHost::ambientDisplayAsDefault()
 {
-    return m_widget.m_displayAsDefault;
+    return m_hosted.ambientDisplayAsDefault();
 }
 
 void WidgetButtonHost::propertyChanged(std::string_view key)
 {
-    emit m_widget.propertyChanged(
-        QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    m_hosted.storedPropertyChanged(key);
 }
 
 void WidgetButtonHost::processPendingEvents()
@@ -338,47 +367,14 @@ platform::Rect WidgetButtonHost::parentClientRect()
     return {0, 0, parent.width(), parent.height()};
 }
 
-void WidgetButtonHost::raiseEvent(button::ButtonEventId id, button::ButtonEventArgs& a)
+void WidgetButtonHost::raiseEvent(button::ButtonEventId id, button::ButtonEventArgs& args)
 {
-    using button::ButtonEventId;
-    switch (id) {
-    case ButtonEventId::Click:
-        emit m_widget.Click();
-        break;
-    case ButtonEventId::MouseDown:
-        emit m_widget.MouseDown(a.button, a.shift, a.x, a.y);
-        break;
-    case ButtonEventId::MouseMove:
-        emit m_widget.MouseMove(a.button, a.shift, a.x, a.y);
-        break;
-    case ButtonEventId::MouseUp:
-        emit m_widget.MouseUp(a.button, a.shift, a.x, a.y);
-        break;
-    case ButtonEventId::KeyPress:
-        emit m_widget.KeyPress(a.keyAscii);
-        break;
-    case ButtonEventId::KeyDown:
-        emit m_widget.KeyDown(a.keyCode, a.shift);
-        break;
-    case ButtonEventId::KeyUp:
-        emit m_widget.KeyUp(a.keyCode, a.shift);
-        break;
-    case ButtonEventId::MouseOver:
-        emit m_widget.MouseOver();
-        break;
-    case ButtonEventId::MouseOut:
-        emit m_widget.MouseOut();
-        break;
-    }
+    m_hosted.raise(id, args);
 }
 
 void WidgetButtonHost::setOverTimerEnabled(bool enabled)
 {
-    if (enabled) {
-        m_widget.m_overTimer.start();
-    } else {
-        m_widget.m_overTimer.stop();
-    }
+    m_hosted.setOverTimerRunning(enabled);
 }
 
 platform::Point WidgetButtonHost::pointerPosition()
@@ -402,12 +398,20 @@ button::Handle WidgetButtonHost::windowAt(platform::Point screen)
 void WidgetButtonHost::capturePointer()
 {
     m_widget.grabMouse();
-    m_widget.m_captured = true;
+    m_captured = true;
+}
+
+void WidgetButtonHost::endCapture()
+{
+    if (m_captured) {
+        m_captured = false;
+        m_widget.releaseMouse();
+    }
 }
 
 void WidgetButtonHost::moveFocus(bool next)
 {
-    m_widget.moveFocus(next);
+    m_hosted.moveFocus(next);
 }
 
 } // namespace qtui

@@ -3,24 +3,57 @@
 #include "button/input/input_host.h"
 #include "button/model/button_host.h"
 #include "platform/surface.h"
+#include "qt/qt_font.h"
 
-#include <QPointer>
+#include <memory>
+#include <string_view>
 
 class QWidget;
 
 namespace qtui {
 
-class FacetButtonWidget;
+// What the host needs of the widget it serves beyond QWidget's public calls:
+// the container's ambient answers and the widget's own signals, timer and
+// focus moves. FacetButtonWidget implements it; the host sees nothing else.
+class HostedWidget {
+public:
+    virtual QWidget& widget() = 0;
+    virtual bool ambientUserMode() const = 0;
+    virtual bool ambientDisplayAsDefault() const = 0;
+    virtual void setOverTimerRunning(bool running) = 0;
+    virtual void moveFocus(bool next) = 0;
+    virtual void raise(button::ButtonEventId id, button::ButtonEventArgs& args) = 0;
+    virtual void storedPropertyChanged(std::string_view key) = 0;
+
+protected:
+    ~HostedWidget() = default;
+};
 
 // The host side of a FacetButtonWidget: the ports the button and its input
-// handling call, answered with the widget, its palette and its parent. The
-// host's height unit is the twip, 15 to the pixel at 96 pixels per inch.
+// handling call, answered with the widget, its palette and its parent. It
+// keeps the button's surface, font, pointer shape, access key and pointer
+// capture. The host's height unit is the twip, 15 to the pixel at 96 pixels
+// per inch.
 class WidgetButtonHost : public button::ButtonHost, public button::InputHost {
 public:
-    explicit WidgetButtonHost(FacetButtonWidget& widget);
+    explicit WidgetButtonHost(HostedWidget& hosted);
 
     // A handle that stays the widget's for its life; 0 for none.
     static button::Handle handleOf(QWidget* widget);
+
+    // What the last redraws left, sized to the widget by the widget.
+    platform::Surface& surface() { return m_surface; }
+    const platform::Surface& surface() const { return m_surface; }
+    const QtFont& qtFont() const { return *m_font; }
+    std::int16_t pointerShape() const { return m_pointerShape; }
+    const platform::PictureRef& icon() const { return m_icon; }
+    // Whether a shortcut event is the button's access key.
+    bool isAccessKey(int shortcutId) const
+    {
+        return m_shortcutId != 0 && shortcutId == m_shortcutId;
+    }
+    // Ends a pointer capture the button took, if any.
+    void endCapture();
 
     button::Handle windowHandle() override;
     button::DrawContext drawContext() override;
@@ -61,16 +94,19 @@ public:
     void capturePointer() override;
     void moveFocus(bool next) override;
 
-    std::int16_t pointerShape() const { return m_pointerShape; }
-    const platform::PictureRef& icon() const { return m_icon; }
-
 private:
     QWidget& parentOrSelf() const;
     void grabParent();
+    void applyCursor();
 
-    FacetButtonWidget& m_widget;
+    HostedWidget& m_hosted;
+    QWidget& m_widget;
+    platform::Surface m_surface;
+    std::unique_ptr<QtFont> m_font;
     std::int16_t m_pointerShape = 0;
     platform::PictureRef m_icon;
+    int m_shortcutId = 0;
+    bool m_captured = false;
     // The parent's pixels while held, drawn again after events were
     // processed, as a live drawing context of the parent would show them.
     platform::Surface m_parentSurface;

@@ -125,7 +125,7 @@ void GalleryWindow::showEvent(QShowEvent* event)
     // layout had put it in its place; once laid out it copies again.
     QTimer::singleShot(0, this, [this] {
         for (FacetButtonWidget* b : m_buttons) {
-            if (b->ButtonType() == button::StyleTransparent) {
+            if (b->ButtonType() == FacetButtonWidget::StyleTransparent) {
                 b->button().Refresh();
             }
         }
@@ -145,7 +145,7 @@ QWidget* GalleryWindow::buildWall()
         auto* b = new FacetButtonWidget(QString("cmdStyle%1").arg(style), wall);
         b->setFixedSize(kButtonWidth, kButtonHeight);
         ApplyGalleryLook(*b, m_pictures);
-        b->setButtonType(style);
+        b->setButtonType(static_cast<FacetButtonWidget::ButtonStyle>(style));
         auto* label = new QLabel(StyleName(style));
         const int row = ((style - 1) / 2) * 2;
         const int column = (style - 1) % 2;
@@ -169,7 +169,9 @@ QWidget* GalleryWindow::buildControls()
     add.choice(
         "colorScheme", "Colour scheme", {"1 System", "2 Custom", "3 Classic", "4 Parent"},
         {1, 2, 3, 4}, [](FacetButtonWidget& b) { return b.ColorScheme(); },
-        [](FacetButtonWidget& b, int v) { b.setColorScheme(v); });
+        [](FacetButtonWidget& b, int v) {
+            b.setColorScheme(static_cast<FacetButtonWidget::Scheme>(v));
+        });
     auto* colours = new QHBoxLayout;
     colours->addWidget(colourChoice(
         "backColor", "Back", [](FacetButtonWidget& b) { return b.BackColor(); },
@@ -193,13 +195,17 @@ QWidget* GalleryWindow::buildControls()
     add.choice(
         "specialEffect", "Effect", {"0 None", "1 Embossed", "2 Engraved", "3 Shadowed"},
         {0, 1, 2, 3}, [](FacetButtonWidget& b) { return b.SpecialEffect(); },
-        [](FacetButtonWidget& b, int v) { b.setSpecialEffect(v); });
+        [](FacetButtonWidget& b, int v) {
+            b.setSpecialEffect(static_cast<FacetButtonWidget::Effect>(v));
+        });
     add.choice(
         "picturePosition", "Picture position",
         {"0 Left of caption", "1 Right of caption", "2 Above caption", "3 Below caption",
          "4 Behind caption"},
         {0, 1, 2, 3, 4}, [](FacetButtonWidget& b) { return b.PicturePosition(); },
-        [](FacetButtonWidget& b, int v) { b.setPicturePosition(v); });
+        [](FacetButtonWidget& b, int v) {
+            b.setPicturePosition(static_cast<FacetButtonWidget::PicturePlace>(v));
+        });
     look->addRow("Picture", pictureChoice("pictureNormal", true));
     look->addRow("Picture over", pictureChoice("pictureOver", false));
     add.toggle(

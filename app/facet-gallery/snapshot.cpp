@@ -68,7 +68,7 @@ void WriteSnapshots(const QString& folder)
         auto* widget = new qtui::FacetButtonWidget("cmdSnapshot", &backdrop);
         widget->setGeometry(kGap, kGap, kButtonWidth, kButtonHeight);
         ApplyGalleryLook(*widget, pictures);
-        widget->setButtonType(style);
+        widget->setButtonType(static_cast<qtui::FacetButtonWidget::ButtonStyle>(style));
         backdrop.show();
 
         QImage sheet(width, height, QImage::Format_RGB32);

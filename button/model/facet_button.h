@@ -130,7 +130,7 @@ public:
     void Terminate();
 
     // Refills the style-11 background surface with the parent's pixels under
-    // the control. Ignores every error.
+    // the control. A failing host call skips its step; the capture always finishes.
     void CaptureBackground();
 
     // Derived quantities, recomputed when their inputs change.

@@ -78,52 +78,40 @@ void FacetButton::Terminate()
 
 void FacetButton::CaptureBackground()
 {
-    // Every step runs even when an earlier one failed; the capture never fails.
+    // The capture is a best effort that must always finish and put the height back: a host call
+    // that fails (HostError, the port's failure) skips only its own step. Anything else is a fault
+    // of ours, not of the window system, and reaches the caller.
+    const auto step = [](const auto& call) {
+        try {
+            call();
+            return true;
+        } catch (const HostError&) {
+            return false;
+        }
+    };
     const platform::Surface* parent = nullptr;
     platform::Rect c;
     platform::Rect p;
     platform::Rect q;
-    try {
-        parent = &m_host.acquireParentSurface();
-    } catch (...) {
-    }
+    const bool held = step([&] { parent = &m_host.acquireParentSurface(); });
     m_state.ResizeSuppressed = kTrue;
-    try {
-        m_host.setHeight(0);
-    } catch (...) {
-    }
-    try {
-        m_host.processPendingEvents();
-    } catch (...) {
-    }
-    try {
-        c = m_host.windowRect();
-    } catch (...) {
-    }
-    try {
-        p = m_host.parentWindowRect();
-    } catch (...) {
-    }
-    try {
-        q = m_host.parentClientRect();
-    } catch (...) {
-    }
+    step([&] { m_host.setHeight(0); });
+    step([&] { m_host.processPendingEvents(); });
+    step([&] { c = m_host.windowRect(); });
+    step([&] { p = m_host.parentWindowRect(); });
+    step([&] { q = m_host.parentClientRect(); });
     const int border = ((p.right - p.left) - q.right) / 2;
     const int x = c.left - p.left - border;
     const int y = c.top - p.top - ((p.bottom - p.top) - q.bottom - border);
-    if (parent != nullptr && m_background) {
+    if (held && m_background) {
         m_background->blit(0, 0, m_state.ClientWidth, m_state.ClientHeight, *parent, x, y);
     }
-    try {
+    step([&] {
         m_host.setHeight(m_host.scaleY(m_state.ClientHeight, button::ScaleUnit::Pixels,
                                        button::ScaleUnit::Twips));
-    } catch (...) {
-    }
-    if (parent != nullptr) {
-        try {
-            m_host.releaseParentSurface();
-        } catch (...) {
-        }
+    });
+    if (held) {
+        step([&] { m_host.releaseParentSurface(); });
     }
     m_state.ResizeSuppressed = kFalse;
 }

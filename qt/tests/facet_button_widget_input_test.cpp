@@ -274,7 +274,7 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(bool, hits);
         FacetButtonWidget* a = rig->a;
-        a->setButtonType(button::StyleRoundedGradient);
+        a->setButtonType(FacetButtonWidget::StyleRoundedGradient);
         QCOMPARE(QApplication::widgetAt(a->mapToGlobal(point)) == a, hits);
         rig->click(a, Qt::LeftButton, point);
         QCOMPARE(rig->log.entries.contains("Click"), hits);

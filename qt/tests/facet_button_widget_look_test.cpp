@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, style);
         QFETCH(int, cutPixels);
         FacetButtonWidget* a = rig->a;
-        a->setButtonType(style);
+        a->setButtonType(static_cast<FacetButtonWidget::ButtonStyle>(style));
         QCOMPARE(a->mask(), qtui::toQRegion(a->button().shapeRegion()));
         int cut = 0;
         for (int y = 0; y < a->height(); ++y) {
@@ -124,7 +124,7 @@ private slots:
         FacetButtonWidget* a = rig->a;
         a->setFixedSize(100, 30);
         a->hide();
-        a->setButtonType(button::StyleTransparent);
+        a->setButtonType(FacetButtonWidget::StyleTransparent);
         a->show();
         QCOMPARE(a->surface().pixel(1, 1), platform::rgb(200, 40, 60));
         QCOMPARE(a->surface().pixel(98, 28), platform::rgb(200, 40, 60));
@@ -162,8 +162,8 @@ private slots:
         QVERIFY(badge.save(picturePath));
 
         FacetButtonWidget* a = rig->a;
-        a->setButtonType(button::StyleRoundedGradient);
-        a->setColorScheme(button::SchemeCustom);
+        a->setButtonType(FacetButtonWidget::StyleRoundedGradient);
+        a->setColorScheme(FacetButtonWidget::SchemeCustom);
         a->setBackColor(0x804020);
         a->setCaption("Sa&ve");
         a->setSoftBevel(true);
@@ -191,12 +191,17 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("key");
-        QTest::newRow("ButtonType") << QByteArray("ButtonType") << QVariant(13) << "BTYPE";
+        QTest::newRow("ButtonType") << QByteArray("ButtonType")
+                                    << QVariant::fromValue(FacetButtonWidget::StyleOval) << "BTYPE";
         QTest::newRow("Caption") << QByteArray("Caption") << QVariant("&Open") << "TX";
-        QTest::newRow("ColorScheme") << QByteArray("ColorScheme") << QVariant(3) << "COLTYPE";
+        QTest::newRow("ColorScheme")
+            << QByteArray("ColorScheme") << QVariant::fromValue(FacetButtonWidget::SchemeClassic)
+            << "COLTYPE";
         QTest::newRow("ForeColor") << QByteArray("ForeColor") << QVariant(0x0000FFu) << "FCOL";
         QTest::newRow("SoftBevel") << QByteArray("SoftBevel") << QVariant(true) << "SOFT";
-        QTest::newRow("SpecialEffect") << QByteArray("SpecialEffect") << QVariant(2) << "FX";
+        QTest::newRow("SpecialEffect")
+            << QByteArray("SpecialEffect") << QVariant::fromValue(FacetButtonWidget::EffectEngraved)
+            << "FX";
         QTest::newRow("CheckBoxBehaviour")
             << QByteArray("CheckBoxBehaviour") << QVariant(true) << "CHECK";
         QTest::newRow("HandPointer") << QByteArray("HandPointer") << QVariant(true) << "HAND";
@@ -213,6 +218,48 @@ private slots:
         QCOMPARE(a->property(name.constData()), value);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).toString(), key);
+    }
+
+    // Designer, QMetaProperty and style sheets see the enum-like properties
+    // by their value names, and a name written as text reaches the button.
+    void enumLikePropertiesHaveNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("valueName");
+        QTest::addColumn<int>("value");
+        QTest::newRow("ButtonType")
+            << QByteArray("ButtonType") << QByteArray("StyleFramedGradient") << 14;
+        QTest::newRow("ColorScheme")
+            << QByteArray("ColorScheme") << QByteArray("SchemeParent") << 4;
+        QTest::newRow("PicturePosition")
+            << QByteArray("PicturePosition") << QByteArray("PicBehindCaption") << 4;
+        QTest::newRow("SpecialEffect")
+            << QByteArray("SpecialEffect") << QByteArray("EffectShadowed") << 3;
+        QTest::newRow("MousePointer")
+            << QByteArray("MousePointer") << QByteArray("PointerHourglass") << 11;
+    }
+
+    void enumLikePropertiesHaveNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, valueName);
+        QFETCH(int, value);
+        FacetButtonWidget* a = rig->a;
+        const QMetaObject* meta = a->metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty(name.constData()));
+        QVERIFY(property.isEnumType());
+        QCOMPARE(QByteArray(property.enumerator().valueToKey(value)), valueName);
+        QVERIFY(a->setProperty(name.constData(), QString::fromLatin1(valueName)));
+        QCOMPARE(a->property(name.constData()).toInt(), value);
+    }
+
+    void styleSheetSetsAnEnumLikePropertyByName()
+    {
+        FacetButtonWidget* a = rig->a;
+        a->setStyleSheet("qtui--FacetButtonWidget { qproperty-ButtonType: StyleOval; }");
+        a->ensurePolished();
+        QCOMPARE(a->ButtonType(), FacetButtonWidget::StyleOval);
+        QCOMPARE(a->button().ButtonType(), 13);
     }
 
     void handPointerShowsAHandCursorAndArrowAfter()

@@ -78,8 +78,8 @@ private slots:
         // The editor's Save button.
         save = new FacetButtonWidget("cmdSave", window.get());
         save->setGeometry(20, 20, 193, 41);
-        save->setButtonType(button::StyleRoundedGradient);
-        save->setColorScheme(button::SchemeCustom);
+        save->setButtonType(FacetButtonWidget::StyleRoundedGradient);
+        save->setColorScheme(FacetButtonWidget::SchemeCustom);
         save->setBackColor(0x804000);
         save->setBackOver(0xC06000);
         save->setForeColor(0xFFFFFF);

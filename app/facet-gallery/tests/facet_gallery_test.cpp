@@ -121,15 +121,15 @@ private slots:
         QTest::addColumn<ButtonCheck>("applied");
         QTest::newRow("classic scheme")
             << "colorScheme" << 2 << ButtonCheck([](FacetButtonWidget& b) {
-                   return b.ColorScheme() == button::SchemeClassic;
+                   return b.ColorScheme() == FacetButtonWidget::SchemeClassic;
                });
         QTest::newRow("shadowed effect")
             << "specialEffect" << 3 << ButtonCheck([](FacetButtonWidget& b) {
-                   return b.SpecialEffect() == button::EffectShadowed;
+                   return b.SpecialEffect() == FacetButtonWidget::EffectShadowed;
                });
         QTest::newRow("picture behind")
             << "picturePosition" << 4 << ButtonCheck([](FacetButtonWidget& b) {
-                   return b.PicturePosition() == button::PicBehindCaption;
+                   return b.PicturePosition() == FacetButtonWidget::PicBehindCaption;
                });
     }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace button {
 namespace {
 
@@ -227,6 +229,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, CaptureFailureTest,
                                            "parentWindowRect", "parentClientRect", "scaleY",
                                            "releaseParentSurface"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Only the host's own failure is a skipped step; a fault of the program is not hidden.
+TEST_F(CaptureTest, AFailureThatIsNotTheHostsReachesTheCaller)
+{
+    button.Show();
+    host.onProcessEvents = [] { throw std::logic_error("a handler's own fault"); };
+    EXPECT_THROW(button.CaptureBackground(), std::logic_error);
+}
 
 TEST_F(CaptureTest, WithoutParentSurfaceNothingIsCopiedOrReleased)
 {
