@@ -4,23 +4,13 @@
 
 #include "fuzz/check.h"
 #include "fuzz/memory_file.h"
+#include "platform/ascii.h"
 #include "rom/read_ini.h"
 
 #include <string>
 #include <string_view>
 
 namespace {
-
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 // Splits off the text before the first LF; the whole input when there is none.
 std::string_view takeLine(std::string_view& input)
@@ -51,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(value.find('\n') == std::string::npos, "a value spans lines");
-    const std::string line = lowerCase(key) + "=" + lowerCase(value);
-    const std::string content = "\n" + lowerCase(input);
+    const std::string line = platform::asciiLower(key) + "=" + platform::asciiLower(value);
+    const std::string content = "\n" + platform::asciiLower(input);
     FUZZ_CHECK(content.find("\n" + line) != std::string::npos,
                "the value is not a key line's rest");
     return 0;

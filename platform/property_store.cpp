@@ -1,22 +1,13 @@
 #include "platform/property_store.h"
 
+#include "platform/ascii.h"
 #include "platform/hand_cursor.h"
 #include "platform/picture_loader.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace platform {
 namespace {
-
-std::string lowerCase(std::string_view key)
-{
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
 
 const char* typeName(const StoredValue& value)
 {
@@ -89,7 +80,7 @@ PropertyStore::PropertyStore(const PictureLoader* loader) : m_loader(loader)
 
 const PropertyStore::Entry* PropertyStore::find(std::string_view key) const
 {
-    const std::string lower = lowerCase(key);
+    const std::string lower = asciiLower(key);
     for (const Entry& entry : m_entries) {
         if (entry.key == lower) {
             return &entry;
@@ -185,7 +176,7 @@ PictureRef PropertyStore::readPicture(std::string_view key, const PictureRef& fa
 
 void PropertyStore::put(Entry entry)
 {
-    entry.key = lowerCase(entry.key);
+    entry.key = asciiLower(entry.key);
     for (Entry& existing : m_entries) {
         if (existing.key == entry.key) {
             existing = std::move(entry);
@@ -197,7 +188,7 @@ void PropertyStore::put(Entry entry)
 
 void PropertyStore::remove(std::string_view key)
 {
-    const std::string lower = lowerCase(key);
+    const std::string lower = asciiLower(key);
     std::erase_if(m_entries, [&](const Entry& entry) { return entry.key == lower; });
 }
 
@@ -238,7 +229,7 @@ void PropertyStore::writePicture(std::string_view key, const PictureRef& value)
         return;
     }
     if (value->source.empty()) {
-        throw StoreError(lowerCase(key), 0, "the picture has no reference to store");
+        throw StoreError(asciiLower(key), 0, "the picture has no reference to store");
     }
     put({std::string(key), PictureReference{value->source}, 0, false});
 }

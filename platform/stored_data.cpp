@@ -1,5 +1,7 @@
 #include "platform/stored_data.h"
 
+#include "platform/ascii.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,24 +28,6 @@ bool isSectionChar(char c)
     return isNameChar(c) || c == '.' || c == '-';
 }
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string_view trim(std::string_view text)
 {
     while (!text.empty() && isSpace(text.front())) {
@@ -60,7 +44,7 @@ int hexDigit(char c)
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = lower(c);
+    c = asciiLower(c);
     if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
     }
@@ -116,7 +100,7 @@ private:
     bool takeWord(std::string_view word)
     {
         if (m_text.size() - m_pos >= word.size() &&
-            equalsNoCase(m_text.substr(m_pos, word.size()), word)) {
+            equalsIgnoringAsciiCase(m_text.substr(m_pos, word.size()), word)) {
             const std::size_t after = m_pos + word.size();
             if (after >= m_text.size() || !isNameChar(m_text[after])) {
                 m_pos = after;
@@ -238,10 +222,10 @@ private:
     {
         const bool ampersandHex = peek() == '&';
         const bool zeroXHex = m_text.substr(m_pos).size() >= 2 && m_text[m_pos] == '0' &&
-                              lower(m_text[m_pos + 1]) == 'x';
+                              asciiLower(m_text[m_pos + 1]) == 'x';
         if (ampersandHex || zeroXHex) {
             if (ampersandHex &&
-                lower(m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0') != 'h') {
+                asciiLower(m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0') != 'h') {
                 fail("expected &H before a hexadecimal number");
             }
             m_pos += 2;
@@ -303,7 +287,7 @@ private:
     {
         const std::size_t start = m_pos;
         while (!atEnd() && ((peek() >= '0' && peek() <= '9') || peek() == '.' || peek() == '-' ||
-                            peek() == '+' || lower(peek()) == 'e')) {
+                            peek() == '+' || asciiLower(peek()) == 'e')) {
             ++m_pos;
         }
         std::string_view digits = m_text.substr(start, m_pos - start);
@@ -348,7 +332,7 @@ private:
             skipSpaces();
             const std::string_view field = name();
             std::size_t index = 0;
-            while (index < std::size(fields) && !equalsNoCase(fields[index], field)) {
+            while (index < std::size(fields) && !equalsIgnoringAsciiCase(fields[index], field)) {
                 ++index;
             }
             if (index == std::size(fields)) {
@@ -458,13 +442,7 @@ std::string hexText(std::uint32_t value)
 {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    std::string digits(buffer, result.ptr);
-    for (char& c : digits) {
-        if (c >= 'a' && c <= 'f') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return "&H" + digits + "&";
+    return "&H" + asciiUpper(std::string_view(buffer, result.ptr)) + "&";
 }
 
 std::string numberText(double value)
@@ -558,10 +536,7 @@ StoredData StoredData::parse(std::string_view text, const PictureLoader* loader)
                 throw StoreError({}, lineNumber, "bad character in key");
             }
         }
-        std::string lowerKey(key);
-        for (char& c : lowerKey) {
-            c = lower(c);
-        }
+        const std::string lowerKey = asciiLower(key);
         if (!current) {
             throw StoreError(lowerKey, lineNumber, "key outside any [section]");
         }
@@ -593,7 +568,7 @@ std::string StoredData::serialize() const
 PropertyStore& StoredData::section(std::string_view name)
 {
     for (auto& [existing, store] : m_sections) {
-        if (equalsNoCase(existing, name)) {
+        if (equalsIgnoringAsciiCase(existing, name)) {
             return store;
         }
     }
@@ -604,7 +579,7 @@ PropertyStore& StoredData::section(std::string_view name)
 const PropertyStore* StoredData::find(std::string_view name) const
 {
     for (const auto& [existing, store] : m_sections) {
-        if (equalsNoCase(existing, name)) {
+        if (equalsIgnoringAsciiCase(existing, name)) {
             return &store;
         }
     }

@@ -1,5 +1,7 @@
 #include "rom/read_ini.h"
 
+#include "platform/ascii.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,17 +9,6 @@
 
 namespace rom {
 namespace {
-
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 // The whole file, read through a read-only descriptor so that nothing on disk changes.
 std::string readWholeFile(const std::filesystem::path& profile)
@@ -56,9 +47,9 @@ std::string ReadIniValue(const std::filesystem::path& profile, std::string_view 
 {
     const std::string content = readWholeFile(profile);
     std::string wantedHeader = "[";
-    wantedHeader += lowerCase(section);
+    wantedHeader += platform::asciiLower(section);
     wantedHeader += ']';
-    const std::string wantedKey = lowerCase(key) + "=";
+    const std::string wantedKey = platform::asciiLower(key) + "=";
 
     bool inSection = false;
     std::size_t start = 0;
@@ -74,7 +65,7 @@ std::string ReadIniValue(const std::filesystem::path& profile, std::string_view 
             line.remove_suffix(1);
         }
 
-        const std::string lower = lowerCase(line);
+        const std::string lower = platform::asciiLower(line);
         const bool isHeader = lower.find('[') != std::string::npos;
         if (isHeader) {
             inSection = lower == wantedHeader;

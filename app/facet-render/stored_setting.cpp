@@ -1,5 +1,6 @@
 #include "app/facet-render/stored_setting.h"
 
+#include "platform/ascii.h"
 #include "platform/picture_loader.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
@@ -32,17 +33,6 @@ constexpr std::array<KeyKind, 23> kKeys = {{
     {"CHECK", Kind::Bool},    {"VALUE", Kind::Bool},
 }};
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 [[noreturn]] void bad(const std::string& key, std::string_view value, const std::string& why)
 {
     throw SettingError("bad value for " + key + ": \"" + std::string(value) + "\" (" + why + ")");
@@ -73,17 +63,12 @@ bool parseInteger(std::string_view text, std::int64_t& out)
     return ec == std::errc() && end == last && first != end;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return upper(a) == upper(b);
-}
-
 } // namespace
 
 void ApplySetting(platform::PropertyStore& store, std::string_view key, std::string_view value,
                   const platform::PictureLoader& loader)
 {
-    const std::string name = upper(key);
+    const std::string name = platform::asciiUpper(key);
     const KeyKind* found = nullptr;
     for (const KeyKind& k : kKeys) {
         if (k.key == name) {
@@ -119,9 +104,9 @@ void ApplySetting(platform::PropertyStore& store, std::string_view key, std::str
         break;
     }
     case Kind::Bool:
-        if (value == "-1" || equalsNoCase(value, "True")) {
+        if (value == "-1" || platform::equalsIgnoringAsciiCase(value, "True")) {
             store.writeBool(name, true);
-        } else if (value == "0" || equalsNoCase(value, "False")) {
+        } else if (value == "0" || platform::equalsIgnoringAsciiCase(value, "False")) {
             store.writeBool(name, false);
         } else {
             bad(name, value, "booleans are -1, 0, True or False");

@@ -1,6 +1,7 @@
 #include "app/quillane-tm/commands.h"
 
 #include "app/quillane-tm/json_text.h"
+#include "platform/ascii.h"
 #include "rom/demo_rom.h"
 #include "rom/move_table.h"
 #include "rom/profile_locator.h"
@@ -64,16 +65,6 @@ void printTmLine(std::ostream& out, const TmLine& line)
     out << tmLabel(line.tm) << '\t' << line.move << '\t' << line.name << '\n';
 }
 
-std::string lowerCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 bool allDigits(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -81,7 +72,7 @@ bool allDigits(const std::string& text)
 
 int parseTm(const std::string& text)
 {
-    const std::string lower = lowerCase(text);
+    const std::string lower = platform::asciiLower(text);
     const std::string digits = lower.size() > 2 ? lower.substr(2) : std::string();
     if (!lower.starts_with("tm") || !allDigits(digits) || digits.size() > 2 ||
         std::stoi(digits) < 1 || std::stoi(digits) > rom::kTmCount) {
@@ -99,9 +90,9 @@ unsigned parseMove(const std::string& text, const std::vector<std::string>& name
         }
         return unsigned(std::stoul(text));
     }
-    const std::string wanted = lowerCase(text);
+    const std::string wanted = platform::asciiLower(text);
     for (std::size_t k = 0; k < names.size() && !wanted.empty(); ++k) {
-        if (lowerCase(names[k]) == wanted) {
+        if (platform::asciiLower(names[k]) == wanted) {
             return unsigned(k + 1);
         }
     }

@@ -1,9 +1,9 @@
 #include "button/model/geometry.h"
 
 #include "button/model/button_host.h"
+#include "platform/ascii.h"
 #include "platform/text_layout.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace button {
@@ -42,7 +42,7 @@ std::string keyAt(std::string_view caption, std::size_t at)
 {
     std::string key(caption.substr(at, sequenceLength(static_cast<unsigned char>(caption[at]))));
     if (key.size() == 1) {
-        key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+        key[0] = platform::asciiLower(key[0]);
     } else if (isLatin1Capital(key)) {
         // Latin-1 capitals lie 0x20 below their small letters.
         key[1] = static_cast<char>(key[1] + 0x20);

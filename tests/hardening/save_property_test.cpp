@@ -2,6 +2,7 @@
 // action and through quillane-tm set leave the file exactly as before but for the two bytes of the
 // saved entry, which hold the move number low byte first; the size never changes.
 
+#include "platform/ascii.h"
 #include "tests/hardening/hardening_fixture.h"
 
 #include <gmock/gmock.h>
@@ -130,10 +131,7 @@ TEST_P(SavePropertyTest, EverySaveChangesOnlyItsEntry)
         // By number and by name (in another case), alternately.
         std::string moveText = std::to_string(move);
         if (i % 2 == 1) {
-            moveText = rom::DemoMoveNames()[std::size_t(move - 1)];
-            for (char& c : moveText) {
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            }
+            moveText = platform::asciiLower(rom::DemoMoveNames()[std::size_t(move - 1)]);
         }
         const ToolResult result = tool({"set", rom.string(), label, moveText});
         ASSERT_EQ(result.status, 0) << result.err;
