@@ -276,29 +276,30 @@ void WidgetButtonHost::processPendingEvents()
     }
 }
 
-std::optional<platform::Color> WidgetButtonHost::systemColor(int index)
+std::optional<platform::Color> WidgetButtonHost::systemColor(button::SystemColor index)
 {
+    using button::SystemColor;
     QPalette::ColorRole role;
     switch (index) {
-    case 13:
+    case SystemColor::Highlight:
         role = QPalette::Highlight;
         break;
-    case 15:
+    case SystemColor::ButtonFace:
         role = QPalette::Button;
         break;
-    case 16:
+    case SystemColor::ButtonShadow:
         role = QPalette::Dark;
         break;
-    case 18:
+    case SystemColor::ButtonText:
         role = QPalette::ButtonText;
         break;
-    case 20:
+    case SystemColor::ButtonHighlight:
         role = QPalette::Light;
         break;
-    case 21:
+    case SystemColor::DarkShadow3D:
         role = QPalette::Shadow;
         break;
-    case 22:
+    case SystemColor::Light3D:
         role = QPalette::Midlight;
         break;
     default:

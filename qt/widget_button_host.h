@@ -78,7 +78,7 @@ public:
     bool ambientDisplayAsDefault() override;
     void propertyChanged(std::string_view key) override;
     void processPendingEvents() override;
-    std::optional<platform::Color> systemColor(int index) override;
+    std::optional<platform::Color> systemColor(button::SystemColor index) override;
     platform::Color parentBackgroundColor() override;
     platform::Color parentTextColor() override;
     const platform::Surface& acquireParentSurface() override;

@@ -31,6 +31,18 @@ public:
 
 enum class ScaleUnit { Twips, Pixels, Himetric };
 
+// The system colours the button derives its own from, by their index in the system's table. A
+// stored colour may name any index 0..255, so a host is asked for others too.
+enum class SystemColor : std::uint8_t {
+    Highlight = 13,
+    ButtonFace = 15,
+    ButtonShadow = 16,
+    ButtonText = 18,
+    ButtonHighlight = 20,
+    DarkShadow3D = 21,
+    Light3D = 22,
+};
+
 // The control's drawing context: its persistent surface with the control's
 // font selected. Valid until the next host call that changes the font.
 struct DrawContext {
@@ -63,7 +75,7 @@ struct ButtonEventArgs {
 
 // What a FacetButton needs of the window that hosts it and of that window's
 // container. The Qt binding implements it with a QWidget; tests use
-// platform::testing::FakeButtonHost.
+// button::FakeButtonHost (button/testing).
 class ButtonHost {
 public:
     virtual ~ButtonHost() = default;
@@ -108,8 +120,8 @@ public:
     virtual void propertyChanged(std::string_view key) = 0;
     virtual void processPendingEvents() = 0;
 
-    // System colour by index; nullopt for an index the system does not have.
-    virtual std::optional<platform::Color> systemColor(int index) = 0;
+    // nullopt for an index the system does not have.
+    virtual std::optional<platform::Color> systemColor(SystemColor index) = 0;
     // The colours the parent window currently draws with.
     virtual platform::Color parentBackgroundColor() = 0;
     virtual platform::Color parentTextColor() = 0;

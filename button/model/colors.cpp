@@ -10,21 +10,12 @@ namespace {
 
 constexpr OleColor kSystemColorFlag = 0x80000000u;
 
-// System colour indices used by the derivation.
-constexpr int kSysHighlight = 13;
-constexpr int kSysButtonFace = 15;
-constexpr int kSysButtonShadow = 16;
-constexpr int kSysButtonText = 18;
-constexpr int kSysButtonHighlight = 20;
-constexpr int kSys3dDarkShadow = 21;
-constexpr int kSys3dLight = 22;
-
 RgbColor combine(int red, int green, int blue)
 {
     return static_cast<RgbColor>(red + 256 * green + 65536 * blue);
 }
 
-RgbColor systemColor(button::ButtonHost& host, int index)
+RgbColor systemColor(button::ButtonHost& host, SystemColor index)
 {
     return host.systemColor(index).value_or(0);
 }
@@ -48,7 +39,7 @@ RgbColor ToRgb(OleColor color, button::ButtonHost& host)
             return 0;
         }
         try {
-            return host.systemColor(static_cast<int>(color & 0xFF)).value_or(0);
+            return host.systemColor(static_cast<SystemColor>(color & 0xFF)).value_or(0);
         } catch (...) {
             return 0;
         }
@@ -123,20 +114,20 @@ void DeriveColors(ButtonState& s, button::ButtonHost& host)
         s.TextColor = text;
         s.TextOverColor = text;
         deriveEdges(s);
-        s.HighlightFrameColor = systemColor(host, kSysHighlight);
+        s.HighlightFrameColor = systemColor(host, SystemColor::Highlight);
         s.HighlightFillColor = BlendToWhite(s.HighlightFrameColor, 176);
         break;
     }
     default:
-        s.FaceColor = systemColor(host, kSysButtonFace);
+        s.FaceColor = systemColor(host, SystemColor::ButtonFace);
         s.FaceOverColor = s.FaceColor;
-        s.ShadowColor = systemColor(host, kSysButtonShadow);
-        s.LightColor = systemColor(host, kSys3dLight);
-        s.DarkShadowColor = systemColor(host, kSys3dDarkShadow);
-        s.HighlightColor = systemColor(host, kSysButtonHighlight);
-        s.TextColor = systemColor(host, kSysButtonText);
+        s.ShadowColor = systemColor(host, SystemColor::ButtonShadow);
+        s.LightColor = systemColor(host, SystemColor::Light3D);
+        s.DarkShadowColor = systemColor(host, SystemColor::DarkShadow3D);
+        s.HighlightColor = systemColor(host, SystemColor::ButtonHighlight);
+        s.TextColor = systemColor(host, SystemColor::ButtonText);
         s.TextOverColor = s.TextColor;
-        s.HighlightFrameColor = systemColor(host, kSysHighlight);
+        s.HighlightFrameColor = systemColor(host, SystemColor::Highlight);
         s.HighlightFillColor = BlendToWhite(s.HighlightFrameColor, 176);
         break;
     }

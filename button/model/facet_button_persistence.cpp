@@ -6,8 +6,6 @@ namespace button {
 namespace {
 
 constexpr OleColor kDefaultMaskColor = 0xC0C0C0;
-constexpr int kSysButtonFace = 15;
-constexpr int kSysButtonText = 18;
 
 OleColor toOle(std::int32_t value)
 {
@@ -50,11 +48,11 @@ void FacetButton::ReadProperties(const platform::PropertyStore& store)
     m_host.setFont(store.readFont("FONT", m_host.font()));
     s.ColorScheme = store.readInt32("COLTYPE", SchemeSystem);
     s.ShowFocusRect = toBool16(store.readBool("FOCUSR", true));
-    s.BackColor =
-        toOle(store.readInt32("BCOL", fromOle(m_host.systemColor(kSysButtonFace).value_or(0))));
+    s.BackColor = toOle(
+        store.readInt32("BCOL", fromOle(m_host.systemColor(SystemColor::ButtonFace).value_or(0))));
     s.BackOver = toOle(store.readInt32("BCOLO", fromOle(s.BackColor)));
-    s.ForeColor =
-        toOle(store.readInt32("FCOL", fromOle(m_host.systemColor(kSysButtonText).value_or(0))));
+    s.ForeColor = toOle(
+        store.readInt32("FCOL", fromOle(m_host.systemColor(SystemColor::ButtonText).value_or(0))));
     s.ForeOver = toOle(store.readInt32("FCOLO", fromOle(s.ForeColor)));
     s.MaskColor = toOle(store.readInt32("MCOL", fromOle(kDefaultMaskColor)));
     m_host.setMousePointer(store.readInt16("MPTR", 0));

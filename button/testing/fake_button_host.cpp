@@ -64,13 +64,10 @@ const char* eventName(ButtonEventId id)
 FakeButtonHost::FakeButtonHost() : m_testFont(6, 13, 10), m_boldTestFont(7, 13, 10)
 {
     m_systemColors = {
-        {13, 0x6A240A}, // highlight
-        {15, 0xC8D0D4}, // button face
-        {16, 0x808080}, // button shadow
-        {18, 0x000000}, // button text
-        {20, 0xFFFFFF}, // button highlight
-        {21, 0x404040}, // 3D dark shadow
-        {22, 0xC8D0D4}, // 3D light
+        {SystemColor::Highlight, 0x6A240A},       {SystemColor::ButtonFace, 0xC8D0D4},
+        {SystemColor::ButtonShadow, 0x808080},    {SystemColor::ButtonText, 0x000000},
+        {SystemColor::ButtonHighlight, 0xFFFFFF}, {SystemColor::DarkShadow3D, 0x404040},
+        {SystemColor::Light3D, 0xC8D0D4},
     };
     m_ambientFont.face = "MS Sans Serif";
     m_ambientFont.sizePoints = 8.25;
@@ -296,9 +293,9 @@ void FakeButtonHost::processPendingEvents()
     }
 }
 
-std::optional<platform::Color> FakeButtonHost::systemColor(int index)
+std::optional<platform::Color> FakeButtonHost::systemColor(SystemColor index)
 {
-    call("systemColor", std::to_string(index));
+    call("systemColor", std::to_string(static_cast<int>(index)));
     const auto found = m_systemColors.find(index);
     if (found == m_systemColors.end()) {
         return std::nullopt;

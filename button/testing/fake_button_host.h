@@ -46,8 +46,8 @@ public:
     void setClearColor(platform::Color color) { m_clearColor = color; }
 
     void setWindowHandleValue(Handle handle) { m_handle = handle; }
-    void setSystemColor(int index, platform::Color color) { m_systemColors[index] = color; }
-    void removeSystemColor(int index) { m_systemColors.erase(index); }
+    void setSystemColor(SystemColor index, platform::Color color) { m_systemColors[index] = color; }
+    void removeSystemColor(SystemColor index) { m_systemColors.erase(index); }
     void setParentColors(platform::Color background, platform::Color text);
     platform::Surface& parentSurface() { return m_parentSurface; }
     void setWindowRectValue(const platform::Rect& rect) { m_windowRect = rect; }
@@ -104,7 +104,7 @@ public:
     bool ambientDisplayAsDefault() override;
     void propertyChanged(std::string_view key) override;
     void processPendingEvents() override;
-    std::optional<platform::Color> systemColor(int index) override;
+    std::optional<platform::Color> systemColor(SystemColor index) override;
     platform::Color parentBackgroundColor() override;
     platform::Color parentTextColor() override;
     const platform::Surface& acquireParentSurface() override;
@@ -138,7 +138,7 @@ private:
     platform::Color m_clearColor = 0;
 
     Handle m_handle = 0x2A;
-    std::map<int, platform::Color> m_systemColors;
+    std::map<SystemColor, platform::Color> m_systemColors;
     platform::Color m_parentBackground = 0;
     platform::Color m_parentText = 0;
     platform::Surface m_parentSurface;

@@ -17,7 +17,7 @@ TEST_F(InputTest, FocusChangesRedrawInTheLastStateWithTheFocusFlag)
 TEST_F(InputTest, AmbientChangeDerivesColoursThenRedrawsInTheLastState)
 {
     input.KeyDown(32, 0);
-    host.setSystemColor(15, 0x00FF00);
+    host.setSystemColor(SystemColor::ButtonFace, 0x00FF00);
     host.clearCalls();
     input.AmbientChanged();
     EXPECT_EQ(state().FaceColor, 0x00FF00u);

@@ -202,8 +202,8 @@ TEST_F(DeriveColorsTest, SystemSchemeReadsSystemColours)
     s.ColorScheme = SchemeSystem;
     s.BackColor = 0x123456;
     s.MaskColor = 0xC0C0C0;
-    host.setSystemColor(22, 0xE0E0E0);
-    host.setSystemColor(18, 0x101010);
+    host.setSystemColor(SystemColor::Light3D, 0xE0E0E0);
+    host.setSystemColor(SystemColor::ButtonText, 0x101010);
     EXPECT_EQ(derive(), (Palette{0xC8D0D4, 0xC8D0D4, 0xE0E0E0, 0xFFFFFF, 0x808080, 0x404040,
                                  0x101010, 0x101010, 0x6A240A, 0xD0BBB3, 0xC0C0C0, 0xF8FFFF}));
 }
@@ -225,7 +225,7 @@ TEST_F(DeriveColorsTest, SystemSchemeFollowsTheSystemAtEachDerivation)
 {
     s.ColorScheme = SchemeSystem;
     derive();
-    host.setSystemColor(15, 0x336699);
+    host.setSystemColor(SystemColor::ButtonFace, 0x336699);
     EXPECT_EQ(derive().face, 0x336699u);
 }
 

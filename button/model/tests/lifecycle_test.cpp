@@ -45,7 +45,7 @@ TEST_F(ButtonTest, ShowDerivesAndDrawsUp)
     button.InitProperties();
     button.Resize();
     forget();
-    host.setSystemColor(15, 0x336699);
+    host.setSystemColor(SystemColor::ButtonFace, 0x336699);
     button.Show();
     EXPECT_EQ(button.state().FaceColor, 0x336699u);
     EXPECT_EQ(steps(), (Calls{"derive", "paint:0"}));

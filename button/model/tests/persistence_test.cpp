@@ -132,7 +132,7 @@ TEST_F(ButtonTest, AbsentBackColorIsTodaysFaceAsPlainRgb)
     button.ReadProperties(store);
     button.Show();
     EXPECT_EQ(button.BackColor(), 0xC8D0D4u);
-    host.setSystemColor(15, 0x336699);
+    host.setSystemColor(SystemColor::ButtonFace, 0x336699);
     button.Refresh();
     EXPECT_EQ(button.state().FaceColor, 0xC8D0D4u);
 }
