@@ -2,23 +2,11 @@
 
 #include "platform/region.h"
 #include "platform/surface.h"
+#include "platform/units.h"
 
 #include <QFontInfo>
 
-#include <cmath>
-
 namespace qtui {
-namespace {
-
-constexpr double kPixelsPerInch = 96.0;
-constexpr double kHimetricPerInch = 2540.0;
-
-int himetricOf(int pixels)
-{
-    return static_cast<int>(std::lround(pixels * kHimetricPerInch / kPixelsPerInch));
-}
-
-} // namespace
 
 QColor toQColor(platform::Color color)
 {
@@ -82,8 +70,8 @@ platform::PictureRef pictureFromImage(const QImage& image, std::string source)
             }
         }
     }
-    picture->himetricWidth = himetricOf(picture->width);
-    picture->himetricHeight = himetricOf(picture->height);
+    picture->himetricWidth = platform::himetricOfPixels(picture->width);
+    picture->himetricHeight = platform::himetricOfPixels(picture->height);
     picture->source = std::move(source);
     return picture;
 }
@@ -104,7 +92,7 @@ platform::FontDescription fontDescriptionOf(const QFont& font)
     if (font.pointSizeF() > 0) {
         d.sizePoints = font.pointSizeF();
     } else {
-        d.sizePoints = font.pixelSize() * 72.0 / kPixelsPerInch;
+        d.sizePoints = font.pixelSize() * 72.0 / platform::kPixelsPerInch;
     }
     d.weight = font.weight();
     d.bold = font.weight() >= QFont::Bold;

@@ -1,6 +1,7 @@
 #include "qt/qt_font.h"
 
 #include "platform/surface.h"
+#include "platform/units.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -13,7 +14,6 @@ namespace qtui {
 
 namespace {
 
-constexpr double kPixelsPerInch = 96.0;
 constexpr std::size_t kCachedAdvances = 512;
 constexpr std::size_t kCachedRuns = 16;
 
@@ -33,7 +33,7 @@ QFont QtFont::toQFont(const FontSpec& fontSpec)
     // Steers the substitution of a missing face to the sans-serif one.
     font.setStyleHint(QFont::SansSerif);
     // Pixels, not points, so that the screen's resolution plays no part.
-    const long pixels = std::lround(fontSpec.sizePoints * kPixelsPerInch / 72.0);
+    const long pixels = std::lround(fontSpec.sizePoints * platform::kPixelsPerInch / 72.0);
     font.setPixelSize(static_cast<int>(std::clamp(pixels, 1L, 4096L)));
     int weight = fontSpec.weight > 0 ? std::clamp(fontSpec.weight, 1, 1000) : 400;
     if (fontSpec.bold && weight < 700) {

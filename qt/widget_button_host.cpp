@@ -2,6 +2,7 @@
 
 #include "platform/hand_cursor.h"
 #include "platform/region.h"
+#include "platform/units.h"
 #include "qt/pointer_tracker.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
@@ -22,7 +23,6 @@
 namespace qtui {
 namespace {
 
-constexpr double kPixelsPerInch = 96;
 constexpr const char* kHandleProperty = "quillaneWindowHandle";
 constexpr int kCustomIcon = 99;
 // Where the built-in hand points: the tip of its finger.
@@ -35,24 +35,6 @@ constexpr std::array<Qt::CursorShape, 15> kShapes = {
     Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,    Qt::ForbiddenCursor,
     Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
 };
-
-double perInch(button::ScaleUnit unit)
-{
-    switch (unit) {
-    case button::ScaleUnit::Twips:
-        return 1440;
-    case button::ScaleUnit::Pixels:
-        return kPixelsPerInch;
-    case button::ScaleUnit::Himetric:
-        return 2540;
-    }
-    return kPixelsPerInch;
-}
-
-double convert(double value, button::ScaleUnit from, button::ScaleUnit to)
-{
-    return value * perInch(to) / perInch(from);
-}
 
 platform::Rect toRect(const QRect& r)
 {
@@ -227,19 +209,19 @@ void WidgetButtonHost::setAccessKeys(std::string_view keys)
 
 void WidgetButtonHost::setHeight(double twips)
 {
-    const int pixels = static_cast<int>(
-        std::lround(convert(twips, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)));
+    const int pixels = static_cast<int>(std::lround(
+        platform::convertUnits(twips, button::ScaleUnit::Twips, button::ScaleUnit::Pixels)));
     m_widget.resize(m_widget.width(), pixels);
 }
 
 double WidgetButtonHost::scaleX(double value, button::ScaleUnit from, button::ScaleUnit to)
 {
-    return convert(value, from, to);
+    return platform::convertUnits(value, from, to);
 }
 
 double WidgetButtonHost::scaleY(double value, button::ScaleUnit from, button::ScaleUnit to)
 {
-    return convert(value, from, to);
+    return platform::convertUnits(value, from, to);
 }
 
 std::string WidgetButtonHost::ambientDisplayName()

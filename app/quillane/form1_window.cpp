@@ -5,6 +5,7 @@
 #include "app/quillane/window_dialogs.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
+#include "platform/units.h"
 #include "qt/facet_button_widget.h"
 #include "qt/masked_image.h"
 #include "qt/qt_conversions.h"
@@ -29,10 +30,6 @@ using editor::EditorList;
 using platform::PropertyStore;
 using platform::StoredData;
 
-constexpr double kTwipsPerPixel = 15.0;
-constexpr double kHimetricPerInch = 2540.0;
-constexpr double kPixelsPerInch = 96.0;
-
 // Halves to even, as every conversion of the window's units does.
 int rounded(double value)
 {
@@ -41,12 +38,14 @@ int rounded(double value)
 
 int pixelsOfTwips(std::int32_t twips)
 {
-    return rounded(twips / kTwipsPerPixel);
+    return rounded(
+        platform::convertUnits(twips, platform::ScaleUnit::Twips, platform::ScaleUnit::Pixels));
 }
 
 int pixelsOfHimetric(std::int32_t himetric)
 {
-    return rounded(himetric * kPixelsPerInch / kHimetricPerInch);
+    return rounded(platform::convertUnits(himetric, platform::ScaleUnit::Himetric,
+                                          platform::ScaleUnit::Pixels));
 }
 
 QString fromUtf8(std::string_view text)

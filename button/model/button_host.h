@@ -4,6 +4,7 @@
 #include "platform/font_description.h"
 #include "platform/geometry.h"
 #include "platform/picture.h"
+#include "platform/units.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +30,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class ScaleUnit { Twips, Pixels, Himetric };
+using platform::ScaleUnit;
 
 // The system colours the button derives its own from, by their index in the system's table. A
 // stored colour may name any index 0..255, so a host is asked for others too.

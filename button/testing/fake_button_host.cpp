@@ -6,23 +6,6 @@
 namespace button {
 namespace {
 
-constexpr double kPixelsPerInch = 96;
-constexpr double kTwipsPerInch = 1440;
-constexpr double kHimetricPerInch = 2540;
-
-double perInch(ScaleUnit unit)
-{
-    switch (unit) {
-    case ScaleUnit::Twips:
-        return kTwipsPerInch;
-    case ScaleUnit::Pixels:
-        return kPixelsPerInch;
-    case ScaleUnit::Himetric:
-        return kHimetricPerInch;
-    }
-    return kPixelsPerInch;
-}
-
 std::string_view nameOf(std::string_view entry)
 {
     return entry.substr(0, entry.find(':'));
@@ -123,7 +106,7 @@ void FakeButtonHost::setParentColors(platform::Color background, platform::Color
 
 double FakeButtonHost::heightTwips() const
 {
-    return convert(m_height, ScaleUnit::Pixels, ScaleUnit::Twips);
+    return platform::convertUnits(m_height, ScaleUnit::Pixels, ScaleUnit::Twips);
 }
 
 std::string FakeButtonHost::describe(const platform::FontDescription& font)
@@ -143,11 +126,6 @@ std::string FakeButtonHost::describe(const platform::FontDescription& font)
         text << " strikethrough";
     }
     return text.str();
-}
-
-double FakeButtonHost::convert(double value, ScaleUnit from, ScaleUnit to)
-{
-    return value * perInch(to) / perInch(from);
 }
 
 Handle FakeButtonHost::windowHandle()
@@ -238,7 +216,8 @@ void FakeButtonHost::setHeight(double twips)
     std::ostringstream text;
     text << twips;
     call("setHeight", text.str());
-    m_height = static_cast<int>(std::lround(convert(twips, ScaleUnit::Twips, ScaleUnit::Pixels)));
+    m_height = static_cast<int>(
+        std::lround(platform::convertUnits(twips, ScaleUnit::Twips, ScaleUnit::Pixels)));
     if (onResize) {
         onResize();
     }
@@ -247,13 +226,13 @@ void FakeButtonHost::setHeight(double twips)
 double FakeButtonHost::scaleX(double value, ScaleUnit from, ScaleUnit to)
 {
     call("scaleX");
-    return convert(value, from, to);
+    return platform::convertUnits(value, from, to);
 }
 
 double FakeButtonHost::scaleY(double value, ScaleUnit from, ScaleUnit to)
 {
     call("scaleY");
-    return convert(value, from, to);
+    return platform::convertUnits(value, from, to);
 }
 
 std::string FakeButtonHost::ambientDisplayName()

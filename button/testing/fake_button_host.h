@@ -125,7 +125,6 @@ public:
 
 private:
     void call(std::string_view name, std::string_view argument = {});
-    static double convert(double value, ScaleUnit from, ScaleUnit to);
 
     std::vector<std::string> m_calls;
     std::set<std::string, std::less<>> m_failing;

@@ -1,6 +1,7 @@
 #include "platform/testing/fake_picture_loader.h"
 
-#include <cmath>
+#include "platform/units.h"
+
 #include <stdexcept>
 
 namespace platform {
@@ -30,9 +31,8 @@ PictureRef FakePictureLoader::solidPicture(int width, int height, Color color, s
     picture->width = width;
     picture->height = height;
     picture->pixels.assign(static_cast<std::size_t>(width * height), color);
-    // Pixels at 96 per inch in 0.01 mm, as a picture file would carry them.
-    picture->himetricWidth = static_cast<int>(std::lround(width * 2540.0 / 96.0));
-    picture->himetricHeight = static_cast<int>(std::lround(height * 2540.0 / 96.0));
+    picture->himetricWidth = himetricOfPixels(width);
+    picture->himetricHeight = himetricOfPixels(height);
     picture->source = std::move(source);
     return picture;
 }

@@ -4,6 +4,7 @@
 #include "button/model/facet_button.h"
 #include "button/render/facet_painter.h"
 #include "button/testing/fake_button_host.h"
+#include "platform/units.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ inline platform::PictureRef squareIcon(int size, RgbColor color)
     p->height = size;
     p->pixels.assign(static_cast<std::size_t>(size * size), color);
     p->alpha.assign(static_cast<std::size_t>(size * size), 255);
-    p->himetricWidth = (size * 2540 + 48) / 96;
+    p->himetricWidth = platform::himetricOfPixels(size);
     p->himetricHeight = p->himetricWidth;
     return p;
 }
