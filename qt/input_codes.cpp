@@ -1,33 +1,64 @@
 #include "qt/input_codes.h"
 
+#include "button/input/key_codes.h"
+
 #include <array>
 #include <utility>
 
 namespace qtui {
 namespace {
 
+using namespace button;
+
 // Keys whose code is not their Latin-1 value.
 constexpr std::array<std::pair<int, std::int16_t>, 46> kKeys = {{
-    {Qt::Key_Backspace, 8},     {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
-    {Qt::Key_Clear, 12},        {Qt::Key_Return, 13},      {Qt::Key_Enter, 13},
-    {Qt::Key_Shift, 16},        {Qt::Key_Control, 17},     {Qt::Key_Alt, 18},
-    {Qt::Key_Pause, 19},        {Qt::Key_CapsLock, 20},    {Qt::Key_Escape, 27},
-    {Qt::Key_Space, 32},        {Qt::Key_PageUp, 33},      {Qt::Key_PageDown, 34},
-    {Qt::Key_End, 35},          {Qt::Key_Home, 36},        {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},           {Qt::Key_Right, 39},       {Qt::Key_Down, 40},
-    {Qt::Key_Print, 44},        {Qt::Key_Insert, 45},      {Qt::Key_Delete, 46},
-    {Qt::Key_Help, 47},         {Qt::Key_Meta, 91},        {Qt::Key_Menu, 93},
-    {Qt::Key_NumLock, 144},     {Qt::Key_ScrollLock, 145}, {Qt::Key_Semicolon, 186},
-    {Qt::Key_Colon, 186},       {Qt::Key_Equal, 187},      {Qt::Key_Plus, 187},
-    {Qt::Key_Comma, 188},       {Qt::Key_Less, 188},       {Qt::Key_Minus, 189},
-    {Qt::Key_Underscore, 189},  {Qt::Key_Period, 190},     {Qt::Key_Greater, 190},
-    {Qt::Key_Slash, 191},       {Qt::Key_Question, 191},   {Qt::Key_QuoteLeft, 192},
-    {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},  {Qt::Key_BracketRight, 221},
-    {Qt::Key_Apostrophe, 222},
+    {Qt::Key_Backspace, kKeyBackspace},
+    {Qt::Key_Tab, kKeyTab},
+    {Qt::Key_Backtab, kKeyTab},
+    {Qt::Key_Clear, kKeyClear},
+    {Qt::Key_Return, kKeyEnter},
+    {Qt::Key_Enter, kKeyEnter},
+    {Qt::Key_Shift, kKeyShift},
+    {Qt::Key_Control, kKeyControl},
+    {Qt::Key_Alt, kKeyAlt},
+    {Qt::Key_Pause, kKeyPause},
+    {Qt::Key_CapsLock, kKeyCapsLock},
+    {Qt::Key_Escape, kKeyEscape},
+    {Qt::Key_Space, kKeySpace},
+    {Qt::Key_PageUp, kKeyPageUp},
+    {Qt::Key_PageDown, kKeyPageDown},
+    {Qt::Key_End, kKeyEnd},
+    {Qt::Key_Home, kKeyHome},
+    {Qt::Key_Left, kKeyLeft},
+    {Qt::Key_Up, kKeyUp},
+    {Qt::Key_Right, kKeyRight},
+    {Qt::Key_Down, kKeyDown},
+    {Qt::Key_Print, kKeyPrint},
+    {Qt::Key_Insert, kKeyInsert},
+    {Qt::Key_Delete, kKeyDelete},
+    {Qt::Key_Help, kKeyHelp},
+    {Qt::Key_Meta, kKeySystem},
+    {Qt::Key_Menu, kKeyMenu},
+    {Qt::Key_NumLock, kKeyNumLock},
+    {Qt::Key_ScrollLock, kKeyScrollLock},
+    {Qt::Key_Semicolon, kKeySemicolon},
+    {Qt::Key_Colon, kKeySemicolon},
+    {Qt::Key_Equal, kKeyEquals},
+    {Qt::Key_Plus, kKeyEquals},
+    {Qt::Key_Comma, kKeyComma},
+    {Qt::Key_Less, kKeyComma},
+    {Qt::Key_Minus, kKeyMinus},
+    {Qt::Key_Underscore, kKeyMinus},
+    {Qt::Key_Period, kKeyPeriod},
+    {Qt::Key_Greater, kKeyPeriod},
+    {Qt::Key_Slash, kKeySlash},
+    {Qt::Key_Question, kKeySlash},
+    {Qt::Key_QuoteLeft, kKeyBackquote},
+    {Qt::Key_BracketLeft, kKeyBracketLeft},
+    {Qt::Key_Backslash, kKeyBackslash},
+    {Qt::Key_BracketRight, kKeyBracketRight},
+    {Qt::Key_Apostrophe, kKeyQuote},
 }};
-
-constexpr std::int16_t kNumPad0 = 96;
-constexpr std::int16_t kF1 = 112;
 
 } // namespace
 
@@ -35,11 +66,11 @@ std::int16_t mouseButtonCode(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
-        return 1;
+        return kLeftButton;
     case Qt::RightButton:
-        return 2;
+        return kRightButton;
     case Qt::MiddleButton:
-        return 4;
+        return kMiddleButton;
     default:
         return 0;
     }
@@ -60,13 +91,13 @@ std::int16_t shiftState(Qt::KeyboardModifiers modifiers)
 {
     std::int16_t mask = 0;
     if (modifiers.testFlag(Qt::ShiftModifier)) {
-        mask |= 1;
+        mask |= kShiftMask;
     }
     if (modifiers.testFlag(Qt::ControlModifier)) {
-        mask |= 2;
+        mask |= kCtrlMask;
     }
     if (modifiers.testFlag(Qt::AltModifier)) {
-        mask |= 4;
+        mask |= kAltMask;
     }
     return mask;
 }
@@ -74,13 +105,13 @@ std::int16_t shiftState(Qt::KeyboardModifiers modifiers)
 std::int16_t virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers.testFlag(Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
-        return static_cast<std::int16_t>(kNumPad0 + (qtKey - Qt::Key_0));
+        return static_cast<std::int16_t>(kKeyNumPad0 + (qtKey - Qt::Key_0));
     }
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) {
         return static_cast<std::int16_t>(qtKey);
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-        return static_cast<std::int16_t>(kF1 + (qtKey - Qt::Key_F1));
+        return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
     }
     for (const auto& [key, code] : kKeys) {
         if (key == qtKey) {

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-// The codes the button's input handling takes, from Qt's: mouse buttons 1
-// left, 2 right, 4 middle; shift state 1 Shift, 2 Ctrl, 4 Alt; virtual-key
-// codes (8 Backspace, 13 Enter, 32 Space, 37..40 the arrows, 65..90 letters).
+// The codes the button's input handling takes (button/input/key_codes.h), from
+// Qt's mouse buttons, modifiers and keys.
 namespace qtui {
 
 // 0 for a button without a code (back, forward and the like).

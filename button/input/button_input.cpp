@@ -1,6 +1,7 @@
 #include "button/input/button_input.h"
 
 #include "button/input/input_host.h"
+#include "button/input/key_codes.h"
 #include "button/model/facet_button.h"
 
 #include <string>
@@ -10,14 +11,6 @@ namespace {
 
 using button::ButtonEventArgs;
 using button::ButtonEventId;
-
-constexpr std::int16_t kLeftButton = 1;
-constexpr std::int16_t kRightButton = 2;
-constexpr std::int16_t kKeySpace = 32;
-constexpr std::int16_t kKeyLeft = 37;
-constexpr std::int16_t kKeyUp = 38;
-constexpr std::int16_t kKeyRight = 39;
-constexpr std::int16_t kKeyDown = 40;
 
 // The record keeps the last button and key code in a byte.
 std::uint8_t toByte(std::int16_t value, const char* what)

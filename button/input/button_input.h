@@ -12,9 +12,9 @@ class FacetButton;
 // access-key and ambient notifications and the ticks of OverTimer into
 // changes of the state record, redraw requests and the nine events.
 //
-// Button is the host's button bit mask (1 left, 2 right, 4 middle), Shift its
-// shift-state mask, X and Y the pointer in the control's pixels; key codes
-// are virtual-key codes (32 Space, 37..40 the arrows). Every event argument
+// Button is the host's button bit mask, Shift its shift-state mask, X and Y
+// the pointer in the control's pixels; key codes are virtual-key codes (all
+// three in button/input/key_codes.h). Every event argument
 // is passed by reference, and each handler goes on with the values the
 // container's handler left. A host call or redraw that throws ends the
 // handler there; fields already written keep their values.
