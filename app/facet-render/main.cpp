@@ -139,11 +139,11 @@ int main(int argc, char** argv)
     try {
         request = facet_render::ParseRenderArguments(args);
     } catch (const facet_render::UsageError& error) {
-        std::cerr << "facet-render: " << error.message << "\n" << facet_render::kUsage;
+        std::cerr << "facet-render: " << error.message << "\n" << facet_render::Usage();
         return kUsageError;
     }
     if (request.help) {
-        std::cout << facet_render::kUsage;
+        std::cout << facet_render::Usage();
         return 0;
     }
     // Headless wherever it runs.

@@ -1,6 +1,9 @@
 #include "app/facet-render/render_request.h"
 
+#include "button/model/stored_keys.h"
+
 #include <charconv>
+#include <sstream>
 
 namespace facet_render {
 namespace {
@@ -20,26 +23,63 @@ bool parseSize(const std::string& text, int& width, int& height)
     return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
 }
 
+// `words` after `head`, wrapped at the usage's width under the option descriptions.
+std::string wrapped(std::string_view head, const std::string& words)
+{
+    constexpr std::size_t kWidth = 85;
+    const std::string indent(19, ' ');
+    std::string out(head);
+    std::size_t lineStart = 0;
+    bool first = true;
+    std::istringstream split(words);
+    for (std::string word; split >> word;) {
+        if (!first && out.size() - lineStart + 1 + word.size() > kWidth) {
+            out += '\n';
+            lineStart = out.size();
+            out += indent;
+        } else if (!first) {
+            out += ' ';
+        }
+        out += word;
+        first = false;
+    }
+    return out + '\n';
+}
+
+// The keys come from the button's own list.
+std::string setDescription()
+{
+    std::string words = "one stored property:";
+    for (const button::StoredKey& key : button::kStoredKeys) {
+        words += ' ';
+        words += key.name;
+        words += &key == &button::kStoredKeys.back() ? '.' : ',';
+    }
+    words += " Numbers decimal or 0x hex (colours 0x00BBGGRR), booleans -1/0 or True/False, "
+             "pictures PNG paths, FONT as {face=\"...\", size=8.25, bold=True, ...}";
+    return wrapped("  --set KEY=VALUE  ", words);
+}
+
 } // namespace
 
-const char* const kUsage =
-    "usage: facet-render [--props FILE] [--set KEY=VALUE]... --size WxH [--down] [--hover]\n"
-    "                    [--disabled] [--focus] [--default] [--design] -o OUT.png\n"
-    "                    [--mask MASK.png]\n"
-    "Draws one button as its redraw does and writes the drawn pixels as PNG.\n"
-    "  --props FILE     stored-data file with one button's settings\n"
-    "  --set KEY=VALUE  one stored property: BTYPE, TX, ENAB, FONT, COLTYPE, FOCUSR, BCOL,\n"
-    "                   BCOLO, FCOL, FCOLO, MCOL, MPTR, MICON, PICN, PICH, UMCOL, SOFT,\n"
-    "                   PICPOS, NGREY, FX, HAND, CHECK, VALUE. Numbers decimal or 0x hex\n"
-    "                   (colours 0x00BBGGRR), booleans -1/0 or True/False, pictures PNG\n"
-    "                   paths, FONT as {face=\"...\", size=8.25, bold=True, ...}\n"
-    "  --down           the pushed look instead of the up look\n"
-    "  --hover          the pointer over the button\n"
-    "  --disabled       the button disabled (ENAB False)\n"
-    "  --focus          the button holding the focus\n"
-    "  --default        shown as the container's default button\n"
-    "  --design         in a form designer (user mode off)\n"
-    "  --mask FILE      also write the window shape, white inside\n";
+const std::string& Usage()
+{
+    static const std::string usage =
+        "usage: facet-render [--props FILE] [--set KEY=VALUE]... --size WxH [--down] [--hover]\n"
+        "                    [--disabled] [--focus] [--default] [--design] -o OUT.png\n"
+        "                    [--mask MASK.png]\n"
+        "Draws one button as its redraw does and writes the drawn pixels as PNG.\n"
+        "  --props FILE     stored-data file with one button's settings\n" +
+        setDescription() +
+        "  --down           the pushed look instead of the up look\n"
+        "  --hover          the pointer over the button\n"
+        "  --disabled       the button disabled (ENAB False)\n"
+        "  --focus          the button holding the focus\n"
+        "  --default        shown as the container's default button\n"
+        "  --design         in a form designer (user mode off)\n"
+        "  --mask FILE      also write the window shape, white inside\n";
+    return usage;
+}
 
 RenderRequest ParseRenderArguments(const std::vector<std::string>& args)
 {

@@ -32,6 +32,6 @@ struct UsageError {
 
 RenderRequest ParseRenderArguments(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+const std::string& Usage();
 
 } // namespace facet_render

@@ -1,11 +1,11 @@
 #include "app/facet-render/stored_setting.h"
 
+#include "button/model/stored_keys.h"
 #include "platform/ascii.h"
 #include "platform/picture_loader.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -14,24 +14,7 @@
 namespace facet_render {
 namespace {
 
-enum class Kind { Int32, Colour, Int16, Bool, Text, Font, Picture };
-
-struct KeyKind {
-    std::string_view key;
-    Kind kind;
-};
-
-// The button's stored keys, in the order it loads them.
-constexpr std::array<KeyKind, 23> kKeys = {{
-    {"BTYPE", Kind::Int32},   {"TX", Kind::Text},       {"ENAB", Kind::Bool},
-    {"FONT", Kind::Font},     {"COLTYPE", Kind::Int32}, {"FOCUSR", Kind::Bool},
-    {"BCOL", Kind::Colour},   {"BCOLO", Kind::Colour},  {"FCOL", Kind::Colour},
-    {"FCOLO", Kind::Colour},  {"MCOL", Kind::Colour},   {"MPTR", Kind::Int16},
-    {"MICON", Kind::Picture}, {"PICN", Kind::Picture},  {"PICH", Kind::Picture},
-    {"UMCOL", Kind::Bool},    {"SOFT", Kind::Bool},     {"PICPOS", Kind::Int32},
-    {"NGREY", Kind::Bool},    {"FX", Kind::Int32},      {"HAND", Kind::Bool},
-    {"CHECK", Kind::Bool},    {"VALUE", Kind::Bool},
-}};
+using button::StoredType;
 
 [[noreturn]] void bad(const std::string& key, std::string_view value, const std::string& why)
 {
@@ -68,22 +51,22 @@ bool parseInteger(std::string_view text, std::int64_t& out)
 void ApplySetting(platform::PropertyStore& store, std::string_view key, std::string_view value,
                   const platform::PictureLoader& loader)
 {
-    const std::string name = platform::asciiUpper(key);
-    const KeyKind* found = nullptr;
-    for (const KeyKind& k : kKeys) {
-        if (k.key == name) {
+    const button::StoredKey* found = nullptr;
+    for (const button::StoredKey& k : button::kStoredKeys) {
+        if (platform::equalsIgnoringAsciiCase(k.name, key)) {
             found = &k;
         }
     }
     if (found == nullptr) {
         throw SettingError("unknown key \"" + std::string(key) + "\"");
     }
+    const std::string name(found->name);
     std::int64_t number = 0;
-    switch (found->kind) {
-    case Kind::Int32:
-    case Kind::Colour:
-    case Kind::Int16: {
-        const bool narrow = found->kind == Kind::Int16;
+    switch (found->type) {
+    case StoredType::Int32:
+    case StoredType::Colour:
+    case StoredType::Int16: {
+        const bool narrow = found->type == StoredType::Int16;
         if (!parseInteger(value, number)) {
             bad(name, value, "not a number");
         }
@@ -96,14 +79,14 @@ void ApplySetting(platform::PropertyStore& store, std::string_view key, std::str
         }
         if (narrow) {
             store.writeInt16(name, static_cast<std::int16_t>(number));
-        } else if (found->kind == Kind::Colour) {
+        } else if (found->type == StoredType::Colour) {
             store.writeColor(name, static_cast<std::uint32_t>(number));
         } else {
             store.writeInt32(name, static_cast<std::int32_t>(number));
         }
         break;
     }
-    case Kind::Bool:
+    case StoredType::Bool:
         if (value == "-1" || platform::equalsIgnoringAsciiCase(value, "True")) {
             store.writeBool(name, true);
         } else if (value == "0" || platform::equalsIgnoringAsciiCase(value, "False")) {
@@ -112,10 +95,10 @@ void ApplySetting(platform::PropertyStore& store, std::string_view key, std::str
             bad(name, value, "booleans are -1, 0, True or False");
         }
         break;
-    case Kind::Text:
+    case StoredType::Text:
         store.writeText(name, value);
         break;
-    case Kind::Font:
+    case StoredType::Font:
         try {
             const platform::StoredData parsed =
                 platform::StoredData::parse("[font]\nfont=" + std::string(value));
@@ -124,7 +107,7 @@ void ApplySetting(platform::PropertyStore& store, std::string_view key, std::str
             bad(name, value, error.what());
         }
         break;
-    case Kind::Picture:
+    case StoredType::Picture:
         if (value.empty()) {
             store.remove(name);
             break;

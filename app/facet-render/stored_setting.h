@@ -17,7 +17,7 @@ public:
 };
 
 // Stores KEY=VALUE in `store` with the type the button loads the key with.
-// KEY is a stored property key in any case ("BTYPE", "tx"); integers are
+// KEY is one of button::kStoredKeys in any case ("BTYPE", "tx"); integers are
 // decimal or 0x hex (a 32-bit pattern: 0x8000000F names a system colour);
 // booleans -1, 0, True or False; pictures PNG paths (loaded here, so a bad
 // one fails now), empty for none; FONT the stored-data font form; TX as is.

@@ -37,23 +37,32 @@ void FacetButton::redrawAsLast()
     Redraw(m_state.LastState, true);
 }
 
+void FacetButton::notifyChanged(StoredProperty property)
+{
+    m_host.propertyChanged(NotificationKeyOf(property));
+}
+
+// The steps of a write that changes a colour input: derive, redraw as last, notify.
+void FacetButton::recolor(StoredProperty changed)
+{
+    DeriveColors();
+    redrawAsLast();
+    notifyChanged(changed);
+}
+
 void FacetButton::setBackColor(OleColor color)
 {
     m_state.BackColor = color;
     if (designMode()) {
         m_state.BackOver = color;
     }
-    DeriveColors();
-    redrawAsLast();
-    m_host.propertyChanged("BCOL");
+    recolor(StoredProperty::BackColor);
 }
 
 void FacetButton::setBackOver(OleColor color)
 {
     m_state.BackOver = color;
-    DeriveColors();
-    redrawAsLast();
-    m_host.propertyChanged("BCOLO");
+    recolor(StoredProperty::BackOver);
 }
 
 void FacetButton::setForeColor(OleColor color)
@@ -62,25 +71,19 @@ void FacetButton::setForeColor(OleColor color)
     if (designMode()) {
         m_state.ForeOver = color;
     }
-    DeriveColors();
-    redrawAsLast();
-    m_host.propertyChanged("FCOL");
+    recolor(StoredProperty::ForeColor);
 }
 
 void FacetButton::setForeOver(OleColor color)
 {
     m_state.ForeOver = color;
-    DeriveColors();
-    redrawAsLast();
-    m_host.propertyChanged("FCOLO");
+    recolor(StoredProperty::ForeOver);
 }
 
 void FacetButton::setMaskColor(OleColor color)
 {
     m_state.MaskColor = color;
-    DeriveColors();
-    redrawAsLast();
-    m_host.propertyChanged("MCOL");
+    recolor(StoredProperty::MaskColor);
 }
 
 void FacetButton::setButtonType(std::int32_t type)
@@ -96,7 +99,7 @@ void FacetButton::setButtonType(std::int32_t type)
         CaptureBackground();
     }
     Resize();
-    m_host.propertyChanged("BTYPE");
+    notifyChanged(StoredProperty::ButtonType);
 }
 
 void FacetButton::setCaption(std::string_view caption)
@@ -105,7 +108,7 @@ void FacetButton::setCaption(std::string_view caption)
     DeriveAccessKey();
     LayoutCaption();
     redrawUp();
-    m_host.propertyChanged("TX");
+    notifyChanged(StoredProperty::Caption);
 }
 
 void FacetButton::setEnabled(bool enabled)
@@ -113,7 +116,7 @@ void FacetButton::setEnabled(bool enabled)
     m_state.Enabled = toBool16(enabled);
     redrawUp();
     m_host.setEnabled(enabled);
-    m_host.propertyChanged("ENAB");
+    notifyChanged(StoredProperty::Enabled);
 }
 
 platform::FontDescription FacetButton::Font()
@@ -126,7 +129,7 @@ void FacetButton::setFont(const platform::FontDescription& font)
     m_host.setFont(font);
     LayoutCaption();
     redrawUp();
-    m_host.propertyChanged("FONT");
+    notifyChanged(StoredProperty::Font);
 }
 
 bool FacetButton::FontBold()
@@ -204,14 +207,14 @@ void FacetButton::setColorScheme(std::int32_t scheme)
     m_state.ColorScheme = scheme;
     DeriveColors();
     redrawUp();
-    m_host.propertyChanged("COLTYPE");
+    notifyChanged(StoredProperty::ColorScheme);
 }
 
 void FacetButton::setShowFocusRect(bool show)
 {
     m_state.ShowFocusRect = toBool16(show);
     redrawAsLast();
-    m_host.propertyChanged("FOCUSR");
+    notifyChanged(StoredProperty::ShowFocusRect);
 }
 
 std::int16_t FacetButton::MousePointer()
@@ -226,7 +229,7 @@ void FacetButton::setMousePointer(std::int32_t shape)
         throw OverflowError("MousePointer " + std::to_string(shape) + " does not fit in 16 bits");
     }
     m_host.setMousePointer(static_cast<std::int16_t>(shape));
-    m_host.propertyChanged("MPTR");
+    notifyChanged(StoredProperty::MousePointer);
 }
 
 platform::PictureRef FacetButton::MouseIcon()
@@ -241,7 +244,7 @@ void FacetButton::setMouseIcon(const platform::PictureRef& icon)
     } catch (...) {
     }
     try {
-        m_host.propertyChanged("MICON");
+        notifyChanged(StoredProperty::MouseIcon);
     } catch (...) {
     }
 }
@@ -256,7 +259,7 @@ void FacetButton::setHandPointer(bool hand)
         m_host.setMouseIcon(nullptr);
         m_host.setMousePointer(kPointerArrow);
     }
-    m_host.propertyChanged("HAND");
+    notifyChanged(StoredProperty::HandPointer);
 }
 
 button::Handle FacetButton::hwnd()
@@ -267,9 +270,7 @@ button::Handle FacetButton::hwnd()
 void FacetButton::setSoftBevel(bool soft)
 {
     m_state.SoftBevel = toBool16(soft);
-    DeriveColors();
-    redrawAsLast();
-    m_host.propertyChanged("SOFT");
+    recolor(StoredProperty::SoftBevel);
 }
 
 void FacetButton::setPictureNormal(const platform::PictureRef& picture)
@@ -278,7 +279,7 @@ void FacetButton::setPictureNormal(const platform::PictureRef& picture)
     ComputePictureSize();
     LayoutCaption();
     redrawAsLast();
-    m_host.propertyChanged("PICN");
+    notifyChanged(StoredProperty::PictureNormal);
 }
 
 void FacetButton::setPictureOver(const platform::PictureRef& picture)
@@ -287,13 +288,13 @@ void FacetButton::setPictureOver(const platform::PictureRef& picture)
     if (m_state.IsOver != kFalse) {
         redrawAsLast();
     }
-    m_host.propertyChanged("PICO");
+    notifyChanged(StoredProperty::PictureOver);
 }
 
 void FacetButton::setPicturePosition(std::int32_t position)
 {
     m_state.PicturePosition = position;
-    m_host.propertyChanged("PICPOS");
+    notifyChanged(StoredProperty::PicturePosition);
     LayoutCaption();
     redrawAsLast();
 }
@@ -304,7 +305,7 @@ void FacetButton::setUseMaskColor(bool use)
     if (m_state.PictureNormal) {
         redrawAsLast();
     }
-    m_host.propertyChanged("UMCOL");
+    notifyChanged(StoredProperty::UseMaskColor);
 }
 
 void FacetButton::setUseGreyscale(bool use)
@@ -313,21 +314,21 @@ void FacetButton::setUseGreyscale(bool use)
     if (m_state.PictureNormal) {
         redrawAsLast();
     }
-    m_host.propertyChanged("NGREY");
+    notifyChanged(StoredProperty::UseGreyscale);
 }
 
 void FacetButton::setSpecialEffect(std::int32_t effect)
 {
     m_state.SpecialEffect = effect;
     redrawAsLast();
-    m_host.propertyChanged("FX");
+    notifyChanged(StoredProperty::SpecialEffect);
 }
 
 void FacetButton::setCheckBoxBehaviour(bool checkBox)
 {
     m_state.CheckBoxBehaviour = toBool16(checkBox);
     redrawAsLast();
-    m_host.propertyChanged("CHECK");
+    notifyChanged(StoredProperty::CheckBoxBehaviour);
 }
 
 void FacetButton::setValue(bool value)
@@ -336,7 +337,7 @@ void FacetButton::setValue(bool value)
     if (m_state.CheckBoxBehaviour != kFalse) {
         redrawUp();
     }
-    m_host.propertyChanged("VALUE");
+    notifyChanged(StoredProperty::Value);
 }
 
 void FacetButton::DisableRefresh()

@@ -2,6 +2,7 @@
 
 #include "button/model/button_host.h"
 #include "button/model/button_state.h"
+#include "button/model/stored_keys.h"
 #include "platform/font_description.h"
 #include "platform/picture.h"
 #include "platform/region.h"
@@ -118,7 +119,8 @@ public:
     void Refresh();
 
     // Persistence: the host calls InitProperties or ReadProperties once after
-    // creation, and WriteProperties whenever it saves.
+    // creation, and WriteProperties whenever it saves. Both go through
+    // kStoredKeys in its order.
     void InitProperties();
     void ReadProperties(const platform::PropertyStore& store);
     void WriteProperties(platform::PropertyStore& store);
@@ -157,9 +159,13 @@ public:
     platform::Surface* backgroundSurface() { return m_background.get(); }
 
 private:
+    void ReadProperty(const StoredKey& key, const platform::PropertyStore& store);
+    void WriteProperty(const StoredKey& key, platform::PropertyStore& store);
     bool designMode();
     void redrawUp();
     void redrawAsLast();
+    void notifyChanged(StoredProperty property);
+    void recolor(StoredProperty changed);
     void createBackgroundSurface();
 
     button::ButtonHost& m_host;

@@ -37,38 +37,12 @@ void FacetButton::InitProperties()
     LayoutCaption();
 }
 
-// Keys in the order they are read and written; each default that names an
-// earlier key sees the value just loaded.
 void FacetButton::ReadProperties(const platform::PropertyStore& store)
 {
-    ButtonState& s = m_state;
-    s.ButtonType = store.readInt32("BTYPE", StyleDoubleBevel);
-    s.Caption = store.readText("TX", "");
-    s.Enabled = toBool16(store.readBool("ENAB", true));
-    m_host.setFont(store.readFont("FONT", m_host.font()));
-    s.ColorScheme = store.readInt32("COLTYPE", SchemeSystem);
-    s.ShowFocusRect = toBool16(store.readBool("FOCUSR", true));
-    s.BackColor = toOle(
-        store.readInt32("BCOL", fromOle(m_host.systemColor(SystemColor::ButtonFace).value_or(0))));
-    s.BackOver = toOle(store.readInt32("BCOLO", fromOle(s.BackColor)));
-    s.ForeColor = toOle(
-        store.readInt32("FCOL", fromOle(m_host.systemColor(SystemColor::ButtonText).value_or(0))));
-    s.ForeOver = toOle(store.readInt32("FCOLO", fromOle(s.ForeColor)));
-    s.MaskColor = toOle(store.readInt32("MCOL", fromOle(kDefaultMaskColor)));
-    m_host.setMousePointer(store.readInt16("MPTR", 0));
-    m_host.setMouseIcon(store.readPicture("MICON", nullptr));
-    s.PictureNormal = store.readPicture("PICN", nullptr);
-    s.PictureOver = store.readPicture("PICH", nullptr);
-    s.UseMaskColor = toBool16(store.readBool("UMCOL", true));
-    s.SoftBevel = toBool16(store.readBool("SOFT", false));
-    s.PicturePosition = store.readInt32("PICPOS", PicLeftOfCaption);
-    s.UseGreyscale = toBool16(store.readBool("NGREY", false));
-    s.SpecialEffect = store.readInt32("FX", EffectNone);
-    setHandPointer(store.readBool("HAND", false));
-    s.CheckBoxBehaviour = toBool16(store.readBool("CHECK", false));
-    s.Value = toBool16(store.readBool("VALUE", false));
-
-    m_host.setEnabled(s.Enabled != kFalse);
+    for (const StoredKey& key : kStoredKeys) {
+        ReadProperty(key, store);
+    }
+    m_host.setEnabled(m_state.Enabled != kFalse);
     ComputePictureSize();
     LayoutCaption();
     DeriveAccessKey();
@@ -76,30 +50,165 @@ void FacetButton::ReadProperties(const platform::PropertyStore& store)
 
 void FacetButton::WriteProperties(platform::PropertyStore& store)
 {
+    for (const StoredKey& key : kStoredKeys) {
+        WriteProperty(key, store);
+    }
+}
+
+void FacetButton::ReadProperty(const StoredKey& key, const platform::PropertyStore& store)
+{
+    ButtonState& s = m_state;
+    const std::string_view k = key.name;
+    switch (key.property) {
+    case StoredProperty::ButtonType:
+        s.ButtonType = store.readInt32(k, StyleDoubleBevel);
+        break;
+    case StoredProperty::Caption:
+        s.Caption = store.readText(k, "");
+        break;
+    case StoredProperty::Enabled:
+        s.Enabled = toBool16(store.readBool(k, true));
+        break;
+    case StoredProperty::Font:
+        m_host.setFont(store.readFont(k, m_host.font()));
+        break;
+    case StoredProperty::ColorScheme:
+        s.ColorScheme = store.readInt32(k, SchemeSystem);
+        break;
+    case StoredProperty::ShowFocusRect:
+        s.ShowFocusRect = toBool16(store.readBool(k, true));
+        break;
+    case StoredProperty::BackColor:
+        s.BackColor = toOle(
+            store.readInt32(k, fromOle(m_host.systemColor(SystemColor::ButtonFace).value_or(0))));
+        break;
+    case StoredProperty::BackOver:
+        s.BackOver = toOle(store.readInt32(k, fromOle(s.BackColor)));
+        break;
+    case StoredProperty::ForeColor:
+        s.ForeColor = toOle(
+            store.readInt32(k, fromOle(m_host.systemColor(SystemColor::ButtonText).value_or(0))));
+        break;
+    case StoredProperty::ForeOver:
+        s.ForeOver = toOle(store.readInt32(k, fromOle(s.ForeColor)));
+        break;
+    case StoredProperty::MaskColor:
+        s.MaskColor = toOle(store.readInt32(k, fromOle(kDefaultMaskColor)));
+        break;
+    case StoredProperty::MousePointer:
+        m_host.setMousePointer(store.readInt16(k, 0));
+        break;
+    case StoredProperty::MouseIcon:
+        m_host.setMouseIcon(store.readPicture(k, nullptr));
+        break;
+    case StoredProperty::PictureNormal:
+        s.PictureNormal = store.readPicture(k, nullptr);
+        break;
+    case StoredProperty::PictureOver:
+        s.PictureOver = store.readPicture(k, nullptr);
+        break;
+    case StoredProperty::UseMaskColor:
+        s.UseMaskColor = toBool16(store.readBool(k, true));
+        break;
+    case StoredProperty::SoftBevel:
+        s.SoftBevel = toBool16(store.readBool(k, false));
+        break;
+    case StoredProperty::PicturePosition:
+        s.PicturePosition = store.readInt32(k, PicLeftOfCaption);
+        break;
+    case StoredProperty::UseGreyscale:
+        s.UseGreyscale = toBool16(store.readBool(k, false));
+        break;
+    case StoredProperty::SpecialEffect:
+        s.SpecialEffect = store.readInt32(k, EffectNone);
+        break;
+    case StoredProperty::HandPointer:
+        setHandPointer(store.readBool(k, false));
+        break;
+    case StoredProperty::CheckBoxBehaviour:
+        s.CheckBoxBehaviour = toBool16(store.readBool(k, false));
+        break;
+    case StoredProperty::Value:
+        s.Value = toBool16(store.readBool(k, false));
+        break;
+    }
+}
+
+void FacetButton::WriteProperty(const StoredKey& key, platform::PropertyStore& store)
+{
     const ButtonState& s = m_state;
-    store.writeInt32("BTYPE", s.ButtonType);
-    store.writeText("TX", s.Caption);
-    store.writeBool("ENAB", s.Enabled != kFalse);
-    store.writeFont("FONT", m_host.font());
-    store.writeInt32("COLTYPE", s.ColorScheme);
-    store.writeBool("FOCUSR", s.ShowFocusRect != kFalse);
-    store.writeColor("BCOL", s.BackColor);
-    store.writeColor("BCOLO", s.BackOver);
-    store.writeColor("FCOL", s.ForeColor);
-    store.writeColor("FCOLO", s.ForeOver);
-    store.writeColor("MCOL", s.MaskColor);
-    store.writeInt16("MPTR", m_host.mousePointer());
-    store.writePicture("MICON", m_host.mouseIcon());
-    store.writePicture("PICN", s.PictureNormal);
-    store.writePicture("PICH", s.PictureOver);
-    store.writeBool("UMCOL", s.UseMaskColor != kFalse);
-    store.writeBool("SOFT", s.SoftBevel != kFalse);
-    store.writeInt32("PICPOS", s.PicturePosition);
-    store.writeBool("NGREY", s.UseGreyscale != kFalse);
-    store.writeInt32("FX", s.SpecialEffect);
-    store.writeBool("HAND", s.HandPointer != kFalse);
-    store.writeBool("CHECK", s.CheckBoxBehaviour != kFalse);
-    store.writeBool("VALUE", s.Value != kFalse);
+    const std::string_view k = key.name;
+    switch (key.property) {
+    case StoredProperty::ButtonType:
+        store.writeInt32(k, s.ButtonType);
+        break;
+    case StoredProperty::Caption:
+        store.writeText(k, s.Caption);
+        break;
+    case StoredProperty::Enabled:
+        store.writeBool(k, s.Enabled != kFalse);
+        break;
+    case StoredProperty::Font:
+        store.writeFont(k, m_host.font());
+        break;
+    case StoredProperty::ColorScheme:
+        store.writeInt32(k, s.ColorScheme);
+        break;
+    case StoredProperty::ShowFocusRect:
+        store.writeBool(k, s.ShowFocusRect != kFalse);
+        break;
+    case StoredProperty::BackColor:
+        store.writeColor(k, s.BackColor);
+        break;
+    case StoredProperty::BackOver:
+        store.writeColor(k, s.BackOver);
+        break;
+    case StoredProperty::ForeColor:
+        store.writeColor(k, s.ForeColor);
+        break;
+    case StoredProperty::ForeOver:
+        store.writeColor(k, s.ForeOver);
+        break;
+    case StoredProperty::MaskColor:
+        store.writeColor(k, s.MaskColor);
+        break;
+    case StoredProperty::MousePointer:
+        store.writeInt16(k, m_host.mousePointer());
+        break;
+    case StoredProperty::MouseIcon:
+        store.writePicture(k, m_host.mouseIcon());
+        break;
+    case StoredProperty::PictureNormal:
+        store.writePicture(k, s.PictureNormal);
+        break;
+    case StoredProperty::PictureOver:
+        store.writePicture(k, s.PictureOver);
+        break;
+    case StoredProperty::UseMaskColor:
+        store.writeBool(k, s.UseMaskColor != kFalse);
+        break;
+    case StoredProperty::SoftBevel:
+        store.writeBool(k, s.SoftBevel != kFalse);
+        break;
+    case StoredProperty::PicturePosition:
+        store.writeInt32(k, s.PicturePosition);
+        break;
+    case StoredProperty::UseGreyscale:
+        store.writeBool(k, s.UseGreyscale != kFalse);
+        break;
+    case StoredProperty::SpecialEffect:
+        store.writeInt32(k, s.SpecialEffect);
+        break;
+    case StoredProperty::HandPointer:
+        store.writeBool(k, s.HandPointer != kFalse);
+        break;
+    case StoredProperty::CheckBoxBehaviour:
+        store.writeBool(k, s.CheckBoxBehaviour != kFalse);
+        break;
+    case StoredProperty::Value:
+        store.writeBool(k, s.Value != kFalse);
+        break;
+    }
 }
 
 } // namespace button

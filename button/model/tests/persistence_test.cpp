@@ -1,4 +1,5 @@
 #include "button/model/tests/button_fixture.h"
+#include "platform/ascii.h"
 #include "platform/hand_cursor.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
@@ -298,6 +299,49 @@ TEST_F(ButtonTest, RoundTripThroughTheTextFormat)
     StoredData again(&loader);
     other.WriteProperties(again.section("cmdOpen"));
     EXPECT_EQ(again.serialize(), text);
+}
+
+// The list that tools set stored values by (facet-render) is what the button writes: every key,
+// in its order, as its listed type.
+TEST_F(ButtonTest, WritesEveryListedKeyAsItsListedType)
+{
+    platform::FakePictureLoader loader;
+    showAt(100, 30);
+    configure(button, loader);
+    PropertyStore store;
+    button.WriteProperties(store);
+    ASSERT_EQ(store.entries().size(), kStoredKeys.size());
+    for (std::size_t i = 0; i < kStoredKeys.size(); ++i) {
+        const StoredKey& key = kStoredKeys[i];
+        const PropertyStore::Entry& entry = store.entries()[i];
+        EXPECT_EQ(entry.key, platform::asciiLower(key.name));
+        const StoredValue& v = entry.value;
+        bool typed = false;
+        switch (key.type) {
+        case StoredType::Int32:
+            typed = std::holds_alternative<std::int32_t>(v) && !entry.hex;
+            break;
+        case StoredType::Colour:
+            typed = std::holds_alternative<std::int32_t>(v) && entry.hex;
+            break;
+        case StoredType::Int16:
+            typed = std::holds_alternative<std::int16_t>(v);
+            break;
+        case StoredType::Bool:
+            typed = std::holds_alternative<bool>(v);
+            break;
+        case StoredType::Text:
+            typed = std::holds_alternative<std::string>(v);
+            break;
+        case StoredType::Font:
+            typed = std::holds_alternative<FontDescription>(v);
+            break;
+        case StoredType::Picture:
+            typed = std::holds_alternative<PictureReference>(v);
+            break;
+        }
+        EXPECT_TRUE(typed) << key.name;
+    }
 }
 
 } // namespace
