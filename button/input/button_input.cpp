@@ -100,14 +100,7 @@ void ButtonInput::Click()
     if (s.LastMouseButton != kLeftButton || s.Enabled == kFalse) {
         return;
     }
-    if (s.CheckBoxBehaviour != kFalse) {
-        s.Value = toBool16(s.Value == kFalse);
-    }
-    m_button.Redraw(StateUp, true);
-    // The new look is on the screen before the container's handler runs.
-    m_button.host().repaint();
-    ButtonEventArgs none;
-    m_button.host().raiseEvent(ButtonEventId::Click, none);
+    RaiseClick(true);
 }
 
 void ButtonInput::DoubleClick()
@@ -158,10 +151,17 @@ void ButtonInput::KeyUp(std::int16_t keyCode, std::int16_t shift)
         return;
     }
     // No Enabled test: a disabled control receives no keys.
+    RaiseClick(false);
+}
+
+void ButtonInput::RaiseClick(bool forceRedraw)
+{
+    ButtonState& s = m_button.state();
     if (s.CheckBoxBehaviour != kFalse) {
         s.Value = toBool16(s.Value == kFalse);
     }
-    m_button.Redraw(StateUp, false);
+    m_button.Redraw(StateUp, forceRedraw);
+    // The new look is on the screen before the container's handler runs.
     m_button.host().repaint();
     ButtonEventArgs none;
     m_button.host().raiseEvent(ButtonEventId::Click, none);

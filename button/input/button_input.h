@@ -50,6 +50,10 @@ public:
     bool IsCursorOverControl();
 
 private:
+    // The end of a click by mouse or Space: a check box toggles, the up look
+    // is drawn and shown, then Click is raised.
+    void RaiseClick(bool forceRedraw);
+
     FacetButton& m_button;
     button::InputHost& m_input;
 };
