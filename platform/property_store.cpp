@@ -55,6 +55,16 @@ Int readInteger(const PropertyStore::Entry& entry)
     return static_cast<Int>(value);
 }
 
+// A value that converts to no other type: text, a font, a picture reference.
+template <typename Value>
+const Value& readExactly(const PropertyStore::Entry& entry, const char* wanted)
+{
+    if (const auto* value = std::get_if<Value>(&entry.value)) {
+        return *value;
+    }
+    throw wrongType(entry, wanted);
+}
+
 std::string describe(const std::string& key, int line, const std::string& problem)
 {
     std::string text;
@@ -122,25 +132,13 @@ bool PropertyStore::readBool(std::string_view key, bool fallback) const
 std::string PropertyStore::readText(std::string_view key, const std::string& fallback) const
 {
     const Entry* entry = find(key);
-    if (!entry) {
-        return fallback;
-    }
-    if (const auto* text = std::get_if<std::string>(&entry->value)) {
-        return *text;
-    }
-    throw wrongType(*entry, "text");
+    return entry ? readExactly<std::string>(*entry, "text") : fallback;
 }
 
 FontDescription PropertyStore::readFont(std::string_view key, const FontDescription& fallback) const
 {
     const Entry* entry = find(key);
-    if (!entry) {
-        return fallback;
-    }
-    if (const auto* font = std::get_if<FontDescription>(&entry->value)) {
-        return *font;
-    }
-    throw wrongType(*entry, "a font");
+    return entry ? readExactly<FontDescription>(*entry, "a font") : fallback;
 }
 
 PictureRef PropertyStore::readPicture(std::string_view key, const PictureRef& fallback) const
@@ -149,27 +147,23 @@ PictureRef PropertyStore::readPicture(std::string_view key, const PictureRef& fa
     if (!entry) {
         return fallback;
     }
-    const auto* reference = std::get_if<PictureReference>(&entry->value);
-    if (!reference) {
-        throw wrongType(*entry, "a picture");
-    }
-    if (reference->text == kHandCursorReference) {
+    const PictureReference& reference = readExactly<PictureReference>(*entry, "a picture");
+    if (reference.text == kHandCursorReference) {
         return handCursorPicture();
     }
     if (!m_loader) {
         throw StoreError(entry->key, entry->line,
-                         "no picture loader for \"" + reference->text + "\"");
+                         "no picture loader for \"" + reference.text + "\"");
     }
     PictureRef picture;
     try {
-        picture = m_loader->load(reference->text);
+        picture = m_loader->load(reference.text);
     } catch (const std::exception& error) {
         throw StoreError(entry->key, entry->line,
-                         "cannot load picture \"" + reference->text + "\": " + error.what());
+                         "cannot load picture \"" + reference.text + "\": " + error.what());
     }
     if (!picture) {
-        throw StoreError(entry->key, entry->line,
-                         "cannot load picture \"" + reference->text + "\"");
+        throw StoreError(entry->key, entry->line, "cannot load picture \"" + reference.text + "\"");
     }
     return picture;
 }
