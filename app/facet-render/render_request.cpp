@@ -2,6 +2,7 @@
 
 #include "button/model/stored_keys.h"
 
+#include <array>
 #include <charconv>
 #include <sstream>
 
@@ -60,6 +61,26 @@ std::string setDescription()
     return wrapped("  --set KEY=VALUE  ", words);
 }
 
+// The switches that choose the look, each one flag of the request.
+constexpr std::array<std::pair<std::string_view, bool RenderRequest::*>, 6> kLookFlags = {{
+    {"--down", &RenderRequest::down},
+    {"--hover", &RenderRequest::hover},
+    {"--disabled", &RenderRequest::disabled},
+    {"--focus", &RenderRequest::focus},
+    {"--default", &RenderRequest::asDefault},
+    {"--design", &RenderRequest::design},
+}};
+
+bool RenderRequest::*lookFlagNamed(std::string_view arg)
+{
+    for (const auto& [name, flag] : kLookFlags) {
+        if (name == arg) {
+            return flag;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const std::string& Usage()
@@ -114,18 +135,8 @@ RenderRequest ParseRenderArguments(const std::vector<std::string>& args)
             request.output = operand();
         } else if (arg == "--mask") {
             request.maskOutput = operand();
-        } else if (arg == "--down") {
-            request.down = true;
-        } else if (arg == "--hover") {
-            request.hover = true;
-        } else if (arg == "--disabled") {
-            request.disabled = true;
-        } else if (arg == "--focus") {
-            request.focus = true;
-        } else if (arg == "--default") {
-            request.asDefault = true;
-        } else if (arg == "--design") {
-            request.design = true;
+        } else if (const auto flag = lookFlagNamed(arg)) {
+            request.*flag = true;
         } else {
             throw UsageError{"unknown argument \"" + arg + "\""};
         }
