@@ -17,31 +17,6 @@ std::string rectText(const platform::Rect& r)
            "," + std::to_string(r.bottom);
 }
 
-const char* eventName(ButtonEventId id)
-{
-    switch (id) {
-    case ButtonEventId::Click:
-        return "Click";
-    case ButtonEventId::MouseDown:
-        return "MouseDown";
-    case ButtonEventId::MouseMove:
-        return "MouseMove";
-    case ButtonEventId::MouseUp:
-        return "MouseUp";
-    case ButtonEventId::KeyPress:
-        return "KeyPress";
-    case ButtonEventId::KeyDown:
-        return "KeyDown";
-    case ButtonEventId::KeyUp:
-        return "KeyUp";
-    case ButtonEventId::MouseOver:
-        return "MouseOver";
-    case ButtonEventId::MouseOut:
-        return "MouseOut";
-    }
-    return "?";
-}
-
 } // namespace
 
 FakeButtonHost::FakeButtonHost() : m_testFont(6, 13, 10), m_boldTestFont(7, 13, 10)
@@ -107,6 +82,31 @@ void FakeButtonHost::setParentColors(platform::Color background, platform::Color
 double FakeButtonHost::heightTwips() const
 {
     return platform::convertUnits(m_height, ScaleUnit::Pixels, ScaleUnit::Twips);
+}
+
+const char* FakeButtonHost::eventName(ButtonEventId id)
+{
+    switch (id) {
+    case ButtonEventId::Click:
+        return "Click";
+    case ButtonEventId::MouseDown:
+        return "MouseDown";
+    case ButtonEventId::MouseMove:
+        return "MouseMove";
+    case ButtonEventId::MouseUp:
+        return "MouseUp";
+    case ButtonEventId::KeyPress:
+        return "KeyPress";
+    case ButtonEventId::KeyDown:
+        return "KeyDown";
+    case ButtonEventId::KeyUp:
+        return "KeyUp";
+    case ButtonEventId::MouseOver:
+        return "MouseOver";
+    case ButtonEventId::MouseOut:
+        return "MouseOut";
+    }
+    return "?";
 }
 
 std::string FakeButtonHost::describe(const platform::FontDescription& font)

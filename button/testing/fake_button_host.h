@@ -122,6 +122,8 @@ public:
     void moveFocus(bool next) override;
 
     static std::string describe(const platform::FontDescription& font);
+    // "Click", "MouseDown", ...: the event's name as the log records it.
+    static const char* eventName(ButtonEventId id);
 
 private:
     void call(std::string_view name, std::string_view argument = {});

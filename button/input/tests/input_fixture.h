@@ -36,34 +36,25 @@ private:
 inline std::string eventText(button::ButtonEventId id, const button::ButtonEventArgs& a)
 {
     using button::ButtonEventId;
+    const char* name = button::FakeButtonHost::eventName(id);
     char buffer[96];
     switch (id) {
-    case ButtonEventId::Click:
-        return "Click";
-    case ButtonEventId::MouseOver:
-        return "MouseOver";
-    case ButtonEventId::MouseOut:
-        return "MouseOut";
     case ButtonEventId::MouseDown:
     case ButtonEventId::MouseMove:
-    case ButtonEventId::MouseUp: {
-        const char* name = id == ButtonEventId::MouseDown   ? "MouseDown"
-                           : id == ButtonEventId::MouseMove ? "MouseMove"
-                                                            : "MouseUp";
+    case ButtonEventId::MouseUp:
         std::snprintf(buffer, sizeof buffer, "%s %d %d %g %g", name, a.button, a.shift,
                       static_cast<double>(a.x), static_cast<double>(a.y));
         return buffer;
-    }
     case ButtonEventId::KeyDown:
     case ButtonEventId::KeyUp:
-        std::snprintf(buffer, sizeof buffer, "%s %d %d",
-                      id == ButtonEventId::KeyDown ? "KeyDown" : "KeyUp", a.keyCode, a.shift);
+        std::snprintf(buffer, sizeof buffer, "%s %d %d", name, a.keyCode, a.shift);
         return buffer;
     case ButtonEventId::KeyPress:
-        std::snprintf(buffer, sizeof buffer, "KeyPress %d", a.keyAscii);
+        std::snprintf(buffer, sizeof buffer, "%s %d", name, a.keyAscii);
         return buffer;
+    default:
+        return name;
     }
-    return "?";
 }
 
 // A shown 80 x 24 button on the fake host; the pointer starts away from it.
