@@ -1,7 +1,7 @@
 # quillane_add_library(<name> SOURCES <files...> [PUBLIC <targets...>] [PRIVATE <targets...>])
 #
 # One static library per folder. Includes are rooted at the project's folder
-# ("button/render/redraw.h"), so every library exports that root; which folders
+# ("button/render/facet_painter.h"), so every library exports that root; which folders
 # a layer may include is checked by scripts/check-layers, and each library links
 # exactly the libraries whose headers it includes: PUBLIC when one of its own
 # headers includes them, PRIVATE otherwise.
