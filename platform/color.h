@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Colours in the system format 0x00BBGGRR: red in the low byte. Conversion to
-// Qt's 0xAARRGGBB happens only in platform/qt/.
+// Qt's 0xAARRGGBB happens only in qt/.
 
 namespace platform {
 
