@@ -3,6 +3,8 @@
 #include "button/input/button_input.h"
 #include "button/model/facet_button.h"
 #include "button/render/facet_painter.h"
+#include "qt/facet_button_accessible.h"
+#include "qt/facet_button_widget_observed.h"
 #include "qt/input_codes.h"
 #include "qt/pointer_tracker.h"
 #include "qt/qt_conversions.h"
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QStyle>
 
 #include <exception>
 
@@ -19,6 +22,7 @@ namespace qtui {
 namespace {
 
 constexpr int kOverTimerMilliseconds = 3;
+constexpr int kSpace = 32;
 constexpr int kDefaultWidth = 100;
 constexpr int kDefaultHeight = 30;
 
@@ -28,7 +32,7 @@ FacetButtonWidget::FacetButtonWidget(QWidget* parent) : QWidget(parent)
 {
     construct();
     guarded([this] { m_button->InitProperties(); });
-    m_ready = true;
+    ready();
 }
 
 FacetButtonWidget::FacetButtonWidget(const QString& name, QWidget* parent) : QWidget(parent)
@@ -36,7 +40,7 @@ FacetButtonWidget::FacetButtonWidget(const QString& name, QWidget* parent) : QWi
     setObjectName(name);
     construct();
     guarded([this] { m_button->InitProperties(); });
-    m_ready = true;
+    ready();
 }
 
 FacetButtonWidget::FacetButtonWidget(const QString& name, const platform::PropertyStore& store,
@@ -46,12 +50,13 @@ FacetButtonWidget::FacetButtonWidget(const QString& name, const platform::Proper
     setObjectName(name);
     construct();
     m_button->ReadProperties(store);
-    m_ready = true;
+    ready();
 }
 
 void FacetButtonWidget::construct()
 {
     PointerTracker::instance();
+    InstallFacetButtonAccessibility();
     m_host = std::make_unique<WidgetButtonHost>(static_cast<HostedWidget&>(*this));
     m_realPainter = std::make_unique<button::FacetPainter>();
     m_button = std::make_unique<button::FacetButton>(*m_host);
@@ -61,14 +66,25 @@ void FacetButtonWidget::construct()
     m_overTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_overTimer, &QTimer::timeout, this,
             [this] { guarded([this] { m_input->OverTimerTick(); }); });
+    connect(&m_repeatTimer, &QTimer::timeout, this, &FacetButtonWidget::repeatClick);
+    m_iconSize = QSize(style()->pixelMetric(QStyle::PM_ButtonIconSize),
+                       style()->pixelMetric(QStyle::PM_ButtonIconSize));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(kDefaultWidth, kDefaultHeight);
 }
 
+void FacetButtonWidget::ready()
+{
+    m_observed = std::make_unique<Observed>(observe());
+    m_ready = true;
+}
+
 FacetButtonWidget::~FacetButtonWidget()
 {
+    m_ready = false;
+    m_repeatTimer.stop();
     m_overTimer.stop();
     m_button->Terminate();
 }
@@ -111,6 +127,7 @@ void FacetButtonWidget::guarded(const std::function<void()>& step)
         qWarning("%s: %s", qPrintable(objectName()), qPrintable(message));
         emit handlerFailed(message);
     }
+    notifyChanges();
 }
 
 void FacetButtonWidget::ambientChanged()
@@ -157,7 +174,11 @@ void FacetButtonWidget::raise(button::ButtonEventId id, button::ButtonEventArgs&
     using button::ButtonEventId;
     switch (id) {
     case ButtonEventId::Click:
+        // Qt's order: the new checked state, the release, then the click.
+        notifyChanges();
+        endPress();
         emit Click();
+        emit clicked(isCheckable() && isChecked());
         break;
     case ButtonEventId::MouseDown:
         emit MouseDown(a.button, a.shift, a.x, a.y);
@@ -189,6 +210,7 @@ void FacetButtonWidget::raise(button::ButtonEventId id, button::ButtonEventArgs&
 void FacetButtonWidget::storedPropertyChanged(std::string_view key)
 {
     emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    notifyChanges();
 }
 
 bool FacetButtonWidget::event(QEvent* event)
@@ -243,6 +265,9 @@ void FacetButtonWidget::changeEvent(QEvent* event)
         if (m_ready && own != m_button->Enabled()) {
             guarded([this, own] { m_button->setEnabled(own); });
         }
+        if (!isEnabled()) {
+            endPress();
+        }
         break;
     }
     default:
@@ -264,6 +289,10 @@ void FacetButtonWidget::mousePressEvent(QMouseEvent* event)
         m_input->Press(code, shiftState(event->modifiers()), static_cast<float>(p.x()),
                        static_cast<float>(p.y()));
     });
+    // A left press, unless a MouseDown handler made it another.
+    if (m_button->state().LastMouseButton == 1) {
+        beginPress();
+    }
 }
 
 void FacetButtonWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -275,6 +304,9 @@ void FacetButtonWidget::mouseDoubleClickEvent(QMouseEvent* event)
     // Stands for the second press, whose release brings no click.
     m_clickButton = Qt::NoButton;
     guarded([this] { m_input->DoubleClick(); });
+    if (m_button->state().LastMouseButton == 1) {
+        beginPress();
+    }
 }
 
 void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -296,6 +328,9 @@ void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     if (click) {
         guarded([this] { m_input->Click(); });
+    }
+    if (event->button() == Qt::LeftButton) {
+        endPress();
     }
 }
 
@@ -332,6 +367,10 @@ void FacetButtonWidget::keyPressEvent(QKeyEvent* event)
 {
     const std::int16_t code = virtualKeyCode(event->key(), event->modifiers());
     guarded([&] { m_input->KeyDown(code, shiftState(event->modifiers())); });
+    // Space, unless a KeyDown handler made it another key.
+    if (m_button->state().LastKeyCode == kSpace && !event->isAutoRepeat()) {
+        beginPress();
+    }
     const QString text = event->text();
     if (!text.isEmpty()) {
         guarded([&] { m_input->KeyCharacter(static_cast<std::int16_t>(text.at(0).unicode())); });
@@ -359,6 +398,9 @@ void FacetButtonWidget::keyReleaseEvent(QKeyEvent* event)
     }
     const std::int16_t code = virtualKeyCode(event->key(), event->modifiers());
     guarded([&] { m_input->KeyUp(code, shiftState(event->modifiers())); });
+    if (event->key() == Qt::Key_Space) {
+        endPress();
+    }
 }
 
 void FacetButtonWidget::focusInEvent(QFocusEvent*)
@@ -369,6 +411,8 @@ void FacetButtonWidget::focusInEvent(QFocusEvent*)
 void FacetButtonWidget::focusOutEvent(QFocusEvent*)
 {
     guarded([this] { m_input->LostFocus(); });
+    // The look stays as the button left it; the press, for Qt, is over.
+    endPress();
 }
 
 } // namespace qtui

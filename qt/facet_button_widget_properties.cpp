@@ -20,6 +20,27 @@ QString referenceOf(const platform::PictureRef& picture)
     return picture ? fromUtf8(picture->source) : QString();
 }
 
+// The colours a new button takes.
+constexpr button::OleColor kSystemColour = 0x80000000u;
+constexpr button::OleColor kButtonFace = kSystemColour | 15;
+constexpr button::OleColor kButtonText = kSystemColour | 18;
+constexpr button::OleColor kDefaultMaskColor = 0xC0C0C0;
+
+quint32 plainColor(const QColor& color)
+{
+    return fromQColor(color);
+}
+
+QPixmap pixmapOf(const platform::PictureRef& picture)
+{
+    return picture ? QPixmap::fromImage(toQImage(*picture)) : QPixmap();
+}
+
+platform::PictureRef pictureOf(const QPixmap& pixmap)
+{
+    return pixmap.isNull() ? nullptr : pictureFromImage(pixmap.toImage(), {});
+}
+
 platform::PictureRef load(const QString& reference)
 {
     if (reference.isEmpty()) {
@@ -31,54 +52,104 @@ platform::PictureRef load(const QString& reference)
 
 } // namespace
 
-quint32 FacetButtonWidget::BackColor() const
+QColor FacetButtonWidget::BackColor() const
 {
-    return m_button->BackColor();
+    return toQColor(m_button->ToRgb(m_button->BackColor()));
 }
 
-void FacetButtonWidget::setBackColor(quint32 color)
+void FacetButtonWidget::setBackColor(const QColor& color)
 {
-    guarded([&] { m_button->setBackColor(color); });
+    setBackColor(plainColor(color));
 }
 
-quint32 FacetButtonWidget::BackOver() const
+void FacetButtonWidget::setBackColor(quint32 oleColor)
 {
-    return m_button->BackOver();
+    guarded([&] { m_button->setBackColor(oleColor); });
 }
 
-void FacetButtonWidget::setBackOver(quint32 color)
+void FacetButtonWidget::resetBackColor()
 {
-    guarded([&] { m_button->setBackOver(color); });
+    setBackColor(m_button->ToRgb(kButtonFace));
 }
 
-quint32 FacetButtonWidget::ForeColor() const
+QColor FacetButtonWidget::BackOver() const
 {
-    return m_button->ForeColor();
+    return toQColor(m_button->ToRgb(m_button->BackOver()));
 }
 
-void FacetButtonWidget::setForeColor(quint32 color)
+void FacetButtonWidget::setBackOver(const QColor& color)
 {
-    guarded([&] { m_button->setForeColor(color); });
+    setBackOver(plainColor(color));
 }
 
-quint32 FacetButtonWidget::ForeOver() const
+void FacetButtonWidget::setBackOver(quint32 oleColor)
 {
-    return m_button->ForeOver();
+    guarded([&] { m_button->setBackOver(oleColor); });
 }
 
-void FacetButtonWidget::setForeOver(quint32 color)
+void FacetButtonWidget::resetBackOver()
 {
-    guarded([&] { m_button->setForeOver(color); });
+    setBackOver(m_button->ToRgb(kButtonFace));
 }
 
-quint32 FacetButtonWidget::MaskColor() const
+QColor FacetButtonWidget::ForeColor() const
 {
-    return m_button->MaskColor();
+    return toQColor(m_button->ToRgb(m_button->ForeColor()));
 }
 
-void FacetButtonWidget::setMaskColor(quint32 color)
+void FacetButtonWidget::setForeColor(const QColor& color)
 {
-    guarded([&] { m_button->setMaskColor(color); });
+    setForeColor(plainColor(color));
+}
+
+void FacetButtonWidget::setForeColor(quint32 oleColor)
+{
+    guarded([&] { m_button->setForeColor(oleColor); });
+}
+
+void FacetButtonWidget::resetForeColor()
+{
+    setForeColor(m_button->ToRgb(kButtonText));
+}
+
+QColor FacetButtonWidget::ForeOver() const
+{
+    return toQColor(m_button->ToRgb(m_button->ForeOver()));
+}
+
+void FacetButtonWidget::setForeOver(const QColor& color)
+{
+    setForeOver(plainColor(color));
+}
+
+void FacetButtonWidget::setForeOver(quint32 oleColor)
+{
+    guarded([&] { m_button->setForeOver(oleColor); });
+}
+
+void FacetButtonWidget::resetForeOver()
+{
+    setForeOver(m_button->ToRgb(kButtonText));
+}
+
+QColor FacetButtonWidget::MaskColor() const
+{
+    return toQColor(m_button->ToRgb(m_button->MaskColor()));
+}
+
+void FacetButtonWidget::setMaskColor(const QColor& color)
+{
+    setMaskColor(plainColor(color));
+}
+
+void FacetButtonWidget::setMaskColor(quint32 oleColor)
+{
+    guarded([&] { m_button->setMaskColor(oleColor); });
+}
+
+void FacetButtonWidget::resetMaskColor()
+{
+    setMaskColor(kDefaultMaskColor);
 }
 
 FacetButtonWidget::ButtonStyle FacetButtonWidget::ButtonType() const
@@ -206,6 +277,16 @@ QString FacetButtonWidget::MouseIcon() const
     return referenceOf(m_host->icon());
 }
 
+QPixmap FacetButtonWidget::mouseIconPixmap() const
+{
+    return pixmapOf(m_host->icon());
+}
+
+void FacetButtonWidget::setMouseIcon(const QPixmap& picture)
+{
+    guarded([&] { m_button->setMouseIcon(pictureOf(picture)); });
+}
+
 void FacetButtonWidget::setMouseIcon(const QString& reference)
 {
     guarded([&] { m_button->setMouseIcon(load(reference)); });
@@ -241,6 +322,16 @@ QString FacetButtonWidget::PictureNormal() const
     return referenceOf(m_button->PictureNormal());
 }
 
+QPixmap FacetButtonWidget::pictureNormalPixmap() const
+{
+    return pixmapOf(m_button->PictureNormal());
+}
+
+void FacetButtonWidget::setPictureNormal(const QPixmap& picture)
+{
+    guarded([&] { m_button->setPictureNormal(pictureOf(picture)); });
+}
+
 void FacetButtonWidget::setPictureNormal(const QString& reference)
 {
     guarded([&] { m_button->setPictureNormal(load(reference)); });
@@ -249,6 +340,16 @@ void FacetButtonWidget::setPictureNormal(const QString& reference)
 QString FacetButtonWidget::PictureOver() const
 {
     return referenceOf(m_button->PictureOver());
+}
+
+QPixmap FacetButtonWidget::pictureOverPixmap() const
+{
+    return pixmapOf(m_button->PictureOver());
+}
+
+void FacetButtonWidget::setPictureOver(const QPixmap& picture)
+{
+    guarded([&] { m_button->setPictureOver(pictureOf(picture)); });
 }
 
 void FacetButtonWidget::setPictureOver(const QString& reference)

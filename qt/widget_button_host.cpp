@@ -197,13 +197,19 @@ void WidgetButtonHost::setEnabled(bool enabled)
 
 void WidgetButtonHost::setAccessKeys(std::string_view keys)
 {
+    const QString key = QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size()));
+    setShortcut(key.isEmpty() ? QKeySequence() : QKeySequence::mnemonic("&" + key.left(1)));
+}
+
+void WidgetButtonHost::setShortcut(const QKeySequence& key)
+{
     if (m_shortcutId != 0) {
         m_widget.releaseShortcut(m_shortcutId);
         m_shortcutId = 0;
     }
-    if (!keys.empty()) {
-        const QString key = QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size()));
-        m_shortcutId = m_widget.grabShortcut(QKeySequence::mnemonic("&" + key.left(1)));
+    m_shortcut = key;
+    if (!key.isEmpty()) {
+        m_shortcutId = m_widget.grabShortcut(key);
     }
 }
 

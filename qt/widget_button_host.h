@@ -5,6 +5,8 @@
 #include "platform/surface.h"
 #include "qt/qt_font.h"
 
+#include <QKeySequence>
+
 #include <memory>
 #include <string_view>
 
@@ -47,6 +49,10 @@ public:
     const QtFont& qtFont() const { return *m_font; }
     std::int16_t pointerShape() const { return m_pointerShape; }
     const platform::PictureRef& icon() const { return m_icon; }
+    // The access key, Alt and the letter setAccessKeys gave, or a sequence set
+    // here, which stays until the next setAccessKeys.
+    const QKeySequence& shortcut() const { return m_shortcut; }
+    void setShortcut(const QKeySequence& key);
     // Whether a shortcut event is the button's access key.
     bool isAccessKey(int shortcutId) const
     {
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<QtFont> m_font;
     std::int16_t m_pointerShape = 0;
     platform::PictureRef m_icon;
+    QKeySequence m_shortcut;
     int m_shortcutId = 0;
     bool m_captured = false;
     // The parent's pixels while held, drawn again after events were

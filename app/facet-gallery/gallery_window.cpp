@@ -174,19 +174,19 @@ QWidget* GalleryWindow::buildControls()
         });
     auto* colours = new QHBoxLayout;
     colours->addWidget(colourChoice(
-        "backColor", "Back", [](FacetButtonWidget& b) { return b.BackColor(); },
+        "backColor", "Back", [](FacetButtonWidget& b) { return b.button().BackColor(); },
         [](FacetButtonWidget& b, quint32 c) { b.setBackColor(c); }));
     colours->addWidget(colourChoice(
-        "backOver", "Back over", [](FacetButtonWidget& b) { return b.BackOver(); },
+        "backOver", "Back over", [](FacetButtonWidget& b) { return b.button().BackOver(); },
         [](FacetButtonWidget& b, quint32 c) { b.setBackOver(c); }));
     colours->addWidget(colourChoice(
-        "foreColor", "Fore", [](FacetButtonWidget& b) { return b.ForeColor(); },
+        "foreColor", "Fore", [](FacetButtonWidget& b) { return b.button().ForeColor(); },
         [](FacetButtonWidget& b, quint32 c) { b.setForeColor(c); }));
     colours->addWidget(colourChoice(
-        "foreOver", "Fore over", [](FacetButtonWidget& b) { return b.ForeOver(); },
+        "foreOver", "Fore over", [](FacetButtonWidget& b) { return b.button().ForeOver(); },
         [](FacetButtonWidget& b, quint32 c) { b.setForeOver(c); }));
     colours->addWidget(colourChoice(
-        "maskColor", "Mask", [](FacetButtonWidget& b) { return b.MaskColor(); },
+        "maskColor", "Mask", [](FacetButtonWidget& b) { return b.button().MaskColor(); },
         [](FacetButtonWidget& b, quint32 c) { b.setMaskColor(c); }));
     look->addRow("Colours", colours);
     add.toggle(

@@ -197,7 +197,8 @@ private slots:
         QTest::newRow("ColorScheme")
             << QByteArray("ColorScheme") << QVariant::fromValue(FacetButtonWidget::SchemeClassic)
             << "COLTYPE";
-        QTest::newRow("ForeColor") << QByteArray("ForeColor") << QVariant(0x0000FFu) << "FCOL";
+        QTest::newRow("ForeColor")
+            << QByteArray("ForeColor") << QVariant(QColor(Qt::red)) << "FCOL";
         QTest::newRow("SoftBevel") << QByteArray("SoftBevel") << QVariant(true) << "SOFT";
         QTest::newRow("SpecialEffect")
             << QByteArray("SpecialEffect") << QVariant::fromValue(FacetButtonWidget::EffectEngraved)

@@ -204,7 +204,7 @@ private slots:
         window->loadSelected(path);
         QVERIFY(etched->SoftBevel());
         QCOMPARE(etched->Caption(), QString("Sto&re"));
-        QCOMPARE(etched->BackColor(), 0x336699u);
+        QCOMPARE(etched->button().BackColor(), 0x336699u);
         // The switches show what was loaded.
         QVERIFY(control<QCheckBox>("softBevel")->isChecked());
         QCOMPARE(control<QLineEdit>("caption")->text(), QString("Sto&re"));
