@@ -1,0 +1,98 @@
+#include "rom/battle_moves.h"
+
+#include "rom/rom_error.h"
+
+#include <algorithm>
+
+namespace rom {
+namespace {
+
+BattleMove moveAt(std::span<const std::uint8_t> bytes, std::size_t record)
+{
+    const std::uint8_t* r = bytes.data() + record * kBattleMoveRecordBytes;
+    return {r[0],
+            r[1],
+            r[2],
+            r[3],
+            r[4],
+            r[5],
+            r[6],
+            std::int8_t(r[7]),
+            std::uint32_t(r[8]) | std::uint32_t(r[9]) << 8 | std::uint32_t(r[10]) << 16 |
+                std::uint32_t(r[11]) << 24};
+}
+
+} // namespace
+
+std::vector<BattleMove> DecodeBattleMoves(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty() || bytes.size() % kBattleMoveRecordBytes != 0) {
+        throw RomError("a battle-move table of " + std::to_string(bytes.size()) +
+                       " bytes is not whole 12-byte records");
+    }
+    std::vector<BattleMove> moves(bytes.size() / kBattleMoveRecordBytes);
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        moves[m] = moveAt(bytes, m);
+    }
+    return moves;
+}
+
+std::vector<std::uint8_t> EncodeBattleMove(const BattleMove& move)
+{
+    return {move.effect,
+            move.power,
+            move.type,
+            move.accuracy,
+            move.pp,
+            move.effectChance,
+            move.target,
+            std::uint8_t(move.priority),
+            std::uint8_t(move.flags),
+            std::uint8_t(move.flags >> 8),
+            std::uint8_t(move.flags >> 16),
+            std::uint8_t(move.flags >> 24)};
+}
+
+std::string_view MoveTypeName(std::uint8_t type)
+{
+    static constexpr std::string_view kNames[kMoveTypeCount] = {
+        "Normal", "Fighting", "Flying", "Poison", "Ground",   "Rock",    "Bug", "Ghost",  "Steel",
+        "???",    "Fire",     "Water",  "Grass",  "Electric", "Psychic", "Ice", "Dragon", "Dark",
+    };
+    return type < kMoveTypeCount ? kNames[type] : std::string_view();
+}
+
+std::optional<std::string> CheckBattleMoveBytes(std::span<const std::uint8_t> bytes,
+                                                int expectedRecords)
+{
+    if (bytes.size() != std::size_t(expectedRecords) * kBattleMoveRecordBytes) {
+        return "it holds " + std::to_string(bytes.size()) + " bytes, not " +
+               std::to_string(expectedRecords) + " records of 12";
+    }
+    if (std::any_of(bytes.begin(), bytes.begin() + kBattleMoveRecordBytes,
+                    [](std::uint8_t b) { return b != 0; })) {
+        return "move 0 is not all zeros";
+    }
+    for (std::size_t m = 1; m < std::size_t(expectedRecords); ++m) {
+        const BattleMove move = moveAt(bytes, m);
+        const std::string where = "move " + std::to_string(m);
+        if (move.type >= kMoveTypeCount) {
+            return where + " has type " + std::to_string(move.type);
+        }
+        if (move.accuracy > 100) {
+            return where + " has an accuracy of " + std::to_string(move.accuracy);
+        }
+        if (move.pp < 1 || move.pp > 40) {
+            return where + " has " + std::to_string(move.pp) + " PP";
+        }
+        if (move.priority < -7 || move.priority > 7) {
+            return where + " has priority " + std::to_string(move.priority);
+        }
+        if (move.flags > 0xFF) {
+            return where + " has flags past their byte";
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace rom

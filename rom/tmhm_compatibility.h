@@ -1,0 +1,75 @@
+#pragma once
+
+// The TM/HM compatibility table: one 64-bit little-endian mask per species, species 0 first, in
+// which bit n says the species learns machine n (TM01..TM50 are bits 0..49, HM01..HM08 bits
+// 50..57). Pure work on the table's bytes; reading and writing the file is the ROM object's.
+
+#include "rom/byte_change.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rom {
+
+inline constexpr int kTmMachines = 50;
+inline constexpr int kHmMachines = 8;
+inline constexpr int kMachineCount = kTmMachines + kHmMachines;
+// Species 0 is the placeholder; 1..411 are the species in the games' internal order.
+inline constexpr int kSpeciesCount = 412;
+inline constexpr std::int32_t kCompatibilityRecordBytes = 8;
+
+using LearnMask = std::uint64_t;
+inline constexpr LearnMask kMachineBits = (LearnMask(1) << kMachineCount) - 1;
+
+// "TM01".."TM50" for machines 0..49, "HM01".."HM08" for 50..57.
+std::string MachineLabel(int machine);
+// The machine a label names, without regard to case ("TM24", "hm3" is not one: two digits).
+std::optional<int> ParseMachineLabel(std::string_view text);
+inline bool IsHm(int machine)
+{
+    return machine >= kTmMachines && machine < kMachineCount;
+}
+
+class CompatibilityTable {
+public:
+    CompatibilityTable() = default;
+    // Throws RomError unless bytes hold whole 8-byte records.
+    static CompatibilityTable Decode(std::span<const std::uint8_t> bytes);
+    explicit CompatibilityTable(std::vector<LearnMask> masks) : m_masks(std::move(masks)) {}
+
+    int speciesCount() const { return int(m_masks.size()); }
+    const std::vector<LearnMask>& masks() const { return m_masks; }
+    LearnMask mask(int species) const { return m_masks.at(std::size_t(species)); }
+    bool learns(int species, int machine) const { return (mask(species) >> machine) & 1; }
+
+    // The species (1.., species 0 never) that learn the machine, in table order.
+    std::vector<int> learners(int machine) const;
+    // The machines the species learns, TM01 first.
+    std::vector<int> machinesOf(int species) const;
+
+    // The bytes that change when every listed species is taught (learn) or made to forget the
+    // machine; a species that already has it as asked changes nothing. Throws RomError for a
+    // species or machine outside the table.
+    std::vector<ByteChange> changesFor(int machine, std::span<const int> species, bool learn) const;
+    // The bytes that change to turn this table into wanted, which must have as many species.
+    std::vector<ByteChange> changesTo(const std::vector<LearnMask>& wanted) const;
+    // Puts changes (as made by changesFor/changesTo of this table) into the masks.
+    void apply(std::span<const ByteChange> changes);
+
+    std::vector<std::uint8_t> encode() const;
+
+private:
+    std::vector<LearnMask> m_masks;
+};
+
+// What a place must show before it is read or written as the compatibility table: whole
+// records, as many as expected, species 0 learning nothing, and no bit above HM08 in any mask.
+// Returns the first failure in words; nullopt when the bytes pass.
+std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t> bytes,
+                                                   int expectedSpecies = kSpeciesCount);
+
+} // namespace rom
