@@ -1,5 +1,6 @@
 #include "rom/demo_rom.h"
 
+#include "rom/demo_learner_tables.h"
 #include "rom/game_text.h"
 #include "rom/hex_functions.h"
 #include "rom/move_table.h"
@@ -89,6 +90,9 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     for (std::size_t i = 0; i < DemoTmMoves().size(); ++i) {
         image[tmBegin + 2 * i] = std::uint8_t(DemoTmMoves()[i] & 0xFF);
         image[tmBegin + 2 * i + 1] = std::uint8_t(DemoTmMoves()[i] >> 8);
+    }
+    if (layout.learnerTables) {
+        PlaceDemoLearnerTables(image, layout);
     }
     return image;
 }

@@ -21,6 +21,9 @@ struct DemoRomLayout {
     std::int32_t nameOffset = 2388129;
     // Offset of the TM01 entry; HM01..HM08 follow TM50.
     std::int32_t tmOffset = 4565004;
+    // Species names, the TM/HM compatibility table, the battle moves and the HM move list, at the
+    // places rom/demo_learner_tables.h gives.
+    bool learnerTables = true;
 };
 
 // The 354 move names, element k naming move k + 1.

@@ -1,0 +1,262 @@
+#include "rom/demo_learner_tables.h"
+
+#include "rom/hm_moves.h"
+#include "rom/move_table.h"
+#include "rom/rom_error.h"
+#include "rom/species_names.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace rom {
+namespace {
+
+constexpr std::int32_t kGbaAddress = 0x08000000;
+constexpr std::int32_t kSpeciesNamesHeaderSlot = 0x144;
+
+struct KnownVersion {
+    std::string_view code;
+    int revision;
+    std::int32_t compatibility;
+    // 0 where the slot is not known.
+    std::int32_t compatibilityPointerSlot;
+};
+
+// The compatibility table's place and the slot of the game's pointer to it, per version, as our
+// data files give them.
+constexpr KnownVersion kKnownVersions[] = {
+    {"AXVE", 0, 0x1FD0F0, 0x0403B0}, {"AXVE", 1, 0x1FD108, 0x0403D0},
+    {"AXVE", 2, 0x1FD108, 0},        {"AXPE", 0, 0x1FD080, 0x0403B0},
+    {"AXPE", 1, 0x1FD098, 0x0403D0}, {"AXPE", 2, 0x1FD098, 0},
+    {"BPEE", 0, 0x31E898, 0x06E048}, {"BPRE", 0, 0x252BC8, 0x043C68},
+    {"BPGE", 0, 0x252BA4, 0x043C68}, {"BPRE", 1, 0x252C38, 0x043C7C},
+    {"BPGE", 1, 0x252C14, 0x043C7C}, {"AXVF", 0, 0x20553C, 0},
+    {"AXVF", 1, 0x20553C, 0},        {"AXPF", 0, 0x2054CC, 0},
+    {"AXPF", 1, 0x2054CC, 0},        {"BPEF", 0, 0x326408, 0},
+    {"AXVD", 0, 0x20A0C0, 0},        {"AXVD", 1, 0x20A0C0, 0},
+    {"AXPD", 0, 0x20A054, 0},        {"AXPD", 1, 0x20A054, 0},
+    {"BPED", 0, 0x333258, 0},        {"AXVS", 0, 0x201E6C, 0},
+    {"AXVS", 1, 0x201E6C, 0},        {"AXPS", 0, 0x201DFC, 0},
+    {"AXPS", 1, 0x201DFC, 0},        {"BPES", 0, 0x324B54, 0},
+    {"AXVI", 0, 0x1FEDC8, 0},        {"AXVI", 1, 0x1FEDC8, 0},
+    {"AXPI", 0, 0x1FED58, 0},        {"AXPI", 1, 0x1FED58, 0},
+    {"BPEI", 0, 0x31E298, 0},        {"BPRF", 0, 0x24D018, 0},
+    {"BPGF", 0, 0x24CFF4, 0},        {"BPRD", 0, 0x252AEC, 0},
+    {"BPGD", 0, 0x252AC8, 0},        {"BPRS", 0, 0x24E390, 0},
+    {"BPGS", 0, 0x24E36C, 0},        {"BPRI", 0, 0x24BCA8, 0x043B54},
+    {"BPGI", 0, 0x24BC84, 0},        {"AXVJ", 0, 0x1CEEA4, 0},
+    {"AXPJ", 0, 0x1CEE34, 0},        {"BPEJ", 0, 0x2EF220, 0},
+    {"BPET", 0, 0x2EF220, 0},        {"BPRJ", 0, 0x20F5D0, 0},
+    {"BPRJ", 1, 0x20ADE8, 0},        {"BPGJ", 0, 0x20F5AC, 0},
+};
+
+struct MachineMove {
+    std::uint16_t move;
+    std::uint8_t type;
+    std::uint8_t power;
+};
+
+// The type and power of the machines' moves in the games.
+constexpr MachineMove kMachineMoves[] = {
+    {264, 1, 150}, {337, 16, 80},  {352, 11, 60}, {347, 14, 0},  {46, 0, 0},    {92, 3, 0},
+    {258, 15, 0},  {339, 1, 0},    {331, 12, 10}, {237, 0, 1},   {241, 10, 0},  {269, 17, 0},
+    {58, 15, 95},  {59, 15, 120},  {63, 0, 150},  {113, 14, 0},  {182, 0, 0},   {240, 11, 0},
+    {202, 12, 60}, {219, 0, 0},    {218, 0, 1},   {76, 12, 120}, {231, 8, 100}, {85, 13, 95},
+    {87, 13, 120}, {89, 4, 100},   {216, 0, 1},   {91, 4, 60},   {94, 14, 90},  {247, 7, 80},
+    {280, 1, 75},  {104, 0, 0},    {115, 14, 0},  {351, 13, 60}, {53, 10, 95},  {188, 3, 90},
+    {201, 5, 0},   {126, 10, 120}, {317, 5, 50},  {332, 2, 60},  {259, 17, 0},  {263, 0, 70},
+    {290, 0, 70},  {156, 14, 0},   {213, 0, 0},   {168, 17, 40}, {211, 8, 70},  {285, 14, 0},
+    {289, 17, 0},  {315, 10, 140}, {15, 0, 50},   {19, 2, 70},   {57, 11, 95},  {70, 0, 80},
+    {148, 0, 0},   {249, 1, 20},   {127, 11, 80}, {291, 11, 60},
+};
+
+struct Span {
+    std::int64_t begin;
+    std::int64_t end;
+    const char* what;
+};
+
+std::int32_t aligned4(std::int64_t offset)
+{
+    return std::int32_t((offset + 3) / 4 * 4);
+}
+
+void putPointer(std::vector<std::uint8_t>& image, std::int32_t slot, std::int32_t offset)
+{
+    const std::uint32_t address = std::uint32_t(kGbaAddress + offset);
+    for (int i = 0; i < 4; ++i) {
+        image[std::size_t(slot + i)] = std::uint8_t(address >> (8 * i));
+    }
+}
+
+} // namespace
+
+DemoLearnerPlaces LearnerPlacesOf(const DemoRomLayout& layout)
+{
+    DemoLearnerPlaces places;
+    const std::int64_t namesRecord0 = std::int64_t(layout.nameOffset) - kRecordLength;
+    places.speciesNames =
+        std::int32_t(namesRecord0 - std::int64_t(kSpeciesCount) * kSpeciesNameBytes);
+    const std::int64_t tmEnd = std::int64_t(layout.tmOffset) + 2 * kMachineCount;
+    const auto known = std::find_if(
+        std::begin(kKnownVersions), std::end(kKnownVersions), [&](const KnownVersion& v) {
+            return v.code == layout.gameCode && v.revision == layout.revision;
+        });
+    if (known != std::end(kKnownVersions)) {
+        places.compatibility = known->compatibility;
+        if (known->compatibilityPointerSlot != 0) {
+            places.compatibilityPointerSlot = known->compatibilityPointerSlot;
+        }
+    } else {
+        places.compatibility = aligned4(tmEnd + 0x100);
+    }
+    // The battle moves lie a little before the compatibility table in the games.
+    places.battleMoves = places.compatibility - 0x2000;
+    if (HasHmMoveList(layout.gameCode)) {
+        places.hmMoveList = aligned4(tmEnd + 0x40);
+    }
+    if (layout.gameCode.starts_with("BPR") || layout.gameCode.starts_with("BPG") ||
+        layout.gameCode.starts_with("BPE")) {
+        places.speciesNamesPointerSlot = kSpeciesNamesHeaderSlot;
+    }
+    if (places.speciesNames < 0x200 || places.battleMoves < 0x200 ||
+        std::int64_t(places.compatibility) + kSpeciesCount * kCompatibilityRecordBytes >
+            kDemoRomSize) {
+        throw RomError("the species, compatibility and battle-move tables for the move names at " +
+                       std::to_string(layout.nameOffset) + " do not fit a 16 MiB image");
+    }
+    return places;
+}
+
+const std::vector<LearnMask>& DemoCompatibility()
+{
+    static const std::vector<LearnMask> masks = [] {
+        std::vector<LearnMask> m(kSpeciesCount, 0);
+        for (int s = 1; s < kSpeciesCount; ++s) {
+            if (s >= 252 && s <= 276) {
+                continue;
+            }
+            for (int machine = 0; machine < kMachineCount; ++machine) {
+                if ((s * 31 + machine * 17) % 7 < 3) {
+                    m[std::size_t(s)] |= LearnMask(1) << machine;
+                }
+            }
+        }
+        // Pikachu learns Thunderbolt (TM24) and not Flamethrower (TM35), as in the games.
+        m[25] = (m[25] | LearnMask(1) << 23) & ~(LearnMask(1) << 34);
+        return m;
+    }();
+    return masks;
+}
+
+const std::vector<BattleMove>& DemoBattleMoves()
+{
+    static const std::vector<BattleMove> moves = [] {
+        std::vector<BattleMove> m(kBattleMoveRecords);
+        for (int n = 1; n < kBattleMoveRecords; ++n) {
+            BattleMove& move = m[std::size_t(n)];
+            move.type = std::uint8_t((n * 5) % kMoveTypeCount == 9 ? 0 : (n * 5) % kMoveTypeCount);
+            move.power = std::uint8_t(n % 4 == 0 ? 0 : 20 + (n * 13) % 100);
+            move.accuracy = 100;
+            move.pp = std::uint8_t(5 + (n % 7) * 5);
+            move.flags = std::uint32_t(n % 2);
+        }
+        for (const MachineMove& machine : kMachineMoves) {
+            m[machine.move].type = machine.type;
+            m[machine.move].power = machine.power;
+        }
+        return m;
+    }();
+    return moves;
+}
+
+std::vector<std::uint8_t> EncodeDemoSpeciesName(const std::string& name)
+{
+    static constexpr std::pair<std::string_view, std::uint8_t> kSigns[] = {
+        {" ", 0x00}, {"?", 0xAC},      {".", 0xAD},      {"-", 0xAE},
+        {"'", 0xB4}, {"\u2642", 0xB5}, {"\u2640", 0xB6},
+    };
+    std::vector<std::uint8_t> bytes;
+    std::string_view rest = name;
+    while (!rest.empty()) {
+        const char c = rest.front();
+        if (c >= 'A' && c <= 'Z') {
+            bytes.push_back(std::uint8_t(0xBB + (c - 'A')));
+            rest.remove_prefix(1);
+        } else if (c >= '0' && c <= '9') {
+            bytes.push_back(std::uint8_t(0xA1 + (c - '0')));
+            rest.remove_prefix(1);
+        } else {
+            const auto sign =
+                std::find_if(std::begin(kSigns), std::end(kSigns),
+                             [&](const auto& s) { return rest.starts_with(s.first); });
+            if (sign == std::end(kSigns)) {
+                throw RomError("'" + name + "' holds a character the demo cannot encode");
+            }
+            bytes.push_back(sign->second);
+            rest.remove_prefix(sign->first.size());
+        }
+    }
+    return bytes;
+}
+
+void PlaceDemoLearnerTables(std::vector<std::uint8_t>& image, const DemoRomLayout& layout)
+{
+    const DemoLearnerPlaces places = LearnerPlacesOf(layout);
+    const std::int64_t namesBegin = std::int64_t(layout.nameOffset) - kRecordLength;
+    std::vector<Span> spans = {
+        {namesBegin, namesBegin + std::int64_t(DemoMoveNames().size() + 1) * kRecordLength,
+         "the move names"},
+        {layout.tmOffset, std::int64_t(layout.tmOffset) + 2 * kMachineCount, "the TM/HM list"},
+        {places.speciesNames, std::int64_t(places.speciesNames) + kSpeciesCount * kSpeciesNameBytes,
+         "the species names"},
+        {places.compatibility,
+         std::int64_t(places.compatibility) + kSpeciesCount * kCompatibilityRecordBytes,
+         "the compatibility table"},
+        {places.battleMoves,
+         std::int64_t(places.battleMoves) + kBattleMoveRecords * kBattleMoveRecordBytes,
+         "the battle moves"},
+    };
+    if (places.hmMoveList) {
+        spans.push_back(
+            {*places.hmMoveList, *places.hmMoveList + kHmMoveListBytes, "the HM move list"});
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        for (std::size_t j = i + 1; j < spans.size(); ++j) {
+            if (spans[i].begin < spans[j].end && spans[j].begin < spans[i].end) {
+                throw RomError(std::string(spans[i].what) + " and " + spans[j].what +
+                               " of the demo layout overlap");
+            }
+        }
+    }
+
+    for (std::size_t s = 0; s < DemoSpeciesNames().size(); ++s) {
+        std::vector<std::uint8_t> record = EncodeDemoSpeciesName(DemoSpeciesNames()[s]);
+        record.push_back(0xFF);
+        record.resize(kSpeciesNameBytes, 0x00);
+        std::copy(record.begin(), record.end(),
+                  image.begin() + places.speciesNames + std::int64_t(s) * kSpeciesNameBytes);
+    }
+    const std::vector<std::uint8_t> masks = CompatibilityTable(DemoCompatibility()).encode();
+    std::copy(masks.begin(), masks.end(), image.begin() + places.compatibility);
+    for (std::size_t m = 0; m < DemoBattleMoves().size(); ++m) {
+        const std::vector<std::uint8_t> record = EncodeBattleMove(DemoBattleMoves()[m]);
+        std::copy(record.begin(), record.end(),
+                  image.begin() + places.battleMoves + std::int64_t(m) * kBattleMoveRecordBytes);
+    }
+    if (places.hmMoveList) {
+        const std::vector<std::uint16_t>& machines = DemoTmMoves();
+        const std::vector<std::uint8_t> list =
+            EncodeHmMoveList(std::span(machines).subspan(kTmMachines, kHmMachines));
+        std::copy(list.begin(), list.end(), image.begin() + *places.hmMoveList);
+    }
+    if (places.compatibilityPointerSlot) {
+        putPointer(image, *places.compatibilityPointerSlot, places.compatibility);
+    }
+    if (places.speciesNamesPointerSlot) {
+        putPointer(image, *places.speciesNamesPointerSlot, places.speciesNames);
+    }
+}
+
+} // namespace rom
