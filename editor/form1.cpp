@@ -47,7 +47,7 @@ void Form1::showStartState()
     m_view.setCaption(kCaption);
 }
 
-void Form1::cmdOpen_Click()
+bool Form1::cmdOpen_Click()
 {
     std::filesystem::path chosen;
     try {
@@ -55,12 +55,12 @@ void Form1::cmdOpen_Click()
         chosen = m_view.showOpenDialog(kRomFilter, kOpenTitle);
     } catch (const std::exception& failure) {
         showFailure(kLoadFailure, reasonFor(failure));
-        return;
+        return false;
     } catch (...) {
         showFailure(kLoadFailure, "an unexpected failure");
-        return;
+        return false;
     }
-    openRom(chosen);
+    return openRom(chosen);
 }
 
 bool Form1::openRom(const std::filesystem::path& path)

@@ -26,8 +26,9 @@ public:
     // disabled, the caption "Quillane Professional".
     void showStartState();
 
-    // cmdOpen's Click: choose a ROM in the open-file dialog and open it with openRom.
-    void cmdOpen_Click();
+    // cmdOpen's Click: choose a ROM in the open-file dialog and open it with openRom. Returns
+    // whether a ROM was opened, as openRom does.
+    bool cmdOpen_Click();
     // Everything cmdOpen_Click does after its dialog, for a ROM chosen another way (the command
     // line, a drop, a recent file). An empty path acts as a cancelled dialog. Returns whether the
     // ROM was identified and its moves listed; a failure has shown the load failure message.

@@ -357,5 +357,19 @@ TEST_F(EditorTest, OpenRomWithAnEmptyPathActsAsACancelledDialog)
     EXPECT_THAT(m_view.messages(), IsEmpty());
 }
 
+TEST_F(EditorTest, TheOpenActionSaysWhetherItOpenedARom)
+{
+    const auto unknown = makeRom("unknown.gba", {"QDMO", 0, kNameOffset, kTmOffset});
+    const auto demo = makeRom("demo.gba");
+    m_view.answerDialog({});
+    m_view.answerDialog(unknown);
+    m_view.answerDialog(demo);
+
+    EXPECT_FALSE(m_form.cmdOpen_Click());
+    EXPECT_FALSE(m_form.cmdOpen_Click());
+    EXPECT_TRUE(m_form.cmdOpen_Click());
+    EXPECT_EQ(m_form.romPath(), demo);
+}
+
 } // namespace
 } // namespace editor::testing
