@@ -37,14 +37,45 @@ QString SnapshotFileName(int style)
     return QString("style-%1-%2.png").arg(style, 2, 10, QChar('0')).arg(name);
 }
 
-QBrush CheckerBrush()
+QBrush CheckerBrush(bool dark)
 {
+    const QColor light = dark ? QColor(52, 66, 52) : QColor(200, 214, 200);
+    const QColor deep = dark ? QColor(36, 50, 36) : QColor(170, 196, 170);
     QPixmap tile(16, 16);
-    tile.fill(QColor(200, 214, 200));
+    tile.fill(light);
     QPainter p(&tile);
-    p.fillRect(0, 0, 8, 8, QColor(170, 196, 170));
-    p.fillRect(8, 8, 8, 8, QColor(170, 196, 170));
+    p.fillRect(0, 0, 8, 8, deep);
+    p.fillRect(8, 8, 8, 8, deep);
     return QBrush(tile);
+}
+
+QPalette DarkPalette()
+{
+    const QColor window(45, 45, 48);
+    const QColor text(230, 230, 230);
+    QPalette palette(window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(30, 30, 32));
+    palette.setColor(QPalette::AlternateBase, QColor(40, 40, 43));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(58, 58, 64));
+    palette.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    palette.setColor(QPalette::Light, QColor(90, 90, 98));
+    palette.setColor(QPalette::Midlight, QColor(74, 74, 80));
+    palette.setColor(QPalette::Mid, QColor(48, 48, 52));
+    palette.setColor(QPalette::Dark, QColor(32, 32, 36));
+    palette.setColor(QPalette::Shadow, QColor(8, 8, 8));
+    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(58, 58, 64));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    palette.setColor(QPalette::Link, QColor(110, 170, 240));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    }
+    return palette;
 }
 
 void ApplyGalleryLook(qtui::FacetButtonWidget& widget, const GalleryPictureLoader& pictures)

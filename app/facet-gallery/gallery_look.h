@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QPalette>
 #include <QString>
 
 namespace qtui {
@@ -20,9 +21,12 @@ QString StyleName(int style);
 // "style-03-rounded-gradient.png"
 QString SnapshotFileName(int style);
 
-// A light green checkerboard for the buttons' parent, so that the
-// see-through style shows what it sees through.
-QBrush CheckerBrush();
+// A green checkerboard for the buttons' parent, so that the see-through
+// style shows what it sees through; light, or dark for the dark palette.
+QBrush CheckerBrush(bool dark = false);
+
+// The palette of a dark desktop, for the gallery's light/dark switch.
+QPalette DarkPalette();
 
 // The look the gallery starts with: the custom scheme with a warm face that
 // turns blue under the pointer, the disc left of "&Save".

@@ -6,6 +6,7 @@
 #include "platform/stored_data.h"
 #include "qt/facet_button_widget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -106,7 +107,8 @@ private:
 
 } // namespace
 
-GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
+GalleryWindow::GalleryWindow(QWidget* parent)
+    : QWidget(parent), m_lightPalette(QApplication::palette())
 {
     setWindowTitle("FacetButton gallery");
     auto* top = new QHBoxLayout;
@@ -116,6 +118,33 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addWidget(buildLog(), 1);
     select(m_buttons.value(2));
+}
+
+GalleryWindow::~GalleryWindow()
+{
+    // The palette is the application's: leave it as the gallery found it.
+    if (m_dark) {
+        QApplication::setPalette(m_lightPalette);
+    }
+}
+
+void GalleryWindow::setDark(bool dark)
+{
+    m_dark = dark;
+    QApplication::setPalette(dark ? DarkPalette() : m_lightPalette);
+    QPalette wall = m_wall->palette();
+    wall.setBrush(QPalette::Window, CheckerBrush(dark));
+    m_wall->setPalette(wall);
+    const QSignalBlocker quiet(m_paletteChoice);
+    m_paletteChoice->setCurrentIndex(dark ? 1 : 0);
+}
+
+void GalleryWindow::setColorSchemeOfAll(int scheme)
+{
+    forEach([scheme](FacetButtonWidget& b) {
+        b.setColorScheme(static_cast<FacetButtonWidget::Scheme>(scheme));
+    });
+    showSettingsOf(*m_selected);
 }
 
 void GalleryWindow::showEvent(QShowEvent* event)
@@ -135,6 +164,7 @@ void GalleryWindow::showEvent(QShowEvent* event)
 QWidget* GalleryWindow::buildWall()
 {
     auto* wall = new QWidget;
+    m_wall = wall;
     wall->setObjectName("styleWall");
     wall->setAutoFillBackground(true);
     QPalette palette = wall->palette();
@@ -166,6 +196,13 @@ QWidget* GalleryWindow::buildControls()
     auto* look = new QFormLayout(lookBox);
     ControlAdder add(look, m_refreshers,
                      [this](const std::function<void(FacetButtonWidget&)>& c) { forEach(c); });
+    m_paletteChoice = new QComboBox;
+    m_paletteChoice->setObjectName("palette");
+    m_paletteChoice->addItems({"Light", "Dark"});
+    m_paletteChoice->setToolTip("The desktop's palette; the system and parent schemes follow it");
+    connect(m_paletteChoice, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setDark(index == 1); });
+    look->addRow("Palette", m_paletteChoice);
     add.choice(
         "colorScheme", "Colour scheme", {"1 System", "2 Custom", "3 Classic", "4 Parent"},
         {1, 2, 3, 4}, [](FacetButtonWidget& b) { return b.ColorScheme(); },

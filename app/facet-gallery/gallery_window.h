@@ -3,6 +3,7 @@
 #include "app/facet-gallery/gallery_pictures.h"
 
 #include <QList>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,14 @@ public:
 
     QPlainTextEdit* eventLog() const { return m_log; }
 
+    // Light or dark application palette. Buttons of the system and parent
+    // schemes take their colours from it; the others keep their own.
+    void setDark(bool dark);
+    bool isDark() const { return m_dark; }
+    // Sets every button's colour scheme, as the switch does.
+    void setColorSchemeOfAll(int scheme);
+    ~GalleryWindow() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -67,6 +76,10 @@ private:
     QPlainTextEdit* m_log = nullptr;
     QCheckBox* m_logMoves = nullptr;
     QList<std::function<void(qtui::FacetButtonWidget&)>> m_refreshers;
+    QWidget* m_wall = nullptr;
+    QComboBox* m_paletteChoice = nullptr;
+    QPalette m_lightPalette;
+    bool m_dark = false;
 };
 
 } // namespace facet_gallery

@@ -3,7 +3,9 @@
 #include "app/facet-gallery/snapshot.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
+#include "qt/qt_conversions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -239,6 +241,43 @@ private slots:
         QCOMPARE(oval.width(), 10 + cells * (facet_gallery::kButtonWidth + 10));
         // The oval's corners show the sheet, not the button's face.
         QCOMPARE(oval.pixelColor(10, 10), QColor(236, 233, 216));
+    }
+
+    // The palette switch: every style drawn in the system scheme takes the dark palette, and
+    // is drawn as before once the switch is back on light.
+    void paletteSwitchShowsEveryStyleLightAndDark()
+    {
+        window->setColorSchemeOfAll(1);
+        QCOMPARE(control<QComboBox>("colorScheme")->currentIndex(), 0);
+        QList<QImage> light;
+        for (FacetButtonWidget* b : window->buttons()) {
+            light.append(b->image());
+        }
+        const QColor lightFace = QApplication::palette().color(QPalette::Button);
+
+        control<QComboBox>("palette")->setCurrentIndex(1);
+        QVERIFY(window->isDark());
+        const QColor darkFace = facet_gallery::DarkPalette().color(QPalette::Button);
+        QCOMPARE(QApplication::palette().color(QPalette::Button), darkFace);
+        for (int i = 0; i < window->buttons().size(); ++i) {
+            FacetButtonWidget& b = *window->buttons()[i];
+            QCOMPARE(qtui::toQColor(b.button().state().FaceColor), darkFace);
+            QVERIFY2(b.image() != light[i], qPrintable(facet_gallery::StyleName(i + 1)));
+        }
+
+        control<QComboBox>("palette")->setCurrentIndex(0);
+        QCOMPARE(QApplication::palette().color(QPalette::Button), lightFace);
+        for (int i = 0; i < window->buttons().size(); ++i) {
+            QCOMPARE(window->buttons()[i]->image(), light[i]);
+        }
+    }
+
+    void aDarkGalleryLeavesTheLightPaletteBehind()
+    {
+        const QColor lightFace = QApplication::palette().color(QPalette::Button);
+        window->setDark(true);
+        window.reset();
+        QCOMPARE(QApplication::palette().color(QPalette::Button), lightFace);
     }
 };
 
