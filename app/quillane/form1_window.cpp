@@ -107,12 +107,10 @@ void Form1Window::build(const StoredData& data)
     setObjectName("Form1");
     const PropertyStore& form = section(data, "Form1");
     setFont(QtFont::toQFont(form.readFont("font", platform::FontDescription{})));
-    setFixedSize(pixelsOfTwips(required(form, "clientwidth")),
-                 pixelsOfTwips(required(form, "clientheight")));
-    // Nothing moves when the size changes, so there is nothing to maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    m_defaultSize = QSize(pixelsOfTwips(required(form, "clientwidth")),
+                          pixelsOfTwips(required(form, "clientheight")));
+    setMinimumSize(m_defaultSize);
+    resize(m_defaultSize);
     const QImage icon = maskedPicture(form, "icon");
     if (!icon.isNull()) {
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
@@ -122,14 +120,14 @@ void Form1Window::build(const StoredData& data)
         const PropertyStore& store = section(data, name);
         auto* box = new FrameBox(fromUtf8(store.readText("caption", "")), this);
         box->setObjectName(name);
-        box->setGeometry(placeOf(store));
+        anchor(box, store, placeOf(store));
         return box;
     };
     const auto list = [&](const char* name, FrameBox* container) {
         const PropertyStore& store = section(data, name);
         auto* box = new ListBox(pixelsOfTwips(required(store, "itemheight")), container);
         box->setObjectName(name);
-        box->setGeometry(placeOf(store));
+        anchor(box, store, placeOf(store));
         return box;
     };
     m_frame2 = frame("Frame2");
@@ -141,7 +139,7 @@ void Form1Window::build(const StoredData& data)
     m_cmdAdd = makeButton(data, "cmdAdd");
 
     connect(m_list1, &ListBox::userSelected, this, [this] { m_form.List1_Click(); });
-    connect(m_cmdOpen, &FacetButtonWidget::Click, this, [this] { m_form.cmdOpen_Click(); });
+    connect(m_cmdOpen, &FacetButtonWidget::Click, this, &Form1Window::open);
     connect(m_cmdSave, &FacetButtonWidget::Click, this, [this] { m_form.cmdSave_Click(); });
     connect(m_cmdAdd, &FacetButtonWidget::Click, this, &Form1Window::fillFromHiddenButton);
 
@@ -153,10 +151,10 @@ FacetButtonWidget* Form1Window::makeButton(const StoredData& data, const char* n
 {
     const PropertyStore& store = section(data, name);
     auto* button = new FacetButtonWidget(name, store, this);
-    button->setGeometry(pixelsOfTwips(required(store, "left")),
-                        pixelsOfTwips(required(store, "top")),
-                        pixelsOfHimetric(required(store, "_extentx")),
-                        pixelsOfHimetric(required(store, "_extenty")));
+    anchor(button, store,
+           QRect(pixelsOfTwips(required(store, "left")), pixelsOfTwips(required(store, "top")),
+                 pixelsOfHimetric(required(store, "_extentx")),
+                 pixelsOfHimetric(required(store, "_extenty"))));
     button->setVisible(store.readBool("visible", true));
     return button;
 }
@@ -194,6 +192,95 @@ void Form1Window::fillFromHiddenButton()
     } catch (const std::exception& failure) {
         showMessage({"An Error occured while trying to load your ROM, please try a Cleaner ROM.",
                      "Quillane Pro", editor::MessageIcon::Critical, failure.what()});
+    }
+}
+
+void Form1Window::anchor(QWidget* widget, const PropertyStore& store, QRect place)
+{
+    widget->setGeometry(place);
+    Qt::Edges edges;
+    const QString text = fromUtf8(store.readText("anchor", "top,left"));
+    for (const QString& word : text.split(',')) {
+        const QString edge = word.trimmed().toLower();
+        if (edge == "left") {
+            edges |= Qt::LeftEdge;
+        } else if (edge == "top") {
+            edges |= Qt::TopEdge;
+        } else if (edge == "right") {
+            edges |= Qt::RightEdge;
+        } else if (edge == "bottom") {
+            edges |= Qt::BottomEdge;
+        } else {
+            throw platform::StoreError("anchor", 0,
+                                       "\"" + word.toStdString() +
+                                           "\" is not an edge (left, top, right, bottom)");
+        }
+    }
+    m_anchored.push_back({widget, place, edges});
+}
+
+void Form1Window::placeAnchored()
+{
+    for (const Anchored& control : m_anchored) {
+        const QWidget* container = control.widget->parentWidget();
+        QSize stored = m_defaultSize;
+        for (const Anchored& other : m_anchored) {
+            if (other.widget == container) {
+                stored = other.place.size();
+            }
+        }
+        const int dx = container->width() - stored.width();
+        const int dy = container->height() - stored.height();
+        QRect place = control.place;
+        const auto follow = [](Qt::Edges edges, Qt::Edge low, Qt::Edge high, int& start,
+                               int& length, int growth) {
+            if (edges.testFlag(high)) {
+                if (edges.testFlag(low)) {
+                    length += growth;
+                } else {
+                    start += growth;
+                }
+            }
+        };
+        int x = place.x();
+        int y = place.y();
+        int width = place.width();
+        int height = place.height();
+        follow(control.edges, Qt::LeftEdge, Qt::RightEdge, x, width, dx);
+        follow(control.edges, Qt::TopEdge, Qt::BottomEdge, y, height, dy);
+        control.widget->setGeometry(x, y, width, height);
+    }
+}
+
+void Form1Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAnchored();
+}
+
+void Form1Window::open()
+{
+    opened(m_form.cmdOpen_Click());
+}
+
+bool Form1Window::openRom(const QString& path)
+{
+    const bool success = m_form.openRom(QFile::encodeName(path).toStdString());
+    opened(success);
+    return success;
+}
+
+void Form1Window::opened(bool success)
+{
+    if (success) {
+        emit romOpened(QFile::decodeName(m_form.romPath().c_str()));
+    }
+}
+
+void Form1Window::save()
+{
+    if (m_cmdSave->Enabled()) {
+        m_form.cmdSave_Click();
     }
 }
 
@@ -235,6 +322,7 @@ void Form1Window::setListEnabled(EditorList list, bool enabled)
 void Form1Window::setSaveEnabled(bool enabled)
 {
     m_cmdSave->setButtonEnabled(enabled);
+    emit saveEnabledChanged(enabled);
 }
 
 void Form1Window::setCaption(std::string_view caption)

@@ -3,13 +3,16 @@
 #include "editor/editor_view.h"
 #include "editor/form1.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <filesystem>
+#include <vector>
 
 namespace platform {
+class PropertyStore;
 class StoredData;
-}
+} // namespace platform
 
 namespace qtui {
 
@@ -21,6 +24,12 @@ class WindowDialogs;
 // The editor window: the TM list, the move list, Save and Open, built from the window's stored
 // data, and the EditorView that editor::Form1's actions work on. Its load replaces the stored
 // icon with Image1's picture.
+//
+// It opens at its stored client size, with every control in its stored place, and cannot be made
+// smaller. Made larger, each control follows the edges of its container that its stored "anchor"
+// names: anchored to both left and right (or top and bottom) it grows with the container, to
+// right (or bottom) alone it moves with that edge. Set inside another window (the program's main
+// window with its menu bar), it is that window's client area.
 class Form1Window : public QWidget, public editor::EditorView {
     Q_OBJECT
 
@@ -34,6 +43,9 @@ public:
     ~Form1Window() override;
 
     editor::Form1& form() { return m_form; }
+    // The stored client size, the size it opens at and its smallest size.
+    QSize defaultSize() const { return m_defaultSize; }
+    QSize sizeHint() const override { return m_defaultSize; }
     FrameBox* frame1() const { return m_frame1; }
     FrameBox* frame2() const { return m_frame2; }
     ListBox* list1() const { return m_list1; }
@@ -54,13 +66,40 @@ public:
     void showMessage(const editor::EditorMessage& message) override;
     std::filesystem::path applicationFolder() const override;
 
+    // The open action with its dialog, as cmdOpen's Click runs it.
+    void open();
+    // The open action without its dialog, for a ROM named on the command line, dropped or chosen
+    // from the recent files. Returns whether it opened.
+    bool openRom(const QString& path);
+    // cmdSave's Click, when Save is enabled.
+    void save();
+
+signals:
+    // An open (by any way) identified the ROM at path and listed its moves.
+    void romOpened(const QString& path);
+    // cmdSave was enabled or disabled.
+    void saveEnabledChanged(bool enabled);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // A control's stored place and the container edges it follows.
+    struct Anchored {
+        QWidget* widget;
+        QRect place;
+        Qt::Edges edges;
+    };
+
     void build(const platform::StoredData& data);
     FacetButtonWidget* makeButton(const platform::StoredData& data, const char* name);
     void setTabOrder(const platform::StoredData& data);
     void load(const platform::StoredData& data);
     void fillFromHiddenButton();
     ListBox* listBox(editor::EditorList list) const;
+    void anchor(QWidget* widget, const platform::PropertyStore& store, QRect place);
+    void placeAnchored();
+    void opened(bool success);
 
     WindowDialogs& m_dialogs;
     std::filesystem::path m_applicationFolder;
@@ -72,6 +111,9 @@ private:
     FacetButtonWidget* m_cmdSave = nullptr;
     FacetButtonWidget* m_cmdOpen = nullptr;
     FacetButtonWidget* m_cmdAdd = nullptr;
+    QSize m_defaultSize;
+    // Containers before the controls they hold.
+    std::vector<Anchored> m_anchored;
 };
 
 } // namespace qtui

@@ -1,6 +1,10 @@
 #include "app/quillane/modal_dialogs.h"
 
+#include "app/quillane/program_settings.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace qtui {
 namespace {
@@ -12,18 +16,42 @@ QString fromUtf8(const std::string& text)
 
 } // namespace
 
+ModalDialogs::ModalDialogs(QSettings* settings) : m_settings(settings)
+{
+}
+
+QString ModalDialogs::startFolder() const
+{
+    const QString folder = m_settings != nullptr
+                               ? m_settings->value(quillane::kLastFolderKey).toString()
+                               : m_lastFolder;
+    // A folder removed since falls back to the working folder rather than an empty listing.
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void ModalDialogs::setStartFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (m_settings != nullptr) {
+        m_settings->setValue(quillane::kLastFolderKey, clean);
+    } else {
+        m_lastFolder = clean;
+    }
+}
+
 QString ModalDialogs::openFile(QWidget* parent, const QStringList& nameFilters,
                                const QString& title)
 {
     const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(parent, nameFilters, title);
-    if (!m_lastFolder.isEmpty()) {
-        dialog->setDirectory(m_lastFolder);
+    const QString folder = startFolder();
+    if (!folder.isEmpty()) {
+        dialog->setDirectory(folder);
     }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};
     }
     const QString chosen = dialog->selectedFiles().first();
-    m_lastFolder = QFileInfo(chosen).absolutePath();
+    setStartFolder(QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

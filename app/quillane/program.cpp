@@ -1,6 +1,9 @@
 #include "app/quillane/program.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -16,9 +19,17 @@ platform::StoredData LoadForm1Data(const platform::PictureLoader* loader)
     return platform::StoredData::parse(std::string_view(text.constData(), text.size()), loader);
 }
 
-Program::Program()
-    : m_window(std::make_unique<qtui::Form1Window>(LoadForm1Data(&m_loader), m_dialogs))
+QString RomArgument(const QString& argument)
 {
+    const QUrl url(argument);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+Program::Program(QSettings& settings) : m_dialogs(&settings)
+{
+    auto form = std::make_unique<qtui::Form1Window>(LoadForm1Data(&m_loader), m_dialogs);
+    m_window = std::make_unique<MainWindow>(form.release(), m_dialogs, settings, &m_dialogs);
 }
 
 } // namespace quillane

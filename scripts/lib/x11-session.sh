@@ -73,3 +73,17 @@ gone() {
 click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
+
+# The editor's form sits below the menu bar; at the window's first, default size its height is
+# the form's 217 pixels plus the menu bar's. Prints the menu bar's height for window $1.
+form_top() {
+  local height
+  height=$(xdotool getwindowgeometry --shell "$1" | awk -F= '/^HEIGHT=/ { print $2 }')
+  echo $((height - 217))
+}
+
+# Clicks at a point of the editor's form (the controls' own coordinates) in window $1, shown at
+# its default size.
+click_form() {
+  click "$1" "$2" $(($3 + $(form_top "$1")))
+}

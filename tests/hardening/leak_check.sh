@@ -26,6 +26,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The program's settings (recent files, window place) stay in this run's folder.
+export XDG_CONFIG_HOME=$work/settings
 
 # Closing a window the way a user does needs a window manager.
 start_openbox "$work/config" "$work/openbox.log"
@@ -38,7 +40,7 @@ rom=$work/demo.gba
 pid=$!
 pids+=("$pid")
 main=$(window 'Quillane Professional')
-click "$main" 208 188 # Open
+click_form "$main" 208 188 # Open
 dialog=$(window 'Open a Pokemon Advance ROM\.\.\.')
 xdotool windowactivate --sync "$dialog"
 xdotool type --delay 5 "$rom"

@@ -2,9 +2,11 @@
 // CLOCK_MONOTONIC time of that moment in nanoseconds, for bench_window to subtract its start.
 
 #include "app/quillane/program.h"
+#include "app/quillane/program_settings.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -43,7 +45,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Quillane Pro");
     QApplication::setDesktopFileName("quillane");
     try {
-        quillane::Program program;
+        QSettings settings(quillane::kSettingsOrganisation, quillane::kSettingsApplication);
+        quillane::Program program(settings);
         FirstPaint firstPaint;
         program.window().installEventFilter(&firstPaint);
         program.window().show();

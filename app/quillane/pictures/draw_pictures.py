@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the editor's four pictures and writes them as PNG files beside this script.
+"""Draws the editor's four pictures and writes them as PNG files beside this script, and the
+desktop icons at every size, made from the window's badge, in icons/.
 
 Every picture is opaque: where it should be transparent it holds the mask colour
 0xC0C0C0, which the button control and the window leave out when drawing. Shapes are
@@ -125,6 +126,28 @@ class Canvas:
         self.polygon(points, paint, edge=outline)
         self.stroke(points, width, outline, closed=True, edge=outline)
 
+    def resolve_alpha(self):
+        """Reduces the samples to pixels with coverage as alpha: (r, g, b, a) tuples, for the
+        desktop's icons, which have real transparency and so keep their antialiased rim."""
+        ss = self.ss
+        pixels = []
+        for y in range(self.height):
+            row = []
+            for x in range(self.width):
+                colours = [
+                    self.colour[(y * ss + j) * self.sw + x * ss + i]
+                    for j in range(ss)
+                    for i in range(ss)
+                ]
+                colours = [c for c in colours if c is not None]
+                if not colours:
+                    row.append((0, 0, 0, 0))
+                    continue
+                mean = tuple(int(round(sum(c[i] for c in colours) / len(colours))) for i in range(3))
+                row.append(mean + (int(round(255 * len(colours) / (ss * ss))),))
+            pixels.append(row)
+        return pixels
+
     def resolve(self):
         """Reduces the samples to pixels: None (mask) or an (r, g, b) tuple of ints."""
         ss = self.ss
@@ -180,7 +203,7 @@ def facet_colour(normal, dark, light):
     return mix(hexrgb(dark), hexrgb(light), (lit + 1.0) / 2.0)
 
 
-def snow_star(canvas, cx, cy, length, waist, outline, dark, light):
+def snow_star(canvas, cx, cy, length, waist, outline, dark, light, scale=1.0):
     """A six-armed crystal star: bevelled kite arms, each with a pair of small side
     branches, drawn as one outlined union (all outlines first, then all faces)."""
     kites = []
@@ -191,32 +214,39 @@ def snow_star(canvas, cx, cy, length, waist, outline, dark, light):
         base = (cx + ux * length * 0.5, cy + uy * length * 0.5)
         for side in (1, -1):
             branch = a + side * math.radians(55)
-            kites.append(star_arm_facets(base[0], base[1], branch, length * 0.36, 1.35, length * 0.13))
+            kites.append(star_arm_facets(base[0], base[1], branch, length * 0.36, 1.35 * scale, length * 0.13))
     for facets in kites:
         for pts, _ in facets:
-            canvas.stroke(pts, 2.0, outline, closed=True)
+            canvas.stroke(pts, 2.0 * scale, outline, closed=True)
     for facets in kites:
         for pts, normal in facets:
             canvas.polygon(pts, facet_colour(normal, dark, light))
 
 
-def window_icon():
-    c = Canvas(48, 48)
-    cx = cy = 24.0
-    c.circle(cx, cy, 23.45, 0x061226, edge=0x061226)
-    c.circle(cx, cy, 22.8, linear((6, 6), 0xB4FAFF, (42, 42), 0x0E86B8), edge=0x061226)
-    c.circle(cx, cy, 19.9, 0x072040)
-    c.circle(cx, cy, 19.0, radial((19, 17), 24, 0x2E4878, 0x0B1530))
+def badge_canvas(size=48, samples=8):
+    """The window's badge drawn on a size x size canvas; its measures are those of 48 pixels."""
+    k = size / 48.0
+    c = Canvas(size, size, samples)
+    cx = cy = 24.0 * k
+    c.circle(cx, cy, 23.45 * k, 0x061226, edge=0x061226)
+    c.circle(cx, cy, 22.8 * k, linear((6 * k, 6 * k), 0xB4FAFF, (42 * k, 42 * k), 0x0E86B8), edge=0x061226)
+    c.circle(cx, cy, 19.9 * k, 0x072040)
+    c.circle(cx, cy, 19.0 * k, radial((19 * k, 17 * k), 24 * k, 0x2E4878, 0x0B1530))
     # Soft gloss over the upper half of the badge.
     c.fill(
-        lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= 18.5**2 and ((x - cx) / 17) ** 2 + ((y - 14) / 10) ** 2 <= 1,
-        (0, 0, 48, 48),
+        lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= (18.5 * k) ** 2
+        and ((x - cx) / (17 * k)) ** 2 + ((y - 14 * k) / (10 * k)) ** 2 <= 1,
+        (0, 0, size, size),
         0xFFFFFF,
         alpha=0.10,
     )
-    snow_star(c, cx, cy, 16.5, 3.0, 0x04122C, 0x2A5ED6, 0xCCECFF)
-    c.circle(cx - 0.3, cy - 0.3, 1.6, 0xF4FCFF)
-    return c.resolve()
+    snow_star(c, cx, cy, 16.5 * k, 3.0 * k, 0x04122C, 0x2A5ED6, 0xCCECFF, scale=k)
+    c.circle(cx - 0.3 * k, cy - 0.3 * k, 1.6 * k, 0xF4FCFF)
+    return c
+
+
+def window_icon():
+    return badge_canvas().resolve()
 
 
 BADGE_16 = [
@@ -374,6 +404,12 @@ def png_rgb(pixels):
     return png_file(header, b"", b"".join(rows))
 
 
+def png_rgba(pixels):
+    rows = [b"\x00" + bytes(v for p in row for v in p) for row in pixels]
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
+    return png_file(header, b"", b"".join(rows))
+
+
 def png_palette(palette, indices):
     rows = [b"\x00" + bytes(row) for row in indices]
     header = struct.pack(">IIBBBBB", len(indices[0]), len(indices), 8, 3, 0, 0, 0)
@@ -441,6 +477,9 @@ def preview(pictures, path):
         f.write(png_rgb(sheet))
 
 
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.dirname(os.path.abspath(__file__)))
@@ -468,6 +507,17 @@ def main():
         drawn.append(pixels)
     if args.preview:
         preview(drawn, args.preview)
+    # The desktop's icons at every size its themes ask for. At 16 pixels the hand-drawn badge,
+    # whose star a scaled drawing would blur away; the others drawn at their own size.
+    icons = os.path.join(args.out, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_SIZES:
+        if size == 16:
+            pixels = [[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in badge_16()]
+        else:
+            pixels = badge_canvas(size, 8 if size <= 64 else 4).resolve_alpha()
+        with open(os.path.join(icons, "quillane-%d.png" % size), "wb") as f:
+            f.write(png_rgba(pixels))
     return 0
 
 

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# The real program under Xvfb, driven with xdotool through the real file dialog and message box:
-# open the demo ROM, pick TM05 and the last move, save, and find exactly those two bytes changed.
-# Usage: end_to_end.sh QUILLANE QUILLANE-TM. Exits 77 (skipped) without xvfb-run or xdotool.
+# The real program under Xvfb, driven with xdotool as a user drives it:
+#  1. Open, the real file dialog, TM05 and the last move, Save: exactly those two bytes change;
+#  2. `quillane ROM` opens the ROM at start: a TM chosen and saved lands in that ROM;
+#  3. after a restart, File > Open Recent > 1 reopens it;
+#  4. a ROM dragged from another program and dropped on the window (XDND) opens.
+# Every run keeps its settings in its own folder.
+# Usage: end_to_end.sh QUILLANE QUILLANE-TM DRAG-SOURCE. Exits 77 (skipped) without xvfb-run or
+# xdotool.
 set -euo pipefail
 
 quillane=$1
 quillane_tm=$2
+drag_source=$3
 
 # shellcheck source=SCRIPTDIR/../../../scripts/lib/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/x11-session.sh"
@@ -13,47 +19,136 @@ require_tools xvfb-run xauth xdotool cmp
 run_under_xvfb 1024x768x24 "$@"
 
 work=$(mktemp -d)
-pid=
+pids=()
 cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  for p in "${pids[@]}"; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config
+fail() {
+  echo "$*" >&2
+  exit 1
+}
 
+# Starts the editor with the arguments given; its pid in pid.
+start() {
+  "$quillane" "$@" &
+  pid=$!
+  pids+=("$pid")
+}
+
+# Quits the editor with Ctrl+Q, as a user does, and waits until it has ended.
+quit() {
+  xdotool windowfocus --sync "$1"
+  xdotool key ctrl+q
+  wait "$pid" || fail "quillane ended with status $?"
+  pids=()
+}
+
+# Answers the message box that a save shows.
+confirm() {
+  local message
+  message=$(window 'Quillane Pro')
+  xdotool windowfocus --sync "$message"
+  xdotool key Return
+  gone 'Quillane Pro'
+}
+
+# The bytes of $1 that differ from $2, as "offset old new" in decimal, offsets from 0.
+changes() {
+  cmp -l "$2" "$1" | awk '
+    function octal(text,  value, i) {
+      for (i = 1; i <= length(text); i++) value = value * 8 + substr(text, i, 1)
+      return value
+    }
+    { print $1 - 1, octal($2), octal($3) }' || true
+}
+
+# 1. Through the Open button and the file dialog.
 rom=$work/demo.gba
 "$quillane_tm" make-demo "$rom" >/dev/null
 cp "$rom" "$work/before.gba"
-
-"$quillane" &
-pid=$!
+start
 main=$(window 'Quillane Professional')
-
-click "$main" 208 188 # Open
+click_form "$main" 208 188 # Open
 dialog=$(window 'Open a Pokemon Advance ROM\.\.\.')
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 5 "$rom"
 xdotool key Return
 gone 'Open a Pokemon Advance ROM\.\.\.'
 main=$(window 'Quillane Professional - BPRE')
+click_form "$main" 38 88   # TM05 in the TM list
+click_form "$main" 162 32  # a move in the move list, which takes the focus
+xdotool key End            # the last move, 354
+click_form "$main" 208 140 # Save
+confirm
+# TM05's entry is at 4565004 + 2 x 4, holding 46 (ROAR).
+actual=$(changes "$rom" "$work/before.gba")
+[ "$actual" = $'4565012 46 98\n4565013 0 1' ] ||
+  fail $'expected the bytes of TM05 to change to 62 01 and nothing else; they changed:\n'"$actual"
+echo "1. saved TM05 = move 354 through Open and Save; exactly its two bytes changed"
+quit "$main"
 
-click "$main" 38 88  # TM05 in the TM list
-click "$main" 162 32 # a move in the move list, which takes the focus
-xdotool key End      # the last move, 354
-click "$main" 208 140 # Save
-message=$(window 'Quillane Pro')
-xdotool windowfocus --sync "$message"
-xdotool key Return
-gone 'Quillane Pro'
+# 2. A ROM named on the command line, of another game so that its title tells it apart.
+named=$work/leafgreen.gba
+"$quillane_tm" make-demo "$named" --game BPGE >/dev/null
+cp "$named" "$work/named-before.gba"
+start "$named"
+main=$(window 'Quillane Professional - BPGE')
+tm=$("$quillane_tm" info "$named" | awk '/^tm table:/ { print $NF }')
+click_form "$main" 38 62  # TM03
+click_form "$main" 162 32 # the move list
+xdotool key Home          # move 1
+xdotool key ctrl+s
+confirm
+# TM03 taught 352 (0x0160); move 1 is 01 00.
+actual=$(changes "$named" "$work/named-before.gba")
+[ "$actual" = "$((tm + 4)) 96 1"$'\n'"$((tm + 5)) 1 0" ] ||
+  fail $'expected the bytes of TM03 of the named ROM to change to 01 00 and nothing else:\n'"$actual"
+"$quillane_tm" list "$named" | grep -q $'^TM03\t1\t' ||
+  fail "TM03 of the ROM named on the command line does not teach move 1: $("$quillane_tm" list "$named" | head -n 3)"
+echo "2. quillane ROM opened the named ROM at start; TM03 = move 1 saved into it"
+quit "$main"
 
-# TM05's entry is at 4565004 + 2 x 4, holding 46 (ROAR); cmp counts from 1 and prints octal.
-expected=$'4565013 56 142\n4565014 0 1'
-actual=$(cmp -l "$work/before.gba" "$rom" | awk '{ print $1, $2 + 0, $3 + 0 }' || true)
-if [ "$actual" != "$expected" ]; then
-  echo "expected the bytes of TM05 to change to 62 01 and nothing else; cmp -l says:" >&2
-  echo "$actual" | head -n 20 >&2
-  exit 1
-fi
-echo "saved TM05 = move 354; exactly its two bytes changed"
+# 3. After a restart the recent menu reopens it: Alt+F, Open Recent, the first entry.
+start
+main=$(window 'Quillane Professional')
+xdotool windowfocus --sync "$main"
+xdotool key alt+f
+sleep 0.3
+xdotool key r
+sleep 0.3
+xdotool key 1
+window 'Quillane Professional - BPGE' >/dev/null
+echo "3. after a restart, File > Open Recent > 1 reopened the BPGE ROM"
+quit "$(window 'Quillane Professional - BPGE')"
+
+# 4. A drop through the X server's drag and drop, from a program of its own.
+start
+main=$(window 'Quillane Professional')
+"$drag_source" "$rom" 600 400 >"$work/drag.out" &
+source_pid=$!
+pids+=("$source_pid")
+source_window=$(window 'Quillane drag source')
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
+xdotool mousemove --window "$source_window" 50 30
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+target_x=$((main_X + 60))
+target_y=$((main_Y + $(form_top "$main") + 120))
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((650 + (target_x - 650) * step / 10)) $((430 + (target_y - 430) * step / 10))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+main=$(window 'Quillane Professional - BPRE') ||
+  fail "the drop did not open the ROM; the drag source says: $(cat "$work/drag.out")"
+[ "$(cat "$work/drag.out")" = dropped ] || fail "the window did not take the drop: $(cat "$work/drag.out")"
+echo "4. a ROM dropped on the window through XDND opened"
+quit "$main"

@@ -5,6 +5,7 @@
 #include "app/quillane/program.h"
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "button/model/facet_button.h"
+#include "platform/property_store.h"
 #include "qt/facet_button_widget.h"
 #include "qt/masked_image.h"
 #include "rom/demo_rom.h"
@@ -124,11 +125,56 @@ private slots:
         m_dir.reset();
     }
 
-    void clientAreaIsFixed()
+    void opensAtTheStoredClientSizeAndGrowsButNeverShrinks()
     {
         QCOMPARE(m_window->size(), QSize(313, 217));
+        QCOMPARE(m_window->defaultSize(), QSize(313, 217));
         QCOMPARE(m_window->minimumSize(), QSize(313, 217));
-        QCOMPARE(m_window->maximumSize(), QSize(313, 217));
+        QCOMPARE(m_window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        m_window->resize(200, 100);
+        QCOMPARE(m_window->size(), QSize(313, 217));
+    }
+
+    // 100 pixels wider and 60 taller: the lists and their frames grow, the buttons keep their
+    // height and stay below the move list, the hidden button stays where it was.
+    void controlsFollowTheirAnchors_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Frame2 grows down") << "Frame2" << QRect(8, 8, 97, 261);
+        QTest::newRow("List1 grows down") << "List1" << QRect(8, 20, 81, 233);
+        QTest::newRow("Frame1 grows both ways") << "Frame1" << QRect(112, 8, 293, 157);
+        QTest::newRow("List2 grows both ways") << "List2" << QRect(8, 16, 277, 129);
+        QTest::newRow("cmdSave moves down, widens") << "cmdSave" << QRect(112, 180, 293, 41);
+        QTest::newRow("cmdOpen moves down, widens") << "cmdOpen" << QRect(112, 228, 293, 41);
+        QTest::newRow("cmdAdd stays") << "cmdAdd" << QRect(360, 64, 137, 25);
+    }
+
+    void controlsFollowTheirAnchors()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        m_window->resize(413, 277);
+        QCOMPARE(m_window->findChild<QWidget*>(name)->geometry(), place);
+        // Back at the stored size, every control is at its stored place again.
+        m_window->resize(313, 217);
+        QCOMPARE(m_window->cmdOpen()->geometry(), QRect(112, 168, 193, 41));
+        QCOMPARE(m_window->list2()->geometry(), QRect(8, 16, 177, 69));
+    }
+
+    void aGrownListShowsMoreRows()
+    {
+        m_window->resize(313, 217 + 13 * 10);
+        QCOMPARE(m_window->list1()->viewport()->height(), 23 * 13);
+        QCOMPARE(m_window->list2()->viewport()->height(), 15 * 13);
+    }
+
+    void anAnchorThatNamesNoEdgeIsRefused()
+    {
+        const std::string text = replacedIn(
+            storedDataText(), "List2", "anchor=\"top,left,right,bottom\"", "anchor=\"top,middle\"");
+        QVERIFY(!text.empty());
+        QVERIFY_THROWS_EXCEPTION(platform::StoreError, makeWindow(text));
     }
 
     void layout_data()

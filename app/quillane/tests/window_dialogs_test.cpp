@@ -1,9 +1,40 @@
 #include "app/quillane/modal_dialogs.h"
+#include "app/quillane/program_settings.h"
 #include "app/quillane/window_dialogs.h"
 #include "qt/masked_image.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs the real open dialog of dialogs; once it is shown, records the folder it lists and then
+// chooses file (relative to that folder), or cancels when file is empty.
+QString answerOpenDialog(qtui::ModalDialogs& dialogs, const QString& file, QString* shownFolder)
+{
+    QTimer::singleShot(0, [file, shownFolder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        *shownFolder = dialog->directory().absolutePath();
+        if (file.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    return dialogs.openFile(nullptr, {"GBA ROM (*.gba)"}, "Open a Pokemon Advance ROM...");
+}
+
+} // namespace
 
 class WindowDialogsTest : public QObject {
     Q_OBJECT
@@ -78,6 +109,30 @@ private slots:
         QCOMPARE(icon.format(), QImage::Format_ARGB32);
         QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
         QCOMPARE(icon.pixel(1, 0), qRgb(192, 192, 193));
+    }
+
+    // The dialog opens where the last file was chosen, also in a new run of the program.
+    void openDialogStartsInTheLastFolderAcrossRuns()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath("roms"));
+        const QString rom = dir.filePath("roms/demo.gba");
+        QFile file(rom);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString settingsFile = dir.filePath("quillane.conf");
+        QString shown;
+        {
+            QSettings settings(settingsFile, QSettings::IniFormat);
+            qtui::ModalDialogs dialogs(&settings);
+            QCOMPARE(answerOpenDialog(dialogs, rom, &shown), rom);
+        }
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        QCOMPARE(settings.value(quillane::kLastFolderKey).toString(), dir.filePath("roms"));
+        qtui::ModalDialogs dialogs(&settings);
+        QCOMPARE(answerOpenDialog(dialogs, {}, &shown), QString());
+        QCOMPARE(shown, dir.filePath("roms"));
     }
 };
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/quillane/recent_files.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+
+class QAction;
+class QMenu;
+class QSettings;
+
+namespace qtui {
+class Form1Window;
+class ModalDialogs;
+class WindowDialogs;
+} // namespace qtui
+
+namespace quillane {
+
+// The program's window: the menu bar above the editor's Form1Window, which keeps its controls'
+// places and sizes below it. It takes a dropped .gba file, keeps the recent files, and opens at
+// the size and place it was left at (the first time at the form's size plus the menu bar).
+// The File menu leaves room for menus of their own after it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Takes form; settings and dialogs must outlive the window. startFolders, when given, learns
+    // the folder of every ROM opened, so the open dialog starts there.
+    MainWindow(qtui::Form1Window* form, qtui::WindowDialogs& dialogs, QSettings& settings,
+               qtui::ModalDialogs* startFolders = nullptr, QWidget* parent = nullptr);
+
+    qtui::Form1Window& form() const { return *m_form; }
+    RecentFiles& recentFiles() { return m_recent; }
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* recentMenu() const { return m_recentMenu; }
+    QAction* openAction() const { return m_open; }
+    QAction* saveAction() const { return m_save; }
+    QAction* quitAction() const { return m_quit; }
+
+    // Opens a ROM by its path, as a recent file or a drop does; false when it did not open.
+    bool openRom(const QString& path);
+    // Lists the recent files in Open Recent, dropping (with a note) those no longer there. Runs
+    // each time the menu opens.
+    void refreshRecentMenu();
+    // The first .gba file among a drop's URLs; empty when there is none.
+    static QString droppedRom(const QList<QUrl>& urls);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void openRecent(const QString& path);
+    void remember(const QString& path);
+
+    qtui::Form1Window* m_form;
+    qtui::WindowDialogs& m_dialogs;
+    QSettings& m_settings;
+    qtui::ModalDialogs* m_startFolders;
+    RecentFiles m_recent;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QAction* m_open = nullptr;
+    QAction* m_save = nullptr;
+    QAction* m_quit = nullptr;
+};
+
+} // namespace quillane
