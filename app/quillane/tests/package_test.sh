@@ -36,6 +36,11 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plu
   grep -qxF "$needed" <<<"$names" || fail "Depends does not name $needed: $depends"
 done
 
+# The editor's files and nothing else (no developer files of the button's library).
+strays=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' |
+  grep -vE '^\./usr/(bin/[^/]+|lib/quillane-pro/.+|share/(applications/quillane\.desktop|icons/hicolor/[0-9x]+/apps/quillane\.png|mime/packages/quillane-pro\.xml))$' || true)
+[ -z "$strays" ] || fail "the package holds files that are not the editor's: $strays"
+
 # Extracted into a clean folder.
 root=$work/root
 dpkg -x "$deb" "$root"
