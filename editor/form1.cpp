@@ -1,7 +1,6 @@
 #include "editor/form1.h"
 
-#include "rom/move_table.h"
-#include "rom/profile_locator.h"
+#include "rom/rom_image.h"
 
 #include <cstdio>
 
@@ -22,6 +21,13 @@ constexpr std::string_view kSaveFailure =
 constexpr std::string_view kSaveSuccess = "Your TM Data was saved successfully.";
 constexpr int kTmCount = 50;
 constexpr int kPlaceholderCount = 44;
+
+std::string tmLabel(int t)
+{
+    char label[16];
+    std::snprintf(label, sizeof label, "TM%02d", t + 1);
+    return label;
+}
 
 } // namespace
 
@@ -66,61 +72,87 @@ bool Form1::cmdOpen_Click()
 bool Form1::openRom(const std::filesystem::path& path)
 {
     try {
+        forgetRom();
+        m_view.selectListItem(EditorList::List1, -1);
+        m_view.setSaveEnabled(false);
         m_romPath = path;
         if (m_romPath.empty()) {
             m_view.clearList(EditorList::List2);
-            m_view.setSaveEnabled(false);
+            m_view.setCaption(kCaption);
             return false;
         }
         m_view.setListEnabled(EditorList::List1, true);
-        loadProfile();
+        openChosen();
         cmdAdd_Click();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode);
         return true;
     } catch (const std::exception& failure) {
-        showFailure(kLoadFailure, reasonFor(failure));
+        showFailedOpen(reasonFor(failure));
     } catch (...) {
-        showFailure(kLoadFailure, "an unexpected failure");
+        showFailedOpen("an unexpected failure");
     }
     return false;
 }
 
-void Form1::loadProfile()
+void Form1::showFailedOpen(const std::string& reason)
 {
+    // Nothing of a ROM that did not open may be shown or used: the names and caption of the one
+    // before would describe another game, and a save would write into unrelated data.
+    forgetRom();
+    m_view.clearList(EditorList::List2);
+    m_view.setSaveEnabled(false);
+    m_view.setCaption(kCaption);
+    showFailure(kLoadFailure, reason);
+}
+
+void Form1::forgetRom()
+{
+    m_rom.reset();
+    m_gameCode.clear();
     m_profile.clear();
+    m_moveNames.clear();
+}
+
+void Form1::openChosen()
+{
     try {
-        const rom::RomProfile found =
-            rom::LocateRomProfile(m_view.applicationFolder() / "Data", m_romPath);
-        m_gameCode = found.gameCode;
-        rom::ProfileOffsetTexts offsets = rom::ReadProfileOffsetTexts(found.profile);
-        m_fields.txtStart = std::move(offsets.nameOffset);
-        m_fields.txtDataOffset = std::move(offsets.tmOffset);
-        m_profile = found.profile;
+        m_rom = rom::RomImage::Open(m_romPath, {m_view.applicationFolder() / "Data"});
     } catch (...) {
-        // The previous ROM's game code, offsets and names must not be used on a ROM that was not
-        // identified: a save would write into unrelated data.
-        m_gameCode.clear();
         m_fields.txtStart.clear();
         m_fields.txtDataOffset.clear();
-        m_view.clearList(EditorList::List2);
         throw;
     }
+    m_gameCode = m_rom->identity().gameCode;
+    m_profile = m_rom->profile();
+    // The profile's texts go into the fields unchanged; the ROM object has checked them, and
+    // reads and writes only the places it found.
+    const rom::ProfileValues& values = m_rom->profileValues();
+    m_fields.txtStart = values.nameOffsetText;
+    m_fields.txtDataOffset = values.tmOffsetText;
 }
 
 void Form1::cmdAdd_Click()
 {
     m_view.clearList(EditorList::List2);
+    m_moveNames.clear();
+    if (!m_rom) {
+        throw rom::RomError("no ROM is open");
+    }
     if (m_fields.LastRecord() < 0) {
         return;
     }
-    rom::ReadMoveNames(m_romPath, m_fields.MoveNameTable(), [this](std::string name) {
+    std::vector<std::string> names;
+    m_rom->readMoveNames(m_fields.MoveNameTable(),
+                         [&](std::string name) { names.push_back(std::move(name)); });
+    for (const std::string& name : names) {
         m_view.appendListItem(EditorList::List2, name);
-    });
+    }
+    m_moveNames = std::move(names);
 }
 
 void Form1::List1_Click()
 {
-    if (selected(EditorList::List1) != -1) {
+    if (selected(EditorList::List1) != -1 && m_rom) {
         m_view.setListEnabled(EditorList::List2, true);
         m_view.setSaveEnabled(true);
     }
@@ -134,11 +166,19 @@ void Form1::List1_Click()
 
 std::optional<std::int32_t> Form1::readTmValue() const
 {
+    if (!m_rom) {
+        return std::nullopt;
+    }
     try {
-        const std::int32_t entry = m_fields.TmEntryOffset(selected(EditorList::List1), 0);
-        return std::int16_t(rom::ReadTmEntry(m_romPath, entry));
-    } catch (const FieldError&) {
-        // No entry offset (txtDataOffset holds no number): there is no move to show.
+        const std::optional<int> entry =
+            m_rom->tmEntryAt(m_fields.TmEntryOffset(selected(EditorList::List1), 0));
+        if (!entry) {
+            return std::nullopt;
+        }
+        return std::int16_t(m_rom->tmEntry(*entry));
+    } catch (const std::exception&) {
+        // No entry to read (txtDataOffset holds no number, the ROM has no usable TM table, or
+        // the entry cannot be read): there is no move to show.
         return std::nullopt;
     }
 }
@@ -146,16 +186,44 @@ std::optional<std::int32_t> Form1::readTmValue() const
 void Form1::cmdSave_Click()
 {
     try {
+        if (!m_rom) {
+            throw rom::RomError("no ROM is open; open one, choose a TM and a move, then save");
+        }
         const std::int16_t t = selected(EditorList::List1);
-        const int moveNumber = selected(EditorList::List2) + 1;
-        rom::WriteTmEntry(m_romPath, m_fields.TmEntryOffset(t, 0), std::uint16_t(moveNumber));
-        m_view.showMessage(
-            {std::string(kSaveSuccess), std::string(kMessageTitle), MessageIcon::Information, {}});
+        const int position = selected(EditorList::List2);
+        const std::string tm = tmLabel(t);
+        if (position < 0) {
+            throw rom::RomError("no move is chosen in the list; choose the move " + tm +
+                                " should teach, then save. Nothing was written");
+        }
+        const std::int32_t offset = m_fields.TmEntryOffset(t, 0);
+        const std::optional<int> entry = m_rom->tmEntryAt(offset);
+        if (!entry) {
+            throw rom::RomError(m_rom->tmTable()
+                                    ? "offset " + std::to_string(offset) +
+                                          " is no entry of the TM table; nothing was written"
+                                    : "the ROM is open for reading only: " + m_rom->tmProblem());
+        }
+        const std::uint16_t moveNumber = std::uint16_t(position + 1);
+        const rom::SaveReport report = m_rom->saveTmEntry(*entry, moveNumber);
+        m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
+                            MessageIcon::Information,
+                            tm + " now teaches " + moveLabel(report.after) + " instead of " +
+                                moveLabel(report.before) + ": " + report.describe() + "."});
     } catch (const std::exception& failure) {
         showFailure(kSaveFailure, reasonFor(failure));
     } catch (...) {
         showFailure(kSaveFailure, "an unexpected failure");
     }
+}
+
+std::string Form1::moveLabel(unsigned moveNumber) const
+{
+    const std::string number = "move " + std::to_string(moveNumber);
+    if (moveNumber >= 1 && moveNumber <= m_moveNames.size()) {
+        return m_moveNames[moveNumber - 1] + " (" + number + ")";
+    }
+    return number;
 }
 
 std::int16_t Form1::selected(EditorList list) const
@@ -165,14 +233,11 @@ std::int16_t Form1::selected(EditorList list) const
 
 std::string Form1::reasonFor(const std::exception& failure) const
 {
+    // An empty or refused TM table offset: the profile's own diagnosis says more than the field's.
     const auto* field = dynamic_cast<const FieldError*>(&failure);
-    if (field != nullptr && field->text().empty() && !m_profile.empty()) {
-        if (field->field() == Field::txtStart) {
-            return "key offset missing in section [Nameoffset] of profile " + m_profile.string();
-        }
-        if (field->field() == Field::txtDataOffset) {
-            return "key offset missing in section [Dataoffset] of profile " + m_profile.string();
-        }
+    if (field != nullptr && field->field() == Field::txtDataOffset && m_rom &&
+        !m_rom->tmProblem().empty()) {
+        return m_rom->tmProblem();
     }
     return failure.what();
 }

@@ -5,6 +5,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/working_fields.h"
+#include "rom/rom_image.h"
 
 #include <cstdint>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
 
@@ -32,26 +34,35 @@ public:
     // Everything cmdOpen_Click does after its dialog, for a ROM chosen another way (the command
     // line, a drop, a recent file). An empty path acts as a cancelled dialog. Returns whether the
     // ROM was identified and its moves listed; a failure has shown the load failure message.
+    // Whatever the outcome, no TM stays selected and Save is disabled until a TM is chosen for
+    // this ROM; a cancelled or failed open also puts the caption back to the plain title.
     bool openRom(const std::filesystem::path& path);
     // cmdAdd's Click: lists the move names of the ROM. Throws on failure (FieldError or
     // std::exception); whoever calls it reports.
     void cmdAdd_Click();
     // Runs whenever List1's selection is made or changed: selects the TM's move in List2.
     void List1_Click();
-    // cmdSave's Click: writes the move selected in List2 into the selected TM's entry.
+    // cmdSave's Click: writes the move selected in List2 into the selected TM's entry. With no
+    // move selected it writes nothing and says why; the message of a save says what changed.
     void cmdSave_Click();
 
     const std::filesystem::path& romPath() const { return m_romPath; }
     const std::string& gameCode() const { return m_gameCode; }
     // The profile the last open loaded its offsets from; empty when it loaded none.
     const std::filesystem::path& profilePath() const { return m_profile; }
+    // The ROM the last open opened; null before the first open and after a cancelled or failed
+    // one.
+    const rom::RomImage* rom() const { return m_rom ? &*m_rom : nullptr; }
     WorkingFields& workingFields() { return m_fields; }
     const WorkingFields& workingFields() const { return m_fields; }
 
 private:
-    void loadProfile();
+    void openChosen();
+    void forgetRom();
+    void showFailedOpen(const std::string& reason);
     std::optional<std::int32_t> readTmValue() const;
     std::int16_t selected(editor::EditorList list) const;
+    std::string moveLabel(unsigned moveNumber) const;
     std::string reasonFor(const std::exception& failure) const;
     void showFailure(std::string_view text, std::string detail);
 
@@ -59,6 +70,9 @@ private:
     std::filesystem::path m_romPath;
     std::string m_gameCode;
     std::filesystem::path m_profile;
+    std::optional<rom::RomImage> m_rom;
+    // The names the fill listed, List2 position p being element p.
+    std::vector<std::string> m_moveNames;
     WorkingFields m_fields;
 };
 

@@ -2,8 +2,10 @@
 
 // Module HexFunctions: the byte-level calls on a ROM file, bytes crossing as HexText. Each call
 // opens the file, makes its positioned access and closes it again, so it sees what the last write
-// left. The tables are read and written through rom/move_table.h, which checks the places first.
+// left. The tables are read and written through the ROM object of rom/rom_image.h, on the same
+// file access.
 
+#include "rom/cartridge_header.h"
 #include "rom/rom_error.h"
 
 #include <cstdint>
@@ -12,9 +14,6 @@
 #include <string_view>
 
 namespace rom {
-
-// Offset of the four-character game code in the cartridge header.
-inline constexpr std::int32_t kGameCodeOffset = 172;
 
 // The game code at offsets 172..175. Throws RomError when the file cannot be opened or read, is
 // not a regular file, is shorter than 176 bytes, or the code is not four ASCII letters or digits.

@@ -1,14 +1,10 @@
 #include "rom/profile_locator.h"
 
+#include "rom/file_access.h"
 #include "rom/hex_functions.h"
-#include "rom/numeric_text.h"
-#include "rom/read_ini.h"
+#include "rom/profile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace rom {
 namespace {
@@ -38,24 +34,9 @@ bool IsValidGameCode(std::string_view code)
 
 int ReadRevision(const std::filesystem::path& rom)
 {
-    // Non-blocking: a FIFO must not stall the open (see ReadGameCode).
-    const int fd = rom.empty() ? -1 : ::open(rom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw RomError("cannot open " + rom.string() + ": " +
-                       std::strerror(rom.empty() ? ENOENT : errno));
-    }
-    unsigned char revision = 0;
-    ssize_t got;
-    do {
-        got = ::pread(fd, &revision, 1, kRevisionOffset);
-    } while (got < 0 && errno == EINTR);
-    const int error = errno;
-    ::close(fd);
-    if (got != 1) {
-        throw RomError(got < 0 ? "cannot read " + rom.string() + ": " + std::strerror(error)
-                               : rom.string() + " is too short for a cartridge header");
-    }
-    return revision;
+    const FileHandle file = FileHandle::Open(rom, FileHandle::Mode::Read);
+    RequireRegularFile(file, rom);
+    return ReadRevisionOf(file, rom);
 }
 
 std::filesystem::path LocateProfile(const std::filesystem::path& dataFolder, std::string_view code,
@@ -97,19 +78,14 @@ RomProfile LocateRomProfile(const std::filesystem::path& dataFolder,
 
 void CheckProfileRevision(const std::filesystem::path& profile, int revision)
 {
-    const std::string stated = ReadIniValue(profile, "Rom", "revision");
-    if (stated.empty()) {
-        return;
+    const ProfileValues values = ReadProfile(profile);
+    if (!values.revisionProblem.empty()) {
+        throw RomError(values.revisionProblem);
     }
-    const std::optional<std::int32_t> madeFor = FullInt32(stated);
-    if (!madeFor) {
-        throw RomError("profile " + profile.string() + " states revision \"" + stated +
-                       "\", which is not a number");
-    }
-    if (*madeFor != revision) {
+    if (values.revision && values.revision->value != revision) {
         throw RomError("revision " + std::to_string(revision) + " is not covered by profile " +
                        profile.string() + ", which is made for revision " +
-                       std::to_string(*madeFor));
+                       std::to_string(values.revision->value));
     }
 }
 

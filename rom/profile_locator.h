@@ -4,6 +4,7 @@
 // revision r that has its own profile, and refuses a profile whose "[Rom]" "revision" names another
 // revision. Every failure is a RomError whose text names the reason.
 
+#include "rom/cartridge_header.h"
 #include "rom/rom_error.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 #include <string_view>
 
 namespace rom {
-
-// Offset of the header's software revision byte.
-inline constexpr std::int32_t kRevisionOffset = 0xBC;
 
 struct RomProfile {
     std::string gameCode;

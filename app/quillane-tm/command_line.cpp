@@ -19,7 +19,7 @@ struct CommandInfo {
     std::string_view summary;
 };
 
-constexpr std::array<CommandInfo, 5> kCommands = {{
+constexpr std::array<CommandInfo, 6> kCommands = {{
     {Command::Info, "info", 1, true, "info ROM [--json]",
      "Shows the game code, the revision, the profile and the two table offsets."},
     {Command::Moves, "moves", 1, true, "moves ROM [--json]",
@@ -28,7 +28,13 @@ constexpr std::array<CommandInfo, 5> kCommands = {{
      "Lists TM01..TM50 as TM<nn><TAB><move number><TAB><name>."},
     {Command::Set, "set", 3, false, "set ROM TM<nn> MOVE",
      "Makes TM<nn> teach MOVE, a move number (0 for none) or a move name matched without case;\n"
-     "writes the two bytes of the entry, reads them back and prints the new list line."},
+     "writes the two bytes of the entry, flushes them to disk, reads them back and prints the new\n"
+     "list line. Exit status 3: the ROM was saved but this line could not be written; 4: the\n"
+     "save failed part-way and the ROM may hold a half-written entry (the message gives its old\n"
+     "and new bytes)."},
+    {Command::CheckProfile, "check-profile", 1, false, "check-profile FILE",
+     "Prints the values an offset profile gives, with their line numbers, or every problem in it\n"
+     "with its line number (exit status 1)."},
     {Command::MakeDemo, "make-demo", 1, false, "make-demo OUT.gba [--game CODE] [--revision R]",
      "Writes a synthetic 16 MiB ROM laid out like the game CODE (default BPRE) of revision R\n"
      "(default 0), from the shipped profile; never overwrites an existing file."},
@@ -80,7 +86,10 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        // A negative number is an operand (a move), which set refuses with its reason.
+        const bool negativeNumber =
+            arg.size() >= 2 && arg[0] == '-' && arg.find_first_not_of("0123456789", 1) == arg.npos;
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || negativeNumber) {
             invocation.operands.push_back(arg);
             continue;
         }
@@ -141,7 +150,9 @@ std::string HelpText(std::optional<Command> command)
         text += "  " + std::string(info.usage) + "\n";
     }
     text += "\n'quillane-tm <command> --help' describes one command.\n"
-            "Exit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
+            "Exit status: 0 on success, 1 on a failure (the ROM as it was), 2 on a usage error,\n"
+            "3 when a save succeeded but its report could not be written, 4 when a failed save\n"
+            "may have left a half-written entry.\n";
     return text;
 }
 

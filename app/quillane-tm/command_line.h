@@ -8,7 +8,7 @@
 
 namespace quillane_tm {
 
-enum class Command { Help, Info, Moves, List, Set, MakeDemo };
+enum class Command { Help, Info, Moves, List, Set, CheckProfile, MakeDemo };
 
 struct Invocation {
     Command command = Command::Help;

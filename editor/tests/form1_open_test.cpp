@@ -40,12 +40,13 @@ TEST_F(EditorTest, OpenShowsTheDialogAndListsTheRomsMovesInRecordOrder)
     EXPECT_EQ(dataSnapshot(), data);
 }
 
-TEST_F(EditorTest, CancellingTheFirstDialogOnlyEmptiesTheMoveListAndDisablesSave)
+TEST_F(EditorTest, CancellingTheFirstDialogEmptiesTheMoveListAndDisablesSave)
 {
     m_view.clearLog();
     cancelOpen();
 
-    EXPECT_THAT(m_view.log(), ElementsAre("dialog", "List2.clear", "cmdSave.enabled 0"));
+    EXPECT_THAT(m_view.log(), ElementsAre("dialog", "List1.select -1", "cmdSave.enabled 0",
+                                          "List2.clear", "caption Quillane Professional"));
     EXPECT_THAT(list2().items, IsEmpty());
     EXPECT_FALSE(list1().enabled);
     EXPECT_EQ(m_view.caption(), kStartCaption);
@@ -53,16 +54,22 @@ TEST_F(EditorTest, CancellingTheFirstDialogOnlyEmptiesTheMoveListAndDisablesSave
     EXPECT_TRUE(m_form.romPath().empty());
 }
 
-TEST_F(EditorTest, CancellingAfterAnOpenForgetsTheRomButKeepsFieldsAndCaption)
+// Nothing of the ROM that was open may stay in view: its caption would describe a ROM that is no
+// longer open, and its TM selection would be saved into whatever is opened next.
+TEST_F(EditorTest, CancellingAfterAnOpenForgetsTheRomAndPutsBackThePlainTitle)
 {
     open(makeRom("demo.gba"));
+    selectTm(4);
     cancelOpen();
 
     EXPECT_TRUE(m_form.romPath().empty());
-    EXPECT_EQ(m_form.gameCode(), "BPRE");
+    EXPECT_EQ(m_form.rom(), nullptr);
+    EXPECT_TRUE(m_form.gameCode().empty());
     EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
-    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+    EXPECT_EQ(m_view.caption(), kStartCaption);
     EXPECT_THAT(list2().items, IsEmpty());
+    EXPECT_EQ(list1().selected, -1);
+    EXPECT_FALSE(m_view.saveEnabled());
 }
 
 TEST_F(EditorTest, ARevisionOneRomUsesItsOwnProfile)
@@ -238,23 +245,48 @@ INSTANTIATE_TEST_SUITE_P(
                             return t.makeRom("x.gba", demoGame("QDMO"));
                         },
                         "key offset missing in section [Nameoffset] of profile <data>/QDMO.ini", 0,
-                        "", "4565004"},
+                        "", ""},
         LoadFailureCase{"NameoffsetNotANumber",
                         [](LoadFailureTest& t) {
                             t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=12ab\r\n"
                                                        "[Dataoffset]\r\noffset=4565004\r\n");
                             return t.makeRom("x.gba", demoGame("QDMO"));
                         },
-                        "the name table offset \"12ab\" is not a number", 0, "12ab", "4565004"},
-        // Records 0 to 49 fit below 2^31; record 50 does not.
-        LoadFailureCase{"RecordOffsetBeyond32Bits",
+                        "line 2: [Nameoffset] offset \"12ab\" is not a number", 0, "", ""},
+        LoadFailureCase{"NameoffsetPastAnyCartridge",
                         [](LoadFailureTest& t) {
                             t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2147483000\r\n"
                                                        "[Dataoffset]\r\noffset=4565004\r\n");
                             return t.makeRom("x.gba", demoGame("QDMO"));
                         },
-                        "the offset of move-name record 50 is outside the signed 32-bit range", 50,
-                        "2147483000", "4565004"}),
+                        "offset \"2147483000\" is 0x08000000 or more", 0, "", ""},
+        // Reads are honest: a table that lies (partly) outside the file is no table.
+        LoadFailureCase{"NameTableEndsPastTheEnd",
+                        [](LoadFailureTest& t) {
+                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=16777000\r\n"
+                                                       "[Dataoffset]\r\noffset=4565004\r\n");
+                            return t.makeRom("x.gba", demoGame("QDMO"));
+                        },
+                        "the move-name table at 16777000..16781602 (0xFFFF28..0x1001122), from "
+                        "profile <data>/QDMO.ini line 2, lies outside",
+                        0, "", ""},
+        LoadFailureCase{"TmTableAtTheEnd",
+                        [](LoadFailureTest& t) {
+                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n"
+                                                       "[Dataoffset]\r\noffset=16777216\r\n");
+                            return t.makeRom("x.gba", demoGame("QDMO"));
+                        },
+                        "the TM table at 16777216..16777316 (0x1000000..0x1000064), from profile "
+                        "<data>/QDMO.ini line 4, lies outside",
+                        0, "", ""},
+        // TM50's low byte is the file's last byte and its high byte lies past the end.
+        LoadFailureCase{"TmTableEndsInsideTm50",
+                        [](LoadFailureTest& t) {
+                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n"
+                                                       "[Dataoffset]\r\noffset=16777117\r\n");
+                            return t.makeRom("x.gba", demoGame("QDMO"));
+                        },
+                        "the TM table at 16777117..16777217", 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, AMissingDataoffsetDoesNotFailTheOpen)
@@ -283,8 +315,8 @@ TEST_F(EditorTest, AProfileWithoutARomSectionCoversEveryRevision)
 }
 
 // After a ROM that was not identified, nothing of the previous ROM can be used on it: no move is
-// shown and a save writes nothing.
-TEST_F(EditorTest, AFailedOpenLeavesNoOffsetsOfThePreviousRomBehind)
+// shown, Save stays disabled, and nothing is written.
+TEST_F(EditorTest, AFailedOpenLeavesNothingOfThePreviousRomBehind)
 {
     open(makeRom("demo.gba"));
     selectTm(0);
@@ -292,14 +324,19 @@ TEST_F(EditorTest, AFailedOpenLeavesNoOffsetsOfThePreviousRomBehind)
     const std::string before = ReadBytes(unknown);
 
     open(unknown);
-    selectTm(1);
-    save();
 
+    EXPECT_EQ(list1().selected, -1);
+    EXPECT_THAT(list2().items, IsEmpty());
+    EXPECT_FALSE(m_view.saveEnabled());
+    EXPECT_EQ(m_view.caption(), kStartCaption);
+    selectTm(1);
     EXPECT_EQ(list2().selected, -1);
+    EXPECT_FALSE(m_view.saveEnabled());
+    m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().size(), 2u);
     EXPECT_EQ(m_view.messages()[0].text, kLoadFailure);
     EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);
-    EXPECT_EQ(m_view.messages()[1].icon, editor::MessageIcon::Critical);
+    EXPECT_THAT(m_view.messages()[1].detail, HasSubstr("no ROM is open"));
     ExpectUnchanged(before, unknown);
 }
 
@@ -352,7 +389,8 @@ TEST_F(EditorTest, OpenRomWithAnEmptyPathActsAsACancelledDialog)
 
     EXPECT_FALSE(m_form.openRom({}));
 
-    EXPECT_THAT(m_view.log(), ElementsAre("List2.clear", "cmdSave.enabled 0"));
+    EXPECT_THAT(m_view.log(), ElementsAre("List1.select -1", "cmdSave.enabled 0", "List2.clear",
+                                          "caption Quillane Professional"));
     EXPECT_TRUE(m_form.romPath().empty());
     EXPECT_THAT(m_view.messages(), IsEmpty());
 }

@@ -84,15 +84,6 @@ TEST_P(SaveFailureTest, ShowsTheSaveFailureAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFailureTest,
     ::testing::Values(
-        SaveFailureCase{"AfterACancelledOpen",
-                        [](SaveFailureTest& t) -> std::shared_ptr<void> {
-                            t.openDemo();
-                            t.selectTm(0);
-                            t.cancelOpen();
-                            t.selectTm(1);
-                            return nullptr;
-                        },
-                        "cannot open (empty path) for writing"},
         SaveFailureCase{"RomBecameReadOnly",
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
                             t.openDemo();
@@ -117,31 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                             return nullptr;
                         },
                         "cannot open <rom> for writing"},
-        // The low byte of TM01 is the file's last byte, its high byte lies past the end.
-        SaveFailureCase{"EntryHalfPastTheEnd",
-                        [](SaveFailureTest& t) -> std::shared_ptr<void> {
-                            t.openWithTmTableAt(std::to_string(rom::kDemoRomSize - 1));
-                            t.selectTm(0);
-                            t.selectMove(99);
-                            return nullptr;
-                        },
-                        "offset 16777216 is outside <rom> (16777216 bytes)"},
-        SaveFailureCase{"TableAtTheEnd",
-                        [](SaveFailureTest& t) -> std::shared_ptr<void> {
-                            t.openWithTmTableAt(std::to_string(rom::kDemoRomSize));
-                            t.selectTm(0);
-                            t.selectMove(99);
-                            return nullptr;
-                        },
-                        "offset 16777216 is outside <rom> (16777216 bytes)"},
-        SaveFailureCase{"EntryPastTheEnd",
-                        [](SaveFailureTest& t) -> std::shared_ptr<void> {
-                            t.openWithTmTableAt(std::to_string(rom::kDemoRomSize - 50));
-                            t.selectTm(49);
-                            t.selectMove(99);
-                            return nullptr;
-                        },
-                        "offset 16777264 is outside <rom> (16777216 bytes)"},
         SaveFailureCase{"NegativeTableOffset",
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
                             t.openWithTmTableAt("-4");
@@ -149,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                             t.selectMove(99);
                             return nullptr;
                         },
-                        "offset -4 is outside <rom>"},
+                        "the ROM is open for reading only: profile <data>/QDMO.ini line 4: "
+                        "[Dataoffset] offset \"-4\" is negative"},
         SaveFailureCase{"ProfileWithoutDataoffset",
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
                             t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n");
@@ -167,8 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
                             t.selectMove(99);
                             return nullptr;
                         },
-                        "the TM table offset \"4565004 bytes\" is not a number"}),
+                        "line 4: [Dataoffset] offset \"4565004 bytes\" is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AfterACancelledOpenSaveIsDisabledAndWritesNothing)
+{
+    const auto rom = makeRom("demo.gba");
+    const std::string before = ReadBytes(rom);
+    open(rom);
+    selectTm(0);
+    cancelOpen();
+    selectTm(1);
+    EXPECT_FALSE(m_view.saveEnabled());
+
+    // The action itself, should anything run it, has no ROM to write.
+    m_form.cmdSave_Click();
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_view.messages()[0].text, kSaveFailure);
+    EXPECT_THAT(m_view.messages()[0].detail, HasSubstr("no ROM is open"));
+    ExpectUnchanged(before, rom);
+}
 
 TEST_F(EditorTest, ASaveAfterAFailureWorksOnceTheRomIsWritableAgain)
 {

@@ -52,24 +52,25 @@ const StateRow kRows[] = {
      true,
      "Quillane Professional - BPRE"},
     {"CancelledFirst", {Step::Cancel}, false, -1, Moves::Empty, false, -1, false, kStartCaption},
+    // No ROM is open: nothing of the last one stays, and the title is the plain one.
     {"CancelledAfterTmChosen",
      {Step::Open, Step::ChooseTm, Step::Cancel},
      true,
-     kChosenTm,
+     -1,
      Moves::Empty,
      true,
      -1,
      false,
-     "Quillane Professional - BPRE"},
-    // The new ROM's move is not shown until List1 is clicked again.
+     kStartCaption},
+    // A TM chosen for one ROM is no choice for the next: it is chosen again before a save.
     {"OpenedAgainAfterTmChosen",
      {Step::Open, Step::ChooseTm, Step::Open},
      true,
-     kChosenTm,
+     -1,
      Moves::RomNames,
      true,
      -1,
-     true,
+     false,
      "Quillane Professional - BPRE"},
 };
 

@@ -8,7 +8,7 @@
 namespace editor::testing {
 namespace {
 
-using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class TmTest : public EditorTest {
@@ -93,6 +93,9 @@ struct SaveCase {
     // The move position chosen in List2 before Save; kKeepShown keeps the one the TM showed.
     int position;
     const char* written;
+    const char* entryHex;
+    // What the message says of the entry.
+    const char* shown;
 
     friend void PrintTo(const SaveCase& row, std::ostream* out) { *out << row.name; }
 };
@@ -116,15 +119,23 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
     save();
 
     const std::string after = ReadBytes(m_rom);
-    EXPECT_EQ(BytesAt(after, entryOffset(row.tm), 2), row.written);
+    std::string written = row.written;
+    written.erase(2, 1);
+    EXPECT_EQ(BytesAt(after, entryOffset(row.tm), 2), written);
     for (const std::size_t at : ChangedBytes(before, after)) {
         EXPECT_TRUE(at == std::size_t(entryOffset(row.tm)) ||
                     at == std::size_t(entryOffset(row.tm) + 1))
             << "byte " << at << " changed";
     }
-    EXPECT_THAT(m_view.messages(),
-                ElementsAre(editor::EditorMessage{kSaveSuccess, "Quillane Pro",
-                                                  editor::MessageIcon::Information, ""}));
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    const editor::EditorMessage& message = m_view.messages()[0];
+    EXPECT_EQ(message.text, kSaveSuccess);
+    EXPECT_EQ(message.title, "Quillane Pro");
+    EXPECT_EQ(message.icon, editor::MessageIcon::Information);
+    // The message says what the save changed.
+    EXPECT_THAT(message.detail, HasSubstr(row.shown));
+    EXPECT_THAT(message.detail,
+                HasSubstr(std::string("wrote ") + row.written + " at 0x" + row.entryHex));
     // The selections stay, and reading the entry again shows the saved move.
     EXPECT_EQ(list1().selected, row.tm);
     EXPECT_EQ(list2().selected, saved);
@@ -134,16 +145,18 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveTest,
-    ::testing::Values(SaveCase{"Move255", 3, 0x0D, 0x00, 254, "FF00"},
-                      SaveCase{"Move354", 3, 0x0D, 0x00, 353, "6201"},
-                      SaveCase{"Move256", 3, 0x0D, 0x00, 255, "0001"},
-                      SaveCase{"Move13", 3, 0x00, 0x01, 12, "0D00"},
-                      SaveCase{"Move1", 3, 0x00, 0x01, 0, "0100"},
-                      // Selecting 0x00 0x01 shows move 256, which saves back unchanged.
-                      SaveCase{"Move256RoundTrip", 3, 0x00, 0x01, kKeepShown, "0001"},
-                      // No move selected is move number 0.
-                      SaveCase{"NoMoveRoundTrip", 3, 0x00, 0x00, kKeepShown, "0000"},
-                      SaveCase{"Tm50", 49, 0x0D, 0x00, 99, "6400"}),
+    ::testing::Values(
+        SaveCase{"Move255", 3, 0x0D, 0x00, 254, "FF 00", "45A812",
+                 "TM04 now teaches SPIT UP (move 255) instead of RAZOR WIND (move 13)"},
+        SaveCase{"Move354", 3, 0x0D, 0x00, 353, "62 01", "45A812", "PSYCHO BOOST (move 354)"},
+        SaveCase{"Move256", 3, 0x0D, 0x00, 255, "00 01", "45A812", "SWALLOW (move 256)"},
+        SaveCase{"Move13", 3, 0x00, 0x01, 12, "0D 00", "45A812",
+                 "RAZOR WIND (move 13) instead of SWALLOW (move 256)"},
+        SaveCase{"Move1", 3, 0x00, 0x01, 0, "01 00", "45A812", "POUND (move 1)"},
+        // Selecting 0x00 0x01 shows move 256, which saves back unchanged.
+        SaveCase{"Move256RoundTrip", 3, 0x00, 0x01, kKeepShown, "00 01", "45A812",
+                 "SWALLOW (move 256) instead of SWALLOW (move 256)"},
+        SaveCase{"Tm50", 49, 0x0D, 0x00, 99, "64 00", "45A86E", "TM50 now teaches"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TmTest, ASavedMoveIsShownAfterSelectingAnotherTmAndComingBack)
@@ -169,15 +182,48 @@ TEST_F(TmTest, TheSameRomOpenedAgainShowsWhatWasSaved)
     EXPECT_EQ(list2().selected, 300);
 }
 
-TEST_F(TmTest, AfterACancelledOpenATmShowsNoMove)
+TEST_F(TmTest, AfterACancelledOpenATmShowsNoMoveAndCannotBeSaved)
 {
     open(m_rom);
     selectTm(0);
     cancelOpen();
     selectTm(1);
     EXPECT_EQ(list2().selected, -1);
-    EXPECT_TRUE(m_view.saveEnabled());
+    EXPECT_FALSE(m_view.saveEnabled());
 }
+
+// A TM whose value has no place in the list (0, or past the last move) shows no move; Save then
+// has no move to write, and says so instead of writing move 0.
+struct NoMoveCase {
+    const char* name;
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+class SaveWithoutAMoveTest : public TmTest, public ::testing::WithParamInterface<NoMoveCase> {};
+
+TEST_P(SaveWithoutAMoveTest, WritesNothingAndSaysWhy)
+{
+    setEntry(3, GetParam().low, GetParam().high);
+    const std::string before = ReadBytes(m_rom);
+    open(m_rom);
+    selectTm(3);
+    ASSERT_EQ(list2().selected, -1);
+
+    save();
+
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_view.messages()[0].text, kSaveFailure);
+    EXPECT_THAT(m_view.messages()[0].detail,
+                HasSubstr("no move is chosen in the list; choose the move TM04 should teach"));
+    ExpectUnchanged(before, m_rom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveWithoutAMoveTest,
+                         ::testing::Values(NoMoveCase{"ValueZero", 0x00, 0x00},
+                                           NoMoveCase{"Value400", 0x90, 0x01},
+                                           NoMoveCase{"ReadsAsNegative", 0x00, 0x80}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace editor::testing

@@ -44,12 +44,18 @@ TEST(DemoRom, TablesSitAtTheLayoutsOffsets)
     EXPECT_EQ(ReadHexBytes(rom, layout.nameOffset - kRecordLength, kRecordLength),
               "AEFF00000000000000000000"
               "00");
-    EXPECT_EQ(ReadMoveNames(rom, layout.nameOffset), DemoMoveNames());
+    for (std::size_t k = 0; k < DemoMoveNames().size(); ++k) {
+        const std::int32_t record = layout.nameOffset + std::int32_t(k) * kRecordLength;
+        EXPECT_EQ(DecodeGameText(ReadHexBytes(rom, record, kRecordLength)), DemoMoveNames()[k]);
+    }
     // POUND, ended by FF and padded with 00.
     EXPECT_EQ(ReadHexBytes(rom, layout.nameOffset, kRecordLength), "CAC9CFC8BEFF000000000000"
                                                                    "00");
     for (std::size_t i = 0; i < DemoTmMoves().size(); ++i) {
-        EXPECT_EQ(ReadTmEntry(rom, layout.tmOffset + std::int32_t(2 * i)), DemoTmMoves()[i]) << i;
+        const std::string entry = ReadHexBytes(rom, layout.tmOffset + std::int32_t(2 * i), 2);
+        EXPECT_EQ(std::stoul(entry.substr(2, 2) + entry.substr(0, 2), nullptr, 16),
+                  DemoTmMoves()[i])
+            << i;
     }
     EXPECT_EQ(DemoTmMoves().size(), 58u);
     EXPECT_EQ(DemoMoveNames()[175], "CONVERSION 2");

@@ -19,7 +19,6 @@ using ::testing::IsEmpty;
 
 constexpr std::int32_t kRomSize = rom::kDemoRomSize;
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
-const std::string kUnreadableName(13, ' ');
 
 enum class Outcome { LoadFails, SaveRefused, Saves };
 
@@ -155,94 +154,125 @@ TEST_P(ProfileTest, GivesItsOutcomeInEveryFrontEnd)
 }
 
 const std::string kNoNameTable = "key offset missing in section [Nameoffset] of profile <profile>";
-const std::string kToolNoNameTable = "profile <profile> gives no number for [Nameoffset] offset";
 const std::string kNoTmTable = "key offset missing in section [Dataoffset] of profile <profile>";
-const std::string kToolNoTmTable = "profile <profile> gives no number for [Dataoffset] offset";
+
+ProfileCase Fails(const char* name, std::function<std::string()> profile, const std::string& reason)
+{
+    return ProfileCase{name, std::move(profile), Outcome::LoadFails, reason, reason};
+}
+
+ProfileCase Refused(const char* name, std::function<std::string()> profile,
+                    const std::string& reason)
+{
+    return ProfileCase{name, std::move(profile), Outcome::SaveRefused, reason, reason};
+}
+
+ProfileCase Works(const char* name, std::function<std::string()> profile,
+                  std::int32_t entry = kTmOffset)
+{
+    return ProfileCase{name, std::move(profile), Outcome::Saves, "", "", 0, entry};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     BadInput, ProfileTest,
     ::testing::Values(
-        ProfileCase{"Empty", [] { return std::string(); }, Outcome::LoadFails, kNoNameTable,
-                    kToolNoNameTable},
-        ProfileCase{"BinaryGarbage", Garbage, Outcome::LoadFails, kNoNameTable, kToolNoNameTable},
-        ProfileCase{"TenMegabyteLine",
-                    [] { return "; " + std::string(kTenMegabytes, 'x') + "\r\n" + Valid(); },
-                    Outcome::Saves, "", ""},
-        ProfileCase{"TenMegabyteValue",
-                    [] { return Profile(std::string(kTenMegabytes, '9'), "4565004"); },
-                    Outcome::LoadFails,
-                    "the offset of move-name record 0 is outside the signed 32-bit range",
-                    kToolNoNameTable},
-        ProfileCase{"LineFeedOnlyLineEnds", [] { return Profile("2388129", "4565004", "\n"); },
-                    Outcome::Saves, "", ""},
-        // A line with "[" ends the section and is skipped, so the key is missing.
-        ProfileCase{"BracketInsideTheNameoffset", [] { return Profile("2388[129", "4565004"); },
-                    Outcome::LoadFails, kNoNameTable, kToolNoNameTable},
-        ProfileCase{"BracketInsideTheDataoffset", [] { return Profile("2388129", "4565[004"); },
-                    Outcome::SaveRefused, kNoTmTable, kToolNoTmTable},
-        ProfileCase{"NameoffsetMissing", [] { return std::string("[Dataoffset]\r\noffset=1\r\n"); },
-                    Outcome::LoadFails, kNoNameTable, kToolNoNameTable},
-        ProfileCase{"DataoffsetMissing",
-                    [] { return std::string("[Nameoffset]\r\noffset=2388129\r\n"); },
-                    Outcome::SaveRefused, kNoTmTable, kToolNoTmTable},
-        ProfileCase{"RevisionMissingFromItsSection", [] { return "[Rom]\r\n" + Valid(); },
-                    Outcome::Saves, "", ""},
-        ProfileCase{"NameoffsetNotANumber", [] { return Profile("abc", "4565004"); },
-                    Outcome::LoadFails, "the name table offset \"abc\" is not a number",
-                    kToolNoNameTable},
-        ProfileCase{"DataoffsetNotANumber", [] { return Profile("2388129", "abc"); },
-                    Outcome::SaveRefused, "the TM table offset \"abc\" is not a number",
-                    kToolNoTmTable},
-        ProfileCase{"RevisionNotANumber", [] { return WithRevision("abc"); }, Outcome::LoadFails,
-                    "profile <profile> states revision \"abc\", which is not a number",
-                    "profile <profile> states revision \"abc\", which is not a number"},
-        // Reads before the start of the file give zeros: the first record is all blanks.
-        ProfileCase{"NameoffsetNegative", [] { return Profile("-13", "4565004"); }, Outcome::Saves,
-                    "", "", 0, kTmOffset, kUnreadableName},
-        ProfileCase{"DataoffsetNegative", [] { return Profile("2388129", "-2"); },
-                    Outcome::SaveRefused, "offset -2 is outside <rom>",
-                    "offset -2 is outside <rom>"},
-        ProfileCase{"RevisionNegative", [] { return WithRevision("-1"); }, Outcome::LoadFails,
-                    "revision 0 is not covered by profile <profile>",
-                    "revision 0 is not covered by profile <profile>"},
-        ProfileCase{"NameoffsetFractional", [] { return Profile("2388129.4", "4565004"); },
-                    Outcome::Saves, "", ""},
-        // Rounded half to even.
-        ProfileCase{"DataoffsetFractional", [] { return Profile("2388129", "4565005.5"); },
-                    Outcome::Saves, "", "", 0, kTmOffset + 2},
-        ProfileCase{"RevisionFractional", [] { return WithRevision("0.5"); }, Outcome::Saves, "",
-                    ""},
-        ProfileCase{"NameoffsetBeyondTwoToThe31", [] { return Profile("2147483648", "4565004"); },
-                    Outcome::LoadFails,
-                    "the offset of move-name record 0 is outside the signed 32-bit range",
-                    kToolNoNameTable},
-        ProfileCase{"DataoffsetBeyondTwoToThe31", [] { return Profile("2388129", "2147483648"); },
-                    Outcome::SaveRefused,
-                    "the offset of TM table entry 0 is outside the signed 32-bit range",
-                    kToolNoTmTable},
-        ProfileCase{"RevisionBeyondTwoToThe31", [] { return WithRevision("2147483648"); },
-                    Outcome::LoadFails,
-                    "profile <profile> states revision \"2147483648\", which is not a number",
-                    "profile <profile> states revision \"2147483648\", which is not a number"},
-        ProfileCase{"NameoffsetHexadecimal",
-                    [] { return Profile(Hex("&H%X", kNameOffset), "4565004"); }, Outcome::Saves, "",
-                    ""},
-        ProfileCase{"DataoffsetHexadecimal",
-                    [] { return Profile("2388129", Hex("0x%x", kTmOffset)); }, Outcome::Saves, "",
-                    ""},
-        ProfileCase{"RevisionHexadecimal", [] { return WithRevision("0x0"); }, Outcome::Saves, "",
-                    ""},
-        // Reads past the end of the file give zeros, like reads before its start.
-        ProfileCase{"NameTablePastTheEndOfTheRom", [] { return Profile("20000000", "4565004"); },
-                    Outcome::Saves, "", "", 0, kTmOffset, kUnreadableName},
-        ProfileCase{"TmTablePastTheEndOfTheRom", [] { return Profile("2388129", "20000000"); },
-                    Outcome::SaveRefused, "offset 20000000 is outside <rom> (16777216 bytes)",
-                    "offset 20000000 is outside <rom> (16777216 bytes)"},
+        Fails(
+            "Empty", [] { return std::string(); }, kNoNameTable),
+        Fails("BinaryGarbage", Garbage, kNoNameTable),
+        Works("TenMegabyteLine",
+              [] { return "; " + std::string(kTenMegabytes, 'x') + "\r\n" + Valid(); }),
+        Fails(
+            "TenMegabyteValue", [] { return Profile(std::string(kTenMegabytes, '9'), "4565004"); },
+            "line 2: [Nameoffset] offset \"999"),
+        Works("LineFeedOnlyLineEnds", [] { return Profile("2388129", "4565004", "\n"); }),
+        // Only a byte-order mark at the very start is skipped: it is no part of the text.
+        Works("ByteOrderMark", [] { return "\xEF\xBB\xBF" + Valid(); }),
+        // A line with "[" ends the section and is skipped, so the key is missing; the message
+        // says which line did it.
+        Fails(
+            "BracketInsideTheNameoffset", [] { return Profile("2388[129", "4565004"); },
+            kNoNameTable + "; line 2: \"offset=2388[129\" holds a \"[\""),
+        Refused(
+            "BracketInsideTheDataoffset", [] { return Profile("2388129", "4565[004"); },
+            kNoTmTable + "; line 4: \"offset=4565[004\" holds a \"[\""),
+        Fails(
+            "CommentHoldingABracket",
+            [] { return "[Nameoffset]\r\n; see [notes]\r\noffset=2388129\r\n"; },
+            kNoNameTable + "; line 3: \"offset=2388129\" comes after line 2, whose \"[\" ended "
+                           "section [Nameoffset]"),
+        Fails(
+            "BlanksAroundTheEquals", [] { return "[Nameoffset]\r\noffset = 2388129\r\n"; },
+            kNoNameTable + "; line 2: \"offset = 2388129\" has blanks before \"=\""),
+        Fails(
+            "NameoffsetMissing", [] { return std::string("[Dataoffset]\r\noffset=1\r\n"); },
+            kNoNameTable + "; line 2: \"offset=1\" stands in section [Dataoffset], not "
+                           "[Nameoffset]"),
+        Refused(
+            "DataoffsetMissing", [] { return std::string("[Nameoffset]\r\noffset=2388129\r\n"); },
+            kNoTmTable),
+        Works("RevisionMissingFromItsSection", [] { return "[Rom]\r\n" + Valid(); }),
+        Fails(
+            "NameoffsetNotANumber", [] { return Profile("abc", "4565004"); },
+            "profile <profile> line 2: [Nameoffset] offset \"abc\" is not a number"),
+        Refused(
+            "DataoffsetNotANumber", [] { return Profile("2388129", "abc"); },
+            "profile <profile> line 4: [Dataoffset] offset \"abc\" is not a number"),
+        Fails(
+            "RevisionNotANumber", [] { return WithRevision("abc"); },
+            "profile <profile> line 2: [Rom] revision \"abc\" is not a number"),
+        Fails(
+            "NameoffsetNegative", [] { return Profile("-13", "4565004"); },
+            "[Nameoffset] offset \"-13\" is negative"),
+        Refused(
+            "DataoffsetNegative", [] { return Profile("2388129", "-2"); },
+            "[Dataoffset] offset \"-2\" is negative"),
+        Fails(
+            "RevisionNegative", [] { return WithRevision("-1"); },
+            "[Rom] revision \"-1\" is negative"),
+        Fails(
+            "NameoffsetFractional", [] { return Profile("2388129.4", "4565004"); },
+            "[Nameoffset] offset \"2388129.4\" is not a whole number"),
+        Refused(
+            "DataoffsetFractional", [] { return Profile("2388129", "4565005.5"); },
+            "[Dataoffset] offset \"4565005.5\" is not a whole number"),
+        Fails(
+            "RevisionFractional", [] { return WithRevision("0.4"); },
+            "[Rom] revision \"0.4\" is not a whole number; a revision is a whole number from "
+            "0 to 255"),
+        Fails(
+            "NameoffsetBeyondTwoToThe31", [] { return Profile("2147483648", "4565004"); },
+            "[Nameoffset] offset \"2147483648\" is 2^31 or more"),
+        Refused(
+            "DataoffsetBeyondTwoToThe31", [] { return Profile("2388129", "2147483648"); },
+            "[Dataoffset] offset \"2147483648\" is 2^31 or more"),
+        Fails(
+            "RevisionBeyondTwoToThe31", [] { return WithRevision("2147483648"); },
+            "[Rom] revision \"2147483648\" is 2^31 or more"),
+        // An offset written like a pointer is a GBA address, not the file offset it stands for.
+        Fails(
+            "NameoffsetAGbaAddress", [] { return Profile("0x082470A1", "4565004"); },
+            "[Nameoffset] offset \"0x082470A1\" looks like a GBA address (0x82470A1), not a file "
+            "offset; it stands for file offset 2388129 (0x2470A1)"),
+        Refused(
+            "DataoffsetAGbaAddress", [] { return Profile("2388129", "0x0845A80C"); },
+            "it stands for file offset 4565004 (0x45A80C)"),
+        Works("NameoffsetHexadecimal", [] { return Profile(Hex("&H%X", kNameOffset), "4565004"); }),
+        Works("DataoffsetHexadecimal", [] { return Profile("2388129", Hex("0x%x", kTmOffset)); }),
+        Works("RevisionHexadecimal", [] { return WithRevision("0x0"); }),
+        // Reads are honest: a table that lies (partly) outside the file is no table.
+        Fails(
+            "NameTablePastTheEndOfTheRom", [] { return Profile("20000000", "4565004"); },
+            "the move-name table at 20000000..20004602 (0x1312D00..0x1313EFA), from profile "
+            "<profile> line 2, lies outside <rom> (16777216 bytes)"),
+        Fails(
+            "TmTablePastTheEndOfTheRom", [] { return Profile("2388129", "20000000"); },
+            "the TM table at 20000000..20000100 (0x1312D00..0x1312D64), from profile <profile> "
+            "line 4, lies outside <rom> (16777216 bytes)"),
         // TM50's low byte is the file's last byte and its high byte lies past the end.
-        ProfileCase{"Tm50EntryEndingPastTheEnd",
-                    [] { return Profile("2388129", std::to_string(kRomSize - 99)); },
-                    Outcome::SaveRefused, "offset 16777216 is outside <rom> (16777216 bytes)",
-                    "offset 16777216 is outside <rom> (16777216 bytes)", 49, 0, "POUND", false}),
+        Fails(
+            "Tm50EntryEndingPastTheEnd",
+            [] { return Profile("2388129", std::to_string(kRomSize - 99)); },
+            "the TM table at 16777117..16777217")),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

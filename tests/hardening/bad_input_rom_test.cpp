@@ -199,35 +199,39 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          "cannot open <rom> for writing: No such file or directory",
                          "cannot open <rom>: No such file or directory"},
+        // The editor sees the file is no longer the ROM it opened; quillane-tm, which opens it
+        // afresh, finds its tables outside it.
         BrokenBeforeSave{"ReplacedByAShorterFile",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
                              Replace(rom, editor::testing::ReadBytes(rom).substr(0, 1000));
                              return std::shared_ptr<void>();
                          },
-                         "offset 4565004 is outside <rom> (1000 bytes)",
-                         "offset 4565004 is outside <rom> (1000 bytes)"},
+                         "<rom> is no longer the ROM that was opened: it holds 1000 bytes, not "
+                         "16777216; nothing was written",
+                         "lies outside <rom> (1000 bytes)"},
         // Only the entry's high byte lies past the end: the low byte must not be written either.
         BrokenBeforeSave{"ReplacedByAFileEndingInsideTheEntry",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
                              Replace(rom, editor::testing::ReadBytes(rom).substr(0, kTmOffset + 1));
                              return std::shared_ptr<void>();
                          },
-                         "offset 4565005 is outside <rom> (4565005 bytes)",
-                         "offset 4565005 is outside <rom> (4565005 bytes)"},
+                         "it holds 4565005 bytes, not 16777216",
+                         "the TM table at 4565004..4565104 (0x45A80C..0x45A870)"},
         BrokenBeforeSave{"ReplacedByAFifo",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
                              std::filesystem::remove(rom);
                              EXPECT_EQ(::mkfifo(rom.c_str(), 0644), 0);
                              return std::shared_ptr<void>();
                          },
-                         "cannot open <rom> for writing", "<rom> is not a regular file"},
+                         "<rom> is not a regular file any more; nothing was written",
+                         "<rom> is not a regular file"},
         BrokenBeforeSave{"ReplacedByADirectory",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
                              std::filesystem::remove(rom);
                              std::filesystem::create_directory(rom);
                              return std::shared_ptr<void>();
                          },
-                         "cannot open <rom> for writing: Is a directory",
+                         "<rom> is not a regular file any more; nothing was written",
                          "<rom> is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -48,6 +48,12 @@ protected:
 
     // Runs app/quillane-tm with these arguments.
     ToolResult tool(const std::vector<std::string>& args) const;
+    // Runs a program with these arguments, adding (or replacing) the NAME=value entries of
+    // environment; standard output goes to standardOutput when one is given (its content is then
+    // not read back).
+    ToolResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {},
+                   const std::filesystem::path& standardOutput = {}) const;
 
     FolderSnapshot snapshot() const;
 

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingSet{"NotATm", "HM01", "1", "not one of TM01..TM50"},
                       FailingSet{"MovePastTheList", "TM01", "355", "beyond the 354 listed moves"},
                       FailingSet{"UnknownName", "TM01", "SPLASHDANCE", "no move named"},
-                      FailingSet{"EmptyName", "TM01", "", "no move named"}),
+                      FailingSet{"EmptyName", "TM01", "", "no move given"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuillaneTmTest, SetWhoseEntryLeavesTheFileIsRefusedAndTheSizeKept)
@@ -269,7 +269,11 @@ TEST_F(QuillaneTmTest, SetWhoseEntryLeavesTheFileIsRefusedAndTheSizeKept)
     const std::string before = ReadFile(rom);
     const Result set = run({"set", rom, "TM01", "1"});
     EXPECT_EQ(set.status, 1);
-    EXPECT_NE(set.err.find("is outside"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("the TM table at 4565004..4565104 (0x45A80C..0x45A870), from profile "),
+              std::string::npos)
+        << set.err;
+    EXPECT_NE(set.err.find("lies outside " + rom + " (4565005 bytes)"), std::string::npos)
+        << set.err;
     EXPECT_EQ(ReadFile(rom), before);
 }
 

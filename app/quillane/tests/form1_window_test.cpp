@@ -386,11 +386,12 @@ private slots:
         QCOMPARE(m_window->list2()->selectedRow(), 353);
         click(*m_window->cmdSave());
         QCOMPARE(m_dialogs->messages().size(), 1u);
-        QCOMPARE(m_dialogs->messages()[0],
-                 (editor::EditorMessage{"Your TM Data was saved successfully.",
-                                        "Quillane Pro",
-                                        MessageIcon::Information,
-                                        {}}));
+        QCOMPARE(m_dialogs->messages()[0].text, "Your TM Data was saved successfully.");
+        QCOMPARE(m_dialogs->messages()[0].title, "Quillane Pro");
+        QCOMPARE(m_dialogs->messages()[0].icon, MessageIcon::Information);
+        // The detail says what changed.
+        QVERIFY(m_dialogs->messages()[0].detail.starts_with(
+            "TM06 now teaches PSYCHO BOOST (move 354) instead of TOXIC (move 92): wrote 62 01"));
         const std::string after = rom::testing::ReadFile(romPath());
         const std::size_t entry = kTmOffset + 2 * 5;
         QCOMPARE(rom::testing::DifferingBytes(before, after),

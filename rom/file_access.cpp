@@ -1,0 +1,114 @@
+#include "rom/file_access.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace rom {
+
+std::string DescribePath(const std::filesystem::path& path)
+{
+    return path.empty() ? std::string("(empty path)") : path.string();
+}
+
+std::string SystemReason(int error)
+{
+    return std::strerror(error);
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_mode(other.m_mode)
+{
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = std::exchange(other.m_fd, -1);
+        m_error = other.m_error;
+        m_mode = other.m_mode;
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+FileHandle FileHandle::Open(const std::filesystem::path& path, Mode mode)
+{
+    FileHandle file;
+    file.m_mode = mode;
+    if (path.empty()) {
+        file.m_error = ENOENT;
+        return file;
+    }
+    const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
+    file.m_fd = ::open(path.c_str(), flags);
+    file.m_error = file.m_fd < 0 ? errno : 0;
+    return file;
+}
+
+bool FileHandle::status(struct stat& info) const
+{
+    return ::fstat(m_fd, &info) == 0;
+}
+
+std::int64_t FileHandle::readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t size) const
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, buffer + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += std::size_t(n);
+    }
+    return std::int64_t(done);
+}
+
+std::size_t FileHandle::writeAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            break;
+        }
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+bool FileHandle::sync()
+{
+    return ::fsync(m_fd) == 0;
+}
+
+bool FileHandle::close()
+{
+    const int fd = std::exchange(m_fd, -1);
+    return fd < 0 || ::close(fd) == 0;
+}
+
+} // namespace rom

@@ -1,0 +1,416 @@
+#include "rom/rom_image.h"
+
+#include "rom/cartridge_header.h"
+#include "rom/game_text.h"
+#include "rom/numeric_text.h"
+#include "rom/profile_locator.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <span>
+
+namespace rom {
+namespace {
+
+// Above this a caller's record geometry is read record by record rather than in one piece.
+constexpr std::int64_t kOneReadLimit = 16 * 1024 * 1024;
+// The spec'd TM table: TM01..TM50, two bytes each.
+constexpr std::int32_t kProfileTmEntries = 50;
+
+std::string hex(std::int64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string bytePair(std::uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", value & 0xFF, value >> 8);
+    return text;
+}
+
+std::string tmLabel(int entry)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "TM%02d", entry + 1);
+    return text;
+}
+
+std::string byteRange(std::int64_t begin, std::int64_t end)
+{
+    return std::to_string(begin) + ".." + std::to_string(end) + " (" + hex(begin) + ".." +
+           hex(end) + ")";
+}
+
+std::uint32_t crc32(const std::vector<std::uint8_t>& bytes)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) {
+        c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool canOnlyRead(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == EISDIR ||
+           error == ETXTBSY;
+}
+
+// Reads exactly size bytes at offset; false when the file is shorter or a read fails.
+bool readExactly(const FileHandle& file, std::int64_t offset, std::uint8_t* bytes, std::size_t size)
+{
+    errno = 0;
+    return file.readAt(offset, bytes, size) == std::int64_t(size);
+}
+
+std::uint16_t entryValue(const std::array<std::uint8_t, 2>& bytes)
+{
+    return std::uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+} // namespace
+
+std::string TableName(TableKind kind)
+{
+    switch (kind) {
+    case TableKind::MoveNames:
+        return "the move-name table";
+    case TableKind::TmList:
+        return "the TM table";
+    }
+    return "a table";
+}
+
+std::string SaveReport::describe() const
+{
+    return "wrote " + bytePair(after) + " at " + hex(offset) + " in " + rom.string() +
+           " (it held " + bytePair(before) + ")";
+}
+
+RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& options)
+{
+    RomImage image;
+    image.m_path = rom;
+    image.m_file = FileHandle::Open(rom, FileHandle::Mode::ReadWrite);
+    if (!image.m_file.isOpen() && canOnlyRead(image.m_file.error())) {
+        image.m_file = FileHandle::Open(rom, FileHandle::Mode::Read);
+    }
+    RequireRegularFile(image.m_file, rom);
+    struct stat info {};
+    image.m_file.status(info);
+    image.m_device = info.st_dev;
+    image.m_inode = info.st_ino;
+    image.m_identity.size = info.st_size;
+    image.m_identity.gameCode = ReadGameCodeOf(image.m_file, rom);
+    image.m_identity.revision = ReadRevisionOf(image.m_file, rom);
+
+    const std::filesystem::path profile =
+        LocateProfile(options.dataFolder, image.m_identity.gameCode, image.m_identity.revision);
+    image.m_profile = ReadProfile(profile);
+
+    const ProfileValues& values = image.m_profile;
+    if (!values.nameOffset) {
+        throw RomError(values.nameOffsetProblem);
+    }
+    TablePlace& names = image.m_names;
+    names.kind = TableKind::MoveNames;
+    names.recordBytes = kRecordLength;
+    names.records = kLastRecord + 2;
+    names.firstUsed = 1;
+    names.offset = values.nameOffset->value - kRecordLength;
+    names.origin =
+        "profile " + profile.string() + " line " + std::to_string(values.nameOffset->line);
+    if (names.usedBegin() < 0 || names.end() > image.m_identity.size) {
+        throw RomError(TableName(names.kind) + " at " + byteRange(names.usedBegin(), names.end()) +
+                       ", from " + names.origin + ", lies outside " + rom.string() + " (" +
+                       std::to_string(image.m_identity.size) + " bytes)");
+    }
+    names.checks.push_back("lies inside the file");
+    image.m_identity.namesChecksum = image.checksumOf(image.m_file, names);
+
+    if (!values.tmOffset) {
+        image.m_tmProblem = values.tmOffsetProblem;
+        return image;
+    }
+    TablePlace tm;
+    tm.kind = TableKind::TmList;
+    tm.recordBytes = 2;
+    tm.records = kProfileTmEntries;
+    tm.offset = values.tmOffset->value;
+    tm.origin = "profile " + profile.string() + " line " + std::to_string(values.tmOffset->line);
+    if (tm.end() > image.m_identity.size) {
+        throw RomError(TableName(tm.kind) + " at " + byteRange(tm.offset, tm.end()) + ", from " +
+                       tm.origin + ", lies outside " + rom.string() + " (" +
+                       std::to_string(image.m_identity.size) + " bytes)");
+    }
+    tm.checks.push_back("lies inside the file");
+    image.m_identity.tmChecksum = image.checksumOf(image.m_file, tm);
+    image.m_tm = tm;
+    return image;
+}
+
+std::vector<std::uint8_t> RomImage::readPlace(const FileHandle& file, const TablePlace& place) const
+{
+    std::vector<std::uint8_t> bytes(std::size_t(place.end() - place.usedBegin()));
+    if (!readExactly(file, place.usedBegin(), bytes.data(), bytes.size())) {
+        throw RomError("cannot read " + TableName(place.kind) + " at " +
+                       byteRange(place.usedBegin(), place.end()) + " of " + m_path.string() + ": " +
+                       (errno != 0 ? SystemReason(errno) : "the file is shorter"));
+    }
+    return bytes;
+}
+
+std::uint32_t RomImage::checksumOf(const FileHandle& file, const TablePlace& place) const
+{
+    return crc32(readPlace(file, place));
+}
+
+std::vector<std::string> RomImage::moveNameList() const
+{
+    const std::vector<std::uint8_t> bytes = readPlace(m_file, m_names);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < bytes.size(); at += std::size_t(m_names.recordBytes)) {
+        names.push_back(DecodeGameBytes(std::span(bytes).subspan(at, m_names.recordBytes)));
+    }
+    return names;
+}
+
+void RomImage::readMoveNames(const NameTablePlace& place,
+                             const std::function<void(std::string name)>& each) const
+{
+    std::vector<std::int32_t> offsets;
+    for (std::int64_t k = 0; k <= place.lastRecord; ++k) {
+        const std::optional<std::int32_t> offset = RecordOffset(place, k);
+        if (!offset) {
+            throw RomError("the offset of move-name record " + std::to_string(k) +
+                           " is outside the signed 32-bit range");
+        }
+        offsets.push_back(*offset);
+    }
+    if (offsets.empty()) {
+        return;
+    }
+    const std::int64_t count = std::max(place.recordBytes, 0);
+    const auto [lowest, highest] = std::minmax_element(offsets.begin(), offsets.end());
+    const std::int64_t end = std::int64_t(*highest) + count;
+    if (*lowest < 0 || end > m_identity.size) {
+        throw RomError("move-name records 0.." + std::to_string(place.lastRecord) + " at " +
+                       byteRange(*lowest, end) + " lie outside " + m_path.string() + " (" +
+                       std::to_string(m_identity.size) + " bytes)");
+    }
+    auto read = [&](std::int64_t offset, std::int64_t size) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        if (!readExactly(m_file, offset, bytes.data(), bytes.size())) {
+            throw RomError("cannot read the move names at " + byteRange(offset, offset + size) +
+                           " of " + m_path.string() + ": " +
+                           (errno != 0 ? SystemReason(errno) : "the file is shorter"));
+        }
+        return bytes;
+    };
+    // One read of the whole table when its records lie together, as they do in every game.
+    if (end - *lowest <= kOneReadLimit) {
+        const std::vector<std::uint8_t> table = read(*lowest, end - *lowest);
+        for (const std::int32_t offset : offsets) {
+            each(DecodeGameBytes(
+                std::span(table).subspan(std::size_t(offset - *lowest), std::size_t(count))));
+        }
+        return;
+    }
+    for (const std::int32_t offset : offsets) {
+        each(DecodeGameBytes(read(offset, count)));
+    }
+}
+
+int RomImage::tmEntries() const
+{
+    return m_tm ? m_tm->records : 0;
+}
+
+std::uint16_t RomImage::tmEntry(int index) const
+{
+    if (!m_tm) {
+        throw RomError("no TM table to read: " + m_tmProblem);
+    }
+    if (index < 0 || index >= m_tm->records) {
+        throw RomError("the TM table has no entry " + std::to_string(index));
+    }
+    std::array<std::uint8_t, 2> bytes{};
+    const std::int64_t offset = m_tm->offset + 2 * std::int64_t(index);
+    if (!readExactly(m_file, offset, bytes.data(), bytes.size())) {
+        throw RomError("cannot read the entry of " + tmLabel(index) + " at " + hex(offset) +
+                       " of " + m_path.string());
+    }
+    return entryValue(bytes);
+}
+
+std::optional<int> RomImage::tmEntryAt(std::int64_t offset) const
+{
+    if (!m_tm || offset < m_tm->offset || (offset - m_tm->offset) % 2 != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t index = (offset - m_tm->offset) / 2;
+    return index < m_tm->records ? std::optional<int>(int(index)) : std::nullopt;
+}
+
+FileHandle RomImage::writableSameRom()
+{
+    const std::string unchanged = "; nothing was written";
+    struct stat now {};
+    if (::stat(m_path.c_str(), &now) != 0) {
+        throw SaveError(SaveError::Outcome::Unchanged, "cannot open " + DescribePath(m_path) +
+                                                           " for writing: " + SystemReason(errno) +
+                                                           unchanged);
+    }
+    if (!S_ISREG(now.st_mode)) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        DescribePath(m_path) + " is not a regular file any more" + unchanged);
+    }
+    // Opened afresh, so that a file made read-only since the open is not written, and a file put
+    // in its place is checked before anything is written to it.
+    FileHandle file = FileHandle::Open(m_path, FileHandle::Mode::ReadWrite);
+    if (!file.isOpen()) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "cannot open " + DescribePath(m_path) +
+                            " for writing: " + SystemReason(file.error()) + unchanged);
+    }
+    struct stat info {};
+    file.status(info);
+    std::vector<std::string> differences;
+    if (info.st_size != m_identity.size) {
+        differences.push_back("it holds " + std::to_string(info.st_size) + " bytes, not " +
+                              std::to_string(m_identity.size));
+    } else {
+        std::string code;
+        int revision = -1;
+        try {
+            code = ReadGameCodeOf(file, m_path);
+            revision = ReadRevisionOf(file, m_path);
+        } catch (const RomError&) {
+        }
+        if (code != m_identity.gameCode) {
+            differences.push_back("its game code is " + (code.empty() ? "unreadable" : code) +
+                                  ", not " + m_identity.gameCode);
+        } else if (revision != m_identity.revision) {
+            differences.push_back("its revision is " + std::to_string(revision) + ", not " +
+                                  std::to_string(m_identity.revision));
+        } else {
+            if (checksumOf(file, m_names) != m_identity.namesChecksum) {
+                differences.push_back("its move-name table changed since it was opened");
+            }
+            if (checksumOf(file, *m_tm) != m_identity.tmChecksum) {
+                differences.push_back("its TM table changed since it was opened");
+            }
+        }
+    }
+    if (!differences.empty()) {
+        std::string reason = DescribePath(m_path) + " is no longer the ROM that was opened: ";
+        for (std::size_t i = 0; i < differences.size(); ++i) {
+            reason += (i == 0 ? "" : " and ") + differences[i];
+        }
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        reason + unchanged + "; open it again to edit it");
+    }
+    m_device = info.st_dev;
+    m_inode = info.st_ino;
+    return file;
+}
+
+SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)
+{
+    if (!m_tm) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "the ROM is open for reading only: " + m_tmProblem);
+    }
+    if (index < 0 || index >= m_tm->records) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "the TM table has no entry " + std::to_string(index));
+    }
+    FileHandle file = writableSameRom();
+    SaveReport report;
+    report.rom = m_path;
+    report.entry = index;
+    report.offset = m_tm->offset + 2 * std::int64_t(index);
+    report.after = moveNumber;
+    const std::string where = "the entry of " + tmLabel(index) + " at " + hex(report.offset);
+
+    std::array<std::uint8_t, 2> old{};
+    if (!readExactly(file, report.offset, old.data(), old.size())) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "cannot read " + where + " before writing it; nothing was written");
+    }
+    report.before = entryValue(old);
+    const std::array<std::uint8_t, 2> wanted = {std::uint8_t(moveNumber & 0xFF),
+                                                std::uint8_t(moveNumber >> 8)};
+
+    // Whatever happens below, the file is from now on ours as far as the TM table is concerned.
+    auto adoptFile = [&] {
+        try {
+            m_identity.tmChecksum = checksumOf(file, *m_tm);
+        } catch (const RomError&) {
+        }
+        m_file = std::move(file);
+    };
+    auto fail = [&](const std::string& what) -> SaveError {
+        std::array<std::uint8_t, 2> now{};
+        const bool readable = readExactly(file, report.offset, now.data(), now.size());
+        if (readable && now == old) {
+            adoptFile();
+            return SaveError(SaveError::Outcome::Unchanged, what + "; the ROM is unchanged (" +
+                                                                where + " still holds " +
+                                                                bytePair(report.before) + ")");
+        }
+        std::array<std::uint8_t, 2> back{};
+        const bool restored =
+            file.writeAt(report.offset, old.data(), old.size()) == old.size() && file.sync() &&
+            readExactly(file, report.offset, back.data(), back.size()) && back == old;
+        // What the entry holds after the attempt to put it back.
+        const bool readableNow = readExactly(file, report.offset, now.data(), now.size());
+        adoptFile();
+        if (restored) {
+            return SaveError(SaveError::Outcome::Restored,
+                             what + "; " + where + " was put back as it was (" +
+                                 bytePair(report.before) + "), so the ROM is unchanged");
+        }
+        const std::string reads =
+            readableNow ? "it now reads " + bytePair(entryValue(now)) : "it cannot be read back";
+        return SaveError(SaveError::Outcome::MayBeHalfWritten,
+                         what + "; the ROM may hold a half-written entry at " + hex(report.offset) +
+                             " (" + tmLabel(index) + "): it held " + bytePair(report.before) +
+                             " (move " + std::to_string(report.before) + ") and was to hold " +
+                             bytePair(moveNumber) + " (move " + std::to_string(moveNumber) + "); " +
+                             reads);
+    };
+
+    if (file.writeAt(report.offset, wanted.data(), wanted.size()) != wanted.size()) {
+        throw fail("cannot write " + where + " of " + m_path.string() + ": " + SystemReason(errno));
+    }
+    if (!file.sync()) {
+        throw fail("cannot flush " + where + " of " + m_path.string() +
+                   " to disk: " + SystemReason(errno));
+    }
+    std::array<std::uint8_t, 2> back{};
+    if (!readExactly(file, report.offset, back.data(), back.size()) || back != wanted) {
+        throw fail("reading " + where + " back after the write did not give " +
+                   bytePair(moveNumber));
+    }
+    adoptFile();
+    return report;
+}
+
+} // namespace rom

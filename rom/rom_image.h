@@ -1,0 +1,155 @@
+#pragma once
+
+// The opened ROM: the one object every read and write of a ROM goes through, for the editor and
+// quillane-tm alike. It holds one file descriptor, the identity taken at open (game code,
+// revision, size and a checksum of each table it read) and the verified places of the tables
+// with where each came from. A table is read with one read. A save re-checks that the file is
+// still that ROM, writes the entry's two bytes with one pwrite, flushes them, reads them back and
+// says exactly what changed; on a failure it says whether the ROM is unchanged, was put back, or
+// may hold a half-written entry.
+
+#include "rom/file_access.h"
+#include "rom/move_table.h"
+#include "rom/profile.h"
+#include "rom/rom_error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rom {
+
+enum class TableKind { MoveNames, TmList };
+
+// What a table is called in messages: "the move-name table", "the TM table".
+std::string TableName(TableKind kind);
+
+enum class PlaceSource { Profile };
+
+// Where a table lies in the file, record 0 first, and what vouches for it.
+struct TablePlace {
+    TableKind kind = TableKind::MoveNames;
+    std::int64_t offset = 0;
+    std::int32_t recordBytes = 0;
+    std::int32_t records = 0;
+    // The first record that is used: the move names list records 1.. (record 0 is the
+    // placeholder of move 0), the TM table every entry from 0.
+    std::int32_t firstUsed = 0;
+    PlaceSource source = PlaceSource::Profile;
+    // Where it was found, for messages: "profile /x/Data/BPRE.ini line 3".
+    std::string origin;
+    // The checks it passed, in words.
+    std::vector<std::string> checks;
+
+    std::int64_t usedBegin() const { return offset + std::int64_t(firstUsed) * recordBytes; }
+    std::int64_t end() const { return offset + std::int64_t(records) * recordBytes; }
+};
+
+struct RomIdentity {
+    std::string gameCode;
+    int revision = 0;
+    std::int64_t size = 0;
+    // CRC-32 of each table's bytes as read at open (or after our own last save).
+    std::uint32_t namesChecksum = 0;
+    std::uint32_t tmChecksum = 0;
+};
+
+// What a successful save changed.
+struct SaveReport {
+    std::filesystem::path rom;
+    int entry = 0;
+    std::int64_t offset = 0;
+    std::uint16_t before = 0;
+    std::uint16_t after = 0;
+
+    // "wrote 3A 00 at 0x45A814 (it held 2E 00) in /x/demo.gba"
+    std::string describe() const;
+};
+
+// A save that did not happen, or not wholly; what() says why and what the ROM holds now.
+class SaveError : public RomError {
+public:
+    enum class Outcome {
+        // Nothing was written.
+        Unchanged,
+        // A write failed part-way and the entry was put back as it was.
+        Restored,
+        // The entry may hold neither its old nor its new value; what() gives both.
+        MayBeHalfWritten,
+    };
+    SaveError(Outcome outcome, const std::string& reason) : RomError(reason), m_outcome(outcome) {}
+    Outcome outcome() const { return m_outcome; }
+
+private:
+    Outcome m_outcome;
+};
+
+struct OpenOptions {
+    // The folder whose profiles describe the games: Data/ beside the program.
+    std::filesystem::path dataFolder;
+};
+
+class RomImage {
+public:
+    // Opens the ROM (for writing when the file allows it, for reading otherwise), identifies it
+    // from its header, and finds and checks its tables. Throws RomError when the file cannot be
+    // read, has no usable header, or its move-name table cannot be found inside it. A TM table
+    // that cannot be found or checked leaves the ROM open for reading only, with the reason in
+    // tmProblem().
+    static RomImage Open(const std::filesystem::path& rom, const OpenOptions& options);
+
+    RomImage(RomImage&&) = default;
+    RomImage& operator=(RomImage&&) = default;
+
+    const std::filesystem::path& path() const { return m_path; }
+    const RomIdentity& identity() const { return m_identity; }
+    // The profile the places came from, and everything it said.
+    const std::filesystem::path& profile() const { return m_profile.file; }
+    const ProfileValues& profileValues() const { return m_profile; }
+
+    const TablePlace& moveNames() const { return m_names; }
+    const std::optional<TablePlace>& tmTable() const { return m_tm; }
+    // Why there is no TM table; empty when there is one.
+    const std::string& tmProblem() const { return m_tmProblem; }
+
+    // The names of moves 1, 2, ... in list order, with one read of the table.
+    std::vector<std::string> moveNameList() const;
+    // The names at a caller's own geometry (the editor's working fields), handed to each in record
+    // order. Throws RomError, before handing any, when a record's offset leaves the signed 32-bit
+    // range or a record lies outside the file.
+    void readMoveNames(const NameTablePlace& place,
+                       const std::function<void(std::string name)>& each) const;
+
+    // The number of entries of the TM table; 0 without one.
+    int tmEntries() const;
+    // The entry's value, read afresh; throws RomError without a TM table or for a bad index.
+    std::uint16_t tmEntry(int index) const;
+    // The entry whose first byte lies at offset; nullopt when no entry does.
+    std::optional<int> tmEntryAt(std::int64_t offset) const;
+
+    // Writes moveNumber into the entry (0-based) and returns what changed. Throws SaveError.
+    SaveReport saveTmEntry(int index, std::uint16_t moveNumber);
+
+private:
+    RomImage() = default;
+
+    std::vector<std::uint8_t> readPlace(const FileHandle& file, const TablePlace& place) const;
+    std::uint32_t checksumOf(const FileHandle& file, const TablePlace& place) const;
+    // The handle a save writes through, once the file is shown to be the ROM that was opened.
+    FileHandle writableSameRom();
+
+    std::filesystem::path m_path;
+    FileHandle m_file;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    RomIdentity m_identity;
+    ProfileValues m_profile;
+    TablePlace m_names;
+    std::optional<TablePlace> m_tm;
+    std::string m_tmProblem;
+};
+
+} // namespace rom
