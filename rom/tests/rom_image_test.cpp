@@ -35,7 +35,8 @@ constexpr std::int32_t kSmallSize = kTmOffset + 2 * 58 + 12;
 
 std::string smallImage(const std::string& code = "QTST", int revision = 0)
 {
-    std::vector<std::uint8_t> image = BuildDemoRom({code, revision, kNameOffset, kTmOffset});
+    std::vector<std::uint8_t> image =
+        BuildDemoRom({code, revision, kNameOffset, kTmOffset, /*learnerTables=*/false});
     image.resize(kSmallSize);
     return std::string(image.begin(), image.end());
 }
