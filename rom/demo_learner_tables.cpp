@@ -111,8 +111,9 @@ DemoLearnerPlaces LearnerPlacesOf(const DemoRomLayout& layout)
     } else {
         places.compatibility = aligned4(tmEnd + 0x100);
     }
-    // The battle moves lie a little before the compatibility table in the games.
-    places.battleMoves = places.compatibility - 0x2000;
+    // The battle moves lie a little before the compatibility table, as in the games.
+    places.battleMoves =
+        places.compatibility - (layout.gameCode.starts_with("BPE") ? 0x2000 : 0x1FC4);
     if (HasHmMoveList(layout.gameCode)) {
         places.hmMoveList = aligned4(tmEnd + 0x40);
     }

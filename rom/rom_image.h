@@ -8,6 +8,7 @@
 // says exactly what changed; on a failure it says whether the ROM is unchanged, was put back, or
 // may hold a half-written entry.
 
+#include "rom/byte_change.h"
 #include "rom/file_access.h"
 #include "rom/move_table.h"
 #include "rom/profile.h"
@@ -17,7 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rom {
@@ -66,6 +69,18 @@ struct SaveReport {
     std::uint16_t after = 0;
 
     // "wrote 3A 00 at 0x45A814 (it held 2E 00) in /x/demo.gba"
+    std::string describe() const;
+};
+
+// What a save of table bytes changed.
+struct TableSaveReport {
+    std::filesystem::path rom;
+    std::string table;
+    std::int64_t offset = 0;
+    std::vector<ByteChange> changes;
+
+    // "wrote 2 bytes of the compatibility table at 0x252BC8 in /x/demo.gba: 0x252C92 00 -> 80,
+    // 0x252C9A 00 -> 80"; "changed nothing in ..." without changes.
     std::string describe() const;
 };
 
@@ -132,6 +147,18 @@ public:
 
     // Writes moveNumber into the entry (0-based) and returns what changed. Throws SaveError.
     SaveReport saveTmEntry(int index, std::uint16_t moveNumber);
+
+    // A table its caller locates and checks (rom/learner_tables.h), read with one read; throws
+    // RomError naming the table when it lies outside the file or cannot be read.
+    std::vector<std::uint8_t> readTableBytes(std::string_view table, std::int64_t offset,
+                                             std::size_t size) const;
+    // Writes changes (offsets from the table's first byte) after saveTmEntry's checks that the
+    // file is still this ROM and a check that the table still holds expected: each run of
+    // adjacent changed bytes with one pwrite, one flush, and a read-back. Throws SaveError
+    // saying whether the ROM is unchanged, was put back, or which bytes may hold neither value.
+    TableSaveReport saveTableBytes(std::string_view table, std::int64_t offset,
+                                   std::span<const std::uint8_t> expected,
+                                   std::span<const ByteChange> changes);
 
 private:
     RomImage() = default;

@@ -1,5 +1,6 @@
 #include "app/quillane-tm/command_line.h"
 
+#include "app/quillane-tm/learner_commands.h"
 #include "rom/profile_locator.h"
 
 #include <array>
@@ -72,6 +73,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         return invocation;
     }
+    if (LearnerCommandNamed(args[0])) {
+        return ParseLearnerCommandLine(args);
+    }
     const CommandInfo* found = nullptr;
     for (const CommandInfo& info : kCommands) {
         if (info.name == args[0]) {
@@ -138,6 +142,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
 
 std::string HelpText(std::optional<Command> command)
 {
+    if (command && IsLearnerCommand(*command)) {
+        return LearnerCommandHelp(*command);
+    }
     if (command) {
         const CommandInfo& info = infoOf(*command);
         return "usage: quillane-tm " + std::string(info.usage) + "\n\n" +
@@ -148,6 +155,9 @@ std::string HelpText(std::optional<Command> command)
                        "offset profiles in the Data folder beside this program.\n\ncommands:\n";
     for (const CommandInfo& info : kCommands) {
         text += "  " + std::string(info.usage) + "\n";
+    }
+    for (const std::string& usage : LearnerCommandUsages()) {
+        text += "  " + usage + "\n";
     }
     text += "\n'quillane-tm <command> --help' describes one command.\n"
             "Exit status: 0 on success, 1 on a failure (the ROM as it was), 2 on a usage error,\n"

@@ -8,7 +8,20 @@
 
 namespace quillane_tm {
 
-enum class Command { Help, Info, Moves, List, Set, CheckProfile, MakeDemo };
+enum class Command {
+    Help,
+    Info,
+    Moves,
+    List,
+    Set,
+    CheckProfile,
+    MakeDemo,
+    // app/quillane-tm/learner_commands.h
+    Learners,
+    Can,
+    Teach,
+    Forget,
+};
 
 struct Invocation {
     Command command = Command::Help;
@@ -18,6 +31,9 @@ struct Invocation {
     bool json = false;
     std::string game = "BPRE";
     int revision = 0;
+    // teach and forget: --all, --none.
+    bool allSpecies = false;
+    bool noSpecies = false;
 };
 
 // Thrown for a command line that does not fit the usage; exit status 2.

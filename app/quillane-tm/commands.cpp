@@ -1,6 +1,7 @@
 #include "app/quillane-tm/commands.h"
 
 #include "app/quillane-tm/json_text.h"
+#include "app/quillane-tm/learner_commands.h"
 #include "platform/ascii.h"
 #include "rom/demo_rom.h"
 #include "rom/profile.h"
@@ -320,6 +321,11 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
     case Command::MakeDemo:
         makeDemo(invocation, dataFolder, out);
         break;
+    case Command::Learners:
+    case Command::Can:
+    case Command::Teach:
+    case Command::Forget:
+        return RunLearnerCommand(invocation, dataFolder, out);
     }
     return false;
 }

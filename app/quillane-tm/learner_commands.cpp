@@ -1,0 +1,270 @@
+#include "app/quillane-tm/learner_commands.h"
+
+#include "app/quillane-tm/json_text.h"
+#include "rom/learner_tables.h"
+#include "rom/rom_image.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <array>
+
+namespace quillane_tm {
+namespace {
+
+struct LearnerCommandInfo {
+    Command command;
+    std::string_view name;
+    std::string_view usage;
+    std::string_view summary;
+};
+
+constexpr std::array<LearnerCommandInfo, 4> kLearnerCommands = {{
+    {Command::Learners, "learners", "learners ROM TM<nn>|HM<nn> [--json]",
+     "Lists the species that learn the machine as <species number><TAB><name>, in the game's\n"
+     "species order, read from the ROM's TM/HM compatibility table."},
+    {Command::Can, "can", "can ROM SPECIES [--json]",
+     "Lists the machines a species learns as <TM/HM><TAB><move number><TAB><move name>. SPECIES\n"
+     "is a species name matched without case, or its number in the game's species order."},
+    {Command::Teach, "teach", "teach ROM TM<nn>|HM<nn> SPECIES...|--all|--none",
+     "Makes every named species (--all: every species 1..411; --none: no species, which\n"
+     "changes nothing) learn the machine. Writes only the mask bytes that change, after checking\n"
+     "that the file is still the ROM and table that were read; flushes them to disk, reads them\n"
+     "back and says which bytes it changed. An HM's use outside battle (Cut, Surf, ...) belongs\n"
+     "to its move in the game's code, whoever may learn it. Exit statuses as for set."},
+    {Command::Forget, "forget", "forget ROM TM<nn>|HM<nn> SPECIES...|--all|--none",
+     "Makes every named species (--all: every species 1..411; --none: no species) no longer\n"
+     "learn the machine; written as teach writes."},
+}};
+
+const LearnerCommandInfo& infoOf(Command command)
+{
+    for (const LearnerCommandInfo& info : kLearnerCommands) {
+        if (info.command == command) {
+            return info;
+        }
+    }
+    return kLearnerCommands.front();
+}
+
+struct OpenedRom {
+    rom::RomImage image;
+    rom::LearnerTables tables;
+    std::vector<std::string> moveNames;
+};
+
+OpenedRom openRom(const std::filesystem::path& dataFolder, const std::string& path)
+{
+    rom::RomImage image = rom::RomImage::Open(path, {dataFolder});
+    rom::LearnerTables tables =
+        rom::LearnerTables::Read(image, rom::LearnerPlacesFromProfile(image));
+    if (!tables.compatibility()) {
+        throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
+                            tables.compatibilityProblem());
+    }
+    std::vector<std::string> names = image.moveNameList();
+    return {std::move(image), std::move(tables), std::move(names)};
+}
+
+int parseMachine(const std::string& text)
+{
+    const std::optional<int> machine = rom::ParseMachineLabel(text);
+    if (!machine) {
+        throw rom::RomError("'" + text + "' is not one of TM01..TM50 or HM01..HM08");
+    }
+    return *machine;
+}
+
+std::string moveName(const OpenedRom& rom, unsigned move)
+{
+    return move >= 1 && move <= rom.moveNames.size() ? rom.moveNames[move - 1] : std::string();
+}
+
+// The machine's move, or nullopt when the HM entries could not be read.
+std::optional<unsigned> machineMove(const OpenedRom& rom, int machine)
+{
+    try {
+        return rom.tables.machineMove(rom.image, machine);
+    } catch (const rom::RomError&) {
+        return std::nullopt;
+    }
+}
+
+void learners(const Invocation& invocation, const std::filesystem::path& dataFolder,
+              std::ostream& out)
+{
+    const OpenedRom rom = openRom(dataFolder, invocation.operands[0]);
+    const int machine = parseMachine(invocation.operands[1]);
+    const std::vector<int> species = rom.tables.compatibility()->learners(machine);
+    if (invocation.json) {
+        const std::optional<unsigned> move = machineMove(rom, machine);
+        out << "{\"machine\": " << JsonString(rom::MachineLabel(machine))
+            << ", \"move\": " << (move ? std::to_string(*move) : "null")
+            << ", \"move_name\": " << JsonString(move ? moveName(rom, *move) : "")
+            << ", \"learners\": [";
+        for (std::size_t i = 0; i < species.size(); ++i) {
+            out << (i == 0 ? "\n" : ",\n") << "  {\"species\": " << species[i]
+                << ", \"name\": " << JsonString(rom.tables.speciesLabel(species[i])) << "}";
+        }
+        out << (species.empty() ? "]}\n" : "\n]}\n");
+        return;
+    }
+    for (const int s : species) {
+        out << s << '\t' << rom.tables.speciesLabel(s) << '\n';
+    }
+}
+
+void can(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
+{
+    const OpenedRom rom = openRom(dataFolder, invocation.operands[0]);
+    const int species = rom.tables.findSpecies(invocation.operands[1]);
+    const std::vector<int> machines = rom.tables.compatibility()->machinesOf(species);
+    if (invocation.json) {
+        out << "{\"species\": " << species
+            << ", \"name\": " << JsonString(rom.tables.speciesLabel(species))
+            << ", \"machines\": [";
+        for (std::size_t i = 0; i < machines.size(); ++i) {
+            const std::optional<unsigned> move = machineMove(rom, machines[i]);
+            out << (i == 0 ? "\n" : ",\n")
+                << "  {\"machine\": " << JsonString(rom::MachineLabel(machines[i]))
+                << ", \"move\": " << (move ? std::to_string(*move) : "null")
+                << ", \"name\": " << JsonString(move ? moveName(rom, *move) : "") << "}";
+        }
+        out << (machines.empty() ? "]}\n" : "\n]}\n");
+        return;
+    }
+    for (const int machine : machines) {
+        const std::optional<unsigned> move = machineMove(rom, machine);
+        out << rom::MachineLabel(machine) << '\t' << (move ? std::to_string(*move) : "?") << '\t'
+            << (move ? moveName(rom, *move) : "") << '\n';
+    }
+}
+
+bool teachOrForget(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                   std::ostream& out)
+{
+    const bool learn = invocation.command == Command::Teach;
+    OpenedRom rom = openRom(dataFolder, invocation.operands[0]);
+    const int machine = parseMachine(invocation.operands[1]);
+    std::vector<int> species;
+    if (invocation.allSpecies) {
+        for (int s = 1; s < rom::kSpeciesCount; ++s) {
+            species.push_back(s);
+        }
+    }
+    for (std::size_t i = 2; i < invocation.operands.size(); ++i) {
+        species.push_back(rom.tables.findSpecies(invocation.operands[i]));
+    }
+    const rom::CompatibilityTable& table = *rom.tables.compatibility();
+    std::vector<rom::LearnMask> wanted = table.masks();
+    int changed = 0;
+    const rom::LearnMask bit = rom::LearnMask(1) << machine;
+    for (const int s : species) {
+        const rom::LearnMask before = wanted[std::size_t(s)];
+        wanted[std::size_t(s)] = learn ? before | bit : before & ~bit;
+        changed += wanted[std::size_t(s)] != before;
+    }
+    const rom::TableSaveReport report = rom.tables.saveMasks(rom.image, wanted);
+    const std::string label = rom::MachineLabel(machine);
+    out << (learn ? "taught " : "made forget ") << label << ": " << changed << " of "
+        << species.size() << " species changed; " << report.describe() << '\n';
+    if (rom::IsHm(machine) && learn && changed > 0) {
+        out << "note: " << label
+            << "'s use outside battle belongs to its move in the game's code, whoever learns it\n";
+    }
+    return !report.changes.empty();
+}
+
+} // namespace
+
+std::optional<Command> LearnerCommandNamed(std::string_view word)
+{
+    for (const LearnerCommandInfo& info : kLearnerCommands) {
+        if (info.name == word) {
+            return info.command;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsLearnerCommand(Command command)
+{
+    return command == Command::Learners || command == Command::Can || command == Command::Teach ||
+           command == Command::Forget;
+}
+
+Invocation ParseLearnerCommandLine(const std::vector<std::string>& args)
+{
+    Invocation invocation;
+    invocation.command = LearnerCommandNamed(args.at(0)).value();
+    const LearnerCommandInfo& info = infoOf(invocation.command);
+    const bool writes =
+        invocation.command == Command::Teach || invocation.command == Command::Forget;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            invocation.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            invocation.helpFor = invocation.command;
+            invocation.command = Command::Help;
+            return invocation;
+        } else if (arg == "--json" && !writes) {
+            invocation.json = true;
+        } else if (arg == "--all" && writes) {
+            invocation.allSpecies = true;
+        } else if (arg == "--none" && writes) {
+            invocation.noSpecies = true;
+        } else {
+            throw UsageError{"'" + arg + "' is not an option of " + std::string(info.name) +
+                             " (see quillane-tm " + std::string(info.name) + " --help)"};
+        }
+    }
+    // ROM and machine, or ROM and species.
+    bool fits = invocation.operands.size() == 2;
+    if (writes) {
+        const bool chosen = invocation.allSpecies || invocation.noSpecies;
+        fits = !(invocation.allSpecies && invocation.noSpecies) &&
+               (chosen ? invocation.operands.size() == 2 : invocation.operands.size() > 2);
+    }
+    if (!fits) {
+        throw UsageError{"usage: quillane-tm " + std::string(info.usage)};
+    }
+    return invocation;
+}
+
+std::vector<std::string> LearnerCommandUsages()
+{
+    std::vector<std::string> usages;
+    for (const LearnerCommandInfo& info : kLearnerCommands) {
+        usages.emplace_back(info.usage);
+    }
+    return usages;
+}
+
+std::string LearnerCommandHelp(Command command)
+{
+    const LearnerCommandInfo& info = infoOf(command);
+    return "usage: quillane-tm " + std::string(info.usage) + "\n\n" + std::string(info.summary) +
+           "\n";
+}
+
+bool RunLearnerCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                       std::ostream& out)
+{
+    switch (invocation.command) {
+    case Command::Learners:
+        learners(invocation, dataFolder, out);
+        return false;
+    case Command::Can:
+        can(invocation, dataFolder, out);
+        return false;
+    case Command::Teach:
+    case Command::Forget:
+        return teachOrForget(invocation, dataFolder, out);
+    default:
+        return false;
+    }
+}
+
+} // namespace quillane_tm

@@ -1,0 +1,238 @@
+// Runs the built quillane-tm's learners, can, teach and forget on generated ROMs with the shipped
+// profiles, and checks what they print against the ROM's bytes, and what they write.
+
+#include "rom/demo_learner_tables.h"
+#include "rom/demo_rom.h"
+#include "rom/tests/temp_dir.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using rom::testing::DifferingBytes;
+using rom::testing::ReadFile;
+using rom::testing::TempDir;
+using ::testing::HasSubstr;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class LearnerCommandsTest : public ::testing::Test {
+protected:
+    LearnerCommandsTest() { rom::WriteDemoRom(m_rom, m_layout); }
+
+    Result run(const std::vector<std::string>& args,
+               const std::vector<std::string>& extraEnvironment = {}) const
+    {
+        const auto outPath = m_dir / "stdout.txt";
+        const auto errPath = m_dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> words{m_program.string()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> environment(extraEnvironment);
+        for (char** e = environ; *e != nullptr; ++e) {
+            environment.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        Result result;
+        if (posix_spawn(&pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data()) ==
+            0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        return result;
+    }
+
+    // The masks as the file holds them now.
+    rom::CompatibilityTable masksInFile() const
+    {
+        const std::string bytes =
+            ReadFile(m_rom).substr(std::size_t(m_places.compatibility),
+                                   rom::kSpeciesCount * rom::kCompatibilityRecordBytes);
+        return rom::CompatibilityTable::Decode(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+
+    std::string learnerLines(int machine) const
+    {
+        std::string lines;
+        for (const int s : masksInFile().learners(machine)) {
+            lines += std::to_string(s) + "\t" + rom::DemoSpeciesNames()[std::size_t(s)] + "\n";
+        }
+        return lines;
+    }
+
+    const std::filesystem::path m_program = QUILLANE_TM_PATH;
+    const rom::DemoRomLayout m_layout;
+    const rom::DemoLearnerPlaces m_places = rom::LearnerPlacesOf(m_layout);
+    TempDir m_dir;
+    const std::filesystem::path m_rom = m_dir / "rom.gba";
+};
+
+TEST_F(LearnerCommandsTest, LearnersAndCanAgreeWithEachOtherAndTheBytes)
+{
+    for (int machine = 0; machine < rom::kMachineCount; machine += 7) {
+        const Result learners = run({"learners", m_rom, rom::MachineLabel(machine)});
+        ASSERT_EQ(learners.status, 0) << learners.err;
+        EXPECT_EQ(learners.out, learnerLines(machine)) << rom::MachineLabel(machine);
+    }
+    const Result pikachu = run({"can", m_rom, "pikachu"});
+    ASSERT_EQ(pikachu.status, 0) << pikachu.err;
+    std::string expected;
+    for (const int machine : masksInFile().machinesOf(25)) {
+        const unsigned move = rom::DemoTmMoves()[std::size_t(machine)];
+        expected += rom::MachineLabel(machine) + "\t" + std::to_string(move) + "\t" +
+                    rom::DemoMoveNames()[move - 1] + "\n";
+    }
+    EXPECT_EQ(pikachu.out, expected);
+    EXPECT_THAT(pikachu.out, HasSubstr("TM24\t85\tTHUNDERBOLT\n"));
+    EXPECT_EQ(run({"can", m_rom, "25"}).out, expected);
+
+    const Result json = run({"learners", m_rom, "TM24", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_THAT(json.out, HasSubstr("{\"machine\": \"TM24\", \"move\": 85, \"move_name\": "
+                                    "\"THUNDERBOLT\", \"learners\": [\n"));
+    EXPECT_THAT(json.out, HasSubstr("  {\"species\": 25, \"name\": \"PIKACHU\"}"));
+    const Result canJson = run({"can", m_rom, "PIKACHU", "--json"});
+    EXPECT_THAT(canJson.out, HasSubstr("{\"species\": 25, \"name\": \"PIKACHU\", \"machines\": ["));
+    EXPECT_THAT(canJson.out,
+                HasSubstr("{\"machine\": \"TM24\", \"move\": 85, \"name\": \"THUNDERBOLT\"}"));
+}
+
+TEST_F(LearnerCommandsTest, TeachAndForgetWriteOnlyTheMaskBytesThatChange)
+{
+    // Bulbasaur (1) and Pikachu (25) learn HM03 after the teach; whichever already did, nothing.
+    const std::string before = ReadFile(m_rom);
+    const rom::CompatibilityTable was = masksInFile();
+    const Result teach = run({"teach", m_rom, "HM03", "BULBASAUR", "pikachu", "#150"});
+    ASSERT_EQ(teach.status, 0) << teach.err;
+    const int one[] = {1, 25, 150};
+    std::vector<std::size_t> expected;
+    for (const rom::ByteChange& change : was.changesFor(52, one, true)) {
+        expected.push_back(std::size_t(m_places.compatibility + change.offset));
+    }
+    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), expected);
+    EXPECT_THAT(teach.out, HasSubstr("taught HM03: "));
+    EXPECT_THAT(teach.out, HasSubstr("HM03's use outside battle belongs to its move"));
+    EXPECT_THAT(run({"learners", m_rom, "HM03"}).out, HasSubstr("25\tPIKACHU\n"));
+    EXPECT_THAT(run({"can", m_rom, "PIKACHU"}).out, HasSubstr("HM03\t57\tSURF\n"));
+
+    ASSERT_EQ(run({"forget", m_rom, "TM24", "--all"}).status, 0);
+    EXPECT_EQ(run({"learners", m_rom, "TM24"}).out, "");
+    EXPECT_THAT(run({"can", m_rom, "PIKACHU"}).out, ::testing::Not(HasSubstr("TM24")));
+    ASSERT_EQ(run({"teach", m_rom, "TM24", "--all"}).status, 0);
+    EXPECT_EQ(masksInFile().learners(23).size(), std::size_t(rom::kSpeciesCount - 1));
+
+    // Only TM24's bit of each species and HM03's of the three differ from the start.
+    const rom::CompatibilityTable now = masksInFile();
+    for (int s = 0; s < rom::kSpeciesCount; ++s) {
+        const rom::LearnMask changedBits = now.mask(s) ^ was.mask(s);
+        EXPECT_EQ(changedBits & ~(rom::LearnMask(1) << 23 | rom::LearnMask(1) << 52), 0u) << s;
+    }
+    const std::string settled = ReadFile(m_rom);
+    const Result none = run({"teach", m_rom, "TM24", "--none"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_THAT(none.out, HasSubstr("0 of 0 species changed; changed nothing"));
+    EXPECT_EQ(ReadFile(m_rom), settled);
+}
+
+TEST_F(LearnerCommandsTest, RefusalsSayWhyAndLeaveTheRomByteIdentical)
+{
+    const std::string before = ReadFile(m_rom);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"teach", m_rom, "TM24", "MISSINGNO"}, 1, "no species is called 'MISSINGNO'"},
+        {{"teach", m_rom, "TM24", "PIKACHU", "?"}, 1, "names 25 species"},
+        {{"forget", m_rom, "TM51", "PIKACHU"}, 1, "not one of TM01..TM50 or HM01..HM08"},
+        {{"can", m_rom, "412"}, 1, "species 412 is not one of 1..411"},
+        {{"teach", m_rom, "TM24"}, 2, "usage: quillane-tm teach"},
+        {{"teach", m_rom, "TM24", "PIKACHU", "--all"}, 2, "usage"},
+        {{"forget", m_rom, "TM24", "--all", "--none"}, 2, "usage"},
+        {{"teach", m_rom, "TM24", "PIKACHU", "--json"}, 2, "not an option of teach"},
+        {{"learners", m_rom}, 2, "usage: quillane-tm learners"},
+        {{"learners", m_dir / "missing.gba", "TM24"}, 1, "missing.gba"},
+    };
+    for (const Case& c : cases) {
+        const Result result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args[0] << " " << c.args.back();
+        EXPECT_THAT(result.err, HasSubstr(c.says)) << c.args[0] << " " << c.args.back();
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(ReadFile(m_rom), before);
+    }
+}
+
+TEST_F(LearnerCommandsTest, AWriteThatFailsPartWaySaysWhatTheRomHolds)
+{
+    // Teaching every species TM24 writes one byte for each species that lacks it, each with its
+    // own write: the shim lets the first through and fails the second (and, in the second mode,
+    // every later one, putting back included).
+    const std::string before = ReadFile(m_rom);
+    const std::vector<std::string> fault = {std::string("LD_PRELOAD=") + QUILLANE_FAULT_SHIM,
+                                            "QUILLANE_FAULT_FILE=" + m_rom.string()};
+    auto withMode = [&](const char* mode) {
+        std::vector<std::string> environment = fault;
+        environment.push_back(std::string("QUILLANE_FAULT_MODE=") + mode);
+        return environment;
+    };
+
+    const Result restored = run({"teach", m_rom, "TM24", "--all"}, withMode("second-byte-fails"));
+    EXPECT_EQ(restored.status, 1) << restored.err;
+    EXPECT_THAT(restored.err, HasSubstr("put back, so the ROM is unchanged"));
+    EXPECT_EQ(ReadFile(m_rom), before);
+
+    const Result half =
+        run({"teach", m_rom, "TM24", "--all"}, withMode("writes-fail-after-first-byte"));
+    EXPECT_EQ(half.status, 4) << half.err;
+    EXPECT_THAT(half.err, HasSubstr("the compatibility table may be half-written"));
+    // The one byte that went through is named with its old and present value.
+    const std::vector<std::size_t> differing = DifferingBytes(before, ReadFile(m_rom));
+    ASSERT_EQ(differing.size(), 1u);
+    char named[16];
+    std::snprintf(named, sizeof named, "0x%zX", differing[0]);
+    EXPECT_THAT(half.err, HasSubstr(named));
+
+    // Written but not flushed: put back, and still not said to be safe.
+    const std::string now = ReadFile(m_rom);
+    const Result unflushed = run({"forget", m_rom, "TM24", "--all"}, withMode("flush-fails"));
+    EXPECT_EQ(unflushed.status, 4) << unflushed.err;
+    EXPECT_THAT(unflushed.err, HasSubstr("cannot flush the compatibility table"));
+    EXPECT_THAT(unflushed.err, HasSubstr("could not be flushed to disk"));
+    EXPECT_EQ(ReadFile(m_rom), now);
+}
+
+} // namespace

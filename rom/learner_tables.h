@@ -1,0 +1,98 @@
+#pragma once
+
+// The tables of who learns which machine, as an opened ROM holds them: the TM/HM compatibility
+// masks, the species names, the battle moves (type and power), HM01..HM08 and, in FireRed and
+// LeafGreen, the HM move list. Each place is checked in the file before it is read, and a place
+// that fails is left out with the reason; writes go through the ROM object's save path.
+
+#include "rom/battle_moves.h"
+#include "rom/rom_image.h"
+#include "rom/species_names.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rom {
+
+struct LearnerPlace {
+    std::int64_t offset = 0;
+    // What vouches for it, for messages: "profile /x/Data/BPRE.ini line 8".
+    std::string origin;
+};
+
+// Where the tables lie, as whoever locates tables says; each is checked before use.
+struct LearnerPlaces {
+    std::optional<LearnerPlace> compatibility;
+    std::optional<LearnerPlace> speciesNames;
+    std::int32_t speciesNameBytes = kSpeciesNameBytes;
+    std::optional<LearnerPlace> battleMoves;
+    // Why a table has no place; empty for one that has.
+    std::string compatibilityProblem;
+    std::string speciesNamesProblem;
+    std::string battleMovesProblem;
+};
+
+// The places the ROM's profile gives: "offset" in "[Compatibility]", "[Speciesnames]" and
+// "[Battlemoves]", read like the other offsets. Japanese games (code ending in J) have 6-byte
+// species names.
+LearnerPlaces LearnerPlacesFromProfile(const RomImage& rom);
+
+inline constexpr int kHmEntries = 8;
+using HmEntries = std::array<std::uint16_t, kHmEntries>;
+
+class LearnerTables {
+public:
+    // Reads and checks every table that has a place. Throws only when the ROM cannot be read.
+    static LearnerTables Read(const RomImage& rom, const LearnerPlaces& places);
+
+    const std::optional<CompatibilityTable>& compatibility() const { return m_compatibility; }
+    const std::string& compatibilityProblem() const { return m_compatibilityProblem; }
+    const std::vector<std::string>& speciesNames() const { return m_speciesNames; }
+    const std::string& speciesNamesProblem() const { return m_speciesNamesProblem; }
+    const std::optional<std::vector<BattleMove>>& battleMoves() const { return m_battleMoves; }
+    const std::string& battleMovesProblem() const { return m_battleMovesProblem; }
+    // The moves of HM01..HM08 as the TM/HM list holds them after TM50.
+    const std::optional<HmEntries>& hmEntries() const { return m_hmEntries; }
+    const std::string& hmEntriesProblem() const { return m_hmEntriesProblem; }
+    // FireRed and LeafGreen: where the HM move list lies, when one copy matching the HMs is found.
+    const std::optional<std::int64_t>& hmMoveList() const { return m_hmMoveList; }
+    const std::string& hmMoveListProblem() const { return m_hmMoveListProblem; }
+
+    // The species' name; "species N" without names.
+    std::string speciesLabel(int species) const;
+    // The species a user means (FindSpecies over the names; a number without them).
+    int findSpecies(std::string_view text) const;
+    // The move of machine 0..57, read afresh from the ROM for TMs.
+    std::uint16_t machineMove(const RomImage& rom, int machine) const;
+
+    // Writes the masks that differ from wanted (one per species) and nothing else; on success the
+    // table is wanted. Throws SaveError, after which compatibility() holds what the file holds.
+    TableSaveReport saveMasks(RomImage& rom, const std::vector<LearnMask>& wanted);
+    // Writes the move of HM01..HM08 (hm 0..7) and, where the HM move list was found, that list's
+    // entry too. Returns what each save changed; throws SaveError for the first that failed, its
+    // message saying what the saves before it changed.
+    std::vector<TableSaveReport> saveHm(RomImage& rom, int hm, std::uint16_t move);
+
+private:
+    void readCompatibility(const RomImage& rom);
+
+    std::optional<LearnerPlace> m_compatibilityPlace;
+    std::vector<std::uint8_t> m_compatibilityBytes;
+    std::optional<CompatibilityTable> m_compatibility;
+    std::string m_compatibilityProblem;
+    std::vector<std::string> m_speciesNames;
+    std::string m_speciesNamesProblem;
+    std::optional<std::vector<BattleMove>> m_battleMoves;
+    std::string m_battleMovesProblem;
+    std::int64_t m_hmEntriesOffset = 0;
+    std::optional<HmEntries> m_hmEntries;
+    std::string m_hmEntriesProblem;
+    std::optional<std::int64_t> m_hmMoveList;
+    std::string m_hmMoveListProblem;
+};
+
+} // namespace rom

@@ -1,0 +1,215 @@
+// The ROM object's reads and writes of the tables its callers locate themselves: the same
+// identity checks, flush and read-back as a TM entry's save, for any set of changed bytes.
+
+#include "rom/rom_image.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace rom {
+namespace {
+
+std::string hex(std::int64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string hexByte(std::uint8_t value)
+{
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+bool readExactly(const FileHandle& file, std::int64_t offset, std::uint8_t* bytes, std::size_t size)
+{
+    errno = 0;
+    return file.readAt(offset, bytes, size) == std::int64_t(size);
+}
+
+// Runs of adjacent changes, each written with one pwrite.
+std::vector<std::pair<std::size_t, std::size_t>> runsOf(std::span<const ByteChange> changes)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (!runs.empty() && changes[i].offset == changes[i - 1].offset + 1) {
+            ++runs.back().second;
+        } else {
+            runs.push_back({i, 1});
+        }
+    }
+    return runs;
+}
+
+bool writeRuns(FileHandle& file, std::int64_t offset, std::span<const ByteChange> changes,
+               bool after)
+{
+    for (const auto& [first, count] : runsOf(changes)) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = first; i < first + count; ++i) {
+            bytes.push_back(after ? changes[i].after : changes[i].before);
+        }
+        if (file.writeAt(offset + changes[first].offset, bytes.data(), bytes.size()) !=
+            bytes.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string listChanges(std::int64_t offset, std::span<const ByteChange> changes)
+{
+    constexpr std::size_t kShown = 8;
+    std::string text;
+    for (std::size_t i = 0; i < changes.size() && i < kShown; ++i) {
+        text += (i == 0 ? "" : ", ") + hex(offset + changes[i].offset) + " " +
+                hexByte(changes[i].before) + " -> " + hexByte(changes[i].after);
+    }
+    if (changes.size() > kShown) {
+        text += " and " + std::to_string(changes.size() - kShown) + " more";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string TableSaveReport::describe() const
+{
+    if (changes.empty()) {
+        return "changed nothing in " + rom.string();
+    }
+    return "wrote " + std::to_string(changes.size()) +
+           (changes.size() == 1 ? " byte of " : " bytes of ") + table + " at " + hex(offset) +
+           " in " + rom.string() + ": " + listChanges(offset, changes);
+}
+
+std::vector<std::uint8_t> RomImage::readTableBytes(std::string_view table, std::int64_t offset,
+                                                   std::size_t size) const
+{
+    const std::int64_t end = offset + std::int64_t(size);
+    if (offset < 0 || end > m_identity.size) {
+        throw RomError(std::string(table) + " at " + hex(offset) + ".." + hex(end) +
+                       " lies outside " + m_path.string() + " (" + std::to_string(m_identity.size) +
+                       " bytes)");
+    }
+    std::vector<std::uint8_t> bytes(size);
+    if (!readExactly(m_file, offset, bytes.data(), bytes.size())) {
+        throw RomError("cannot read " + std::string(table) + " at " + hex(offset) + " of " +
+                       m_path.string() + ": " +
+                       (errno != 0 ? SystemReason(errno) : "the file is shorter"));
+    }
+    return bytes;
+}
+
+TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t offset,
+                                         std::span<const std::uint8_t> expected,
+                                         std::span<const ByteChange> changes)
+{
+    const std::string name(table);
+    const std::string unchanged = "; nothing was written";
+    TableSaveReport report{m_path, name, offset, {changes.begin(), changes.end()}};
+    std::sort(report.changes.begin(), report.changes.end(),
+              [](const ByteChange& a, const ByteChange& b) { return a.offset < b.offset; });
+    for (std::size_t i = 0; i < report.changes.size(); ++i) {
+        const ByteChange& change = report.changes[i];
+        if (change.offset < 0 || change.offset >= std::int64_t(expected.size()) ||
+            (i > 0 && change.offset == report.changes[i - 1].offset) ||
+            expected[std::size_t(change.offset)] != change.before) {
+            throw SaveError(SaveError::Outcome::Unchanged,
+                            "the change at " + hex(offset + change.offset) + " does not fit " +
+                                name + " as it was read" + unchanged);
+        }
+    }
+    if (report.changes.empty()) {
+        return report;
+    }
+    if (!m_tm) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "the ROM is open for reading only: " + m_tmProblem);
+    }
+    const std::int64_t end = offset + std::int64_t(expected.size());
+    for (const TablePlace* place : {&m_names, &*m_tm}) {
+        if (offset < place->end() && place->usedBegin() < end) {
+            throw SaveError(SaveError::Outcome::Unchanged, name + " at " + hex(offset) +
+                                                               " overlaps " +
+                                                               TableName(place->kind) + unchanged);
+        }
+    }
+    FileHandle file = writableSameRom();
+    std::vector<std::uint8_t> now(expected.size());
+    if (!readExactly(file, offset, now.data(), now.size())) {
+        throw SaveError(SaveError::Outcome::Unchanged, "cannot read " + name + " at " +
+                                                           hex(offset) + " before writing it" +
+                                                           unchanged);
+    }
+    if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        name + " in " + DescribePath(m_path) + " changed since it was read" +
+                            unchanged + "; open the ROM again to edit it");
+    }
+
+    const std::span<const ByteChange> sorted(report.changes);
+    // Which of the changed bytes hold their value before the save, and which their new one.
+    auto holding = [&](bool after) {
+        if (!readExactly(file, offset, now.data(), now.size())) {
+            return false;
+        }
+        return std::all_of(sorted.begin(), sorted.end(), [&](const ByteChange& c) {
+            return now[std::size_t(c.offset)] == (after ? c.after : c.before);
+        });
+    };
+    auto fail = [&](const std::string& what) -> SaveError {
+        if (holding(false)) {
+            m_file = std::move(file);
+            return SaveError(SaveError::Outcome::Unchanged,
+                             what + "; the ROM is unchanged (" + name + " still holds its bytes)");
+        }
+        const bool restored =
+            writeRuns(file, offset, sorted, false) && file.sync() && holding(false);
+        if (restored) {
+            m_file = std::move(file);
+            return SaveError(SaveError::Outcome::Restored,
+                             what + "; the bytes written were put back, so the ROM is unchanged");
+        }
+        std::vector<ByteChange> stray;
+        const bool readable = readExactly(file, offset, now.data(), now.size());
+        for (const ByteChange& c : sorted) {
+            if (!readable || now[std::size_t(c.offset)] != c.before) {
+                stray.push_back(
+                    {c.offset, c.before, readable ? now[std::size_t(c.offset)] : c.after});
+            }
+        }
+        m_file = std::move(file);
+        if (readable && stray.empty()) {
+            return SaveError(SaveError::Outcome::MayBeHalfWritten,
+                             what + "; " + name +
+                                 " may be half-written: the bytes were put back but could not be "
+                                 "flushed to disk, so the disk may hold (old -> new): " +
+                                 listChanges(offset, sorted));
+        }
+        return SaveError(SaveError::Outcome::MayBeHalfWritten,
+                         what + "; " + name + " may be half-written: of the " +
+                             std::to_string(sorted.size()) + " bytes to change, these hold " +
+                             (readable ? "other than their old value (old -> now): "
+                                       : "unknown values (old -> wanted): ") +
+                             listChanges(offset, stray));
+    };
+
+    if (!writeRuns(file, offset, sorted, true)) {
+        throw fail("cannot write " + name + " of " + m_path.string() + ": " + SystemReason(errno));
+    }
+    if (!file.sync()) {
+        throw fail("cannot flush " + name + " of " + m_path.string() +
+                   " to disk: " + SystemReason(errno));
+    }
+    if (!holding(true)) {
+        throw fail("reading " + name + " back after the write did not give the bytes written");
+    }
+    m_file = std::move(file);
+    return report;
+}
+
+} // namespace rom

@@ -1,0 +1,206 @@
+// The learner tables of an opened ROM: read where the profile says after their checks, and
+// written through the ROM object's save path, changing exactly the bytes asked for.
+
+#include "rom/demo_learner_tables.h"
+#include "rom/demo_rom.h"
+#include "rom/hm_moves.h"
+#include "rom/learner_tables.h"
+#include "rom/rom_image.h"
+#include "rom/tests/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rom {
+namespace {
+
+using testing::DifferingBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+const DemoRomLayout kLayout;
+
+std::string learnerProfile(std::int64_t compatibility, std::int64_t speciesNames,
+                           std::int64_t battleMoves)
+{
+    return "[Nameoffset]\noffset=" + std::to_string(kLayout.nameOffset) +
+           "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
+           "\n[Compatibility]\noffset=" + std::to_string(compatibility) +
+           "\n[Speciesnames]\noffset=" + std::to_string(speciesNames) +
+           "\n[Battlemoves]\noffset=" + std::to_string(battleMoves) + "\n";
+}
+
+void overwrite(const std::filesystem::path& file, std::int64_t offset, std::uint8_t byte)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, &byte, 1, off_t(offset)), 1);
+    ::close(fd);
+}
+
+class LearnerRomTest : public ::testing::Test {
+protected:
+    LearnerRomTest()
+    {
+        std::filesystem::create_directories(m_dir / "Data");
+        writeProfile(
+            learnerProfile(m_places.compatibility, m_places.speciesNames, m_places.battleMoves));
+        WriteDemoRom(m_rom, kLayout);
+    }
+
+    void writeProfile(const std::string& text) { WriteFile(m_dir / "Data" / "BPRE.ini", text); }
+    RomImage open() const { return RomImage::Open(m_rom, {m_dir / "Data"}); }
+
+    const DemoLearnerPlaces m_places = LearnerPlacesOf(kLayout);
+    TempDir m_dir;
+    const std::filesystem::path m_rom = m_dir / "rom.gba";
+};
+
+TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
+{
+    const RomImage rom = open();
+    const LearnerPlaces places = LearnerPlacesFromProfile(rom);
+    ASSERT_TRUE(places.compatibility);
+    EXPECT_EQ(places.compatibility->offset, m_places.compatibility);
+    EXPECT_THAT(places.compatibility->origin, HasSubstr("BPRE.ini line 6"));
+    const LearnerTables tables = LearnerTables::Read(rom, places);
+    ASSERT_TRUE(tables.compatibility()) << tables.compatibilityProblem();
+    EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
+    EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
+    EXPECT_EQ(tables.findSpecies("pikachu"), 25);
+    ASSERT_TRUE(tables.battleMoves()) << tables.battleMovesProblem();
+    EXPECT_EQ((*tables.battleMoves())[85].power, 95);
+    ASSERT_TRUE(tables.hmEntries()) << tables.hmEntriesProblem();
+    EXPECT_EQ(tables.machineMove(rom, 52), 57);
+    EXPECT_EQ(tables.machineMove(rom, 23), 85);
+    EXPECT_EQ(tables.hmMoveList(), m_places.hmMoveList) << tables.hmMoveListProblem();
+}
+
+TEST_F(LearnerRomTest, PlacesThatFailTheirChecksAreLeftOutWithTheReason)
+{
+    // Each table pointed at another: the move names are no masks, the masks no names, and so on.
+    const std::int64_t names = kLayout.nameOffset - 13;
+    writeProfile(learnerProfile(names, m_places.compatibility, m_places.speciesNames));
+    const RomImage rom = open();
+    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    EXPECT_FALSE(tables.compatibility());
+    EXPECT_THAT(tables.compatibilityProblem(), HasSubstr("fails its check"));
+    EXPECT_TRUE(tables.speciesNames().empty());
+    EXPECT_THAT(tables.speciesNamesProblem(), HasSubstr("fails its check"));
+    EXPECT_FALSE(tables.battleMoves());
+    EXPECT_THAT(tables.battleMovesProblem(), HasSubstr("fails its check"));
+    EXPECT_EQ(tables.speciesLabel(25), "species 25");
+    EXPECT_EQ(tables.findSpecies("25"), 25);
+    EXPECT_THROW(tables.findSpecies("PIKACHU"), RomError);
+
+    RomImage writable = open();
+    const std::string before = ReadFile(m_rom);
+    EXPECT_THROW(tables.saveMasks(writable, DemoCompatibility()), SaveError);
+    EXPECT_EQ(ReadFile(m_rom), before);
+
+    writeProfile("[Nameoffset]\noffset=" + std::to_string(kLayout.nameOffset) +
+                 "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
+                 "\n[Compatibility]\noffset=0x08252BC8\n");
+    const RomImage again = open();
+    const LearnerPlaces places = LearnerPlacesFromProfile(again);
+    EXPECT_FALSE(places.compatibility);
+    EXPECT_THAT(places.compatibilityProblem, HasSubstr("line 6"));
+    EXPECT_THAT(places.speciesNamesProblem, HasSubstr("gives no [Speciesnames] offset"));
+}
+
+TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
+{
+    RomImage rom = open();
+    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    const std::string before = ReadFile(m_rom);
+    std::vector<LearnMask> wanted = tables.compatibility()->masks();
+    wanted[25] &= ~(LearnMask(1) << 23); // Pikachu forgets TM24: byte 2
+    wanted[26] |= LearnMask(1) << 23;    // Raichu learns it
+    wanted[150] ^= LearnMask(1) << 57;   // Mewtwo's HM08: byte 7
+    const std::vector<ByteChange> changes = tables.compatibility()->changesTo(wanted);
+    const TableSaveReport report = tables.saveMasks(rom, wanted);
+    EXPECT_EQ(report.changes, changes);
+    EXPECT_THAT(report.describe(), HasSubstr("of the compatibility table at 0x252BC8"));
+
+    std::vector<std::size_t> expected;
+    for (const ByteChange& change : changes) {
+        expected.push_back(std::size_t(m_places.compatibility + change.offset));
+    }
+    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), expected);
+    EXPECT_EQ(tables.compatibility()->masks(), wanted);
+    const RomImage reopened = open();
+    EXPECT_EQ(
+        LearnerTables::Read(reopened, LearnerPlacesFromProfile(reopened)).compatibility()->masks(),
+        wanted);
+    // Saving what the ROM already holds touches nothing.
+    EXPECT_TRUE(tables.saveMasks(rom, wanted).changes.empty());
+    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), expected);
+}
+
+TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChanged)
+{
+    RomImage rom = open();
+    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    std::vector<LearnMask> wanted = tables.compatibility()->masks();
+    wanted[1] ^= 1;
+
+    // Another tool changed a mask since the open: nothing is written, and the table is read anew.
+    overwrite(m_rom, m_places.compatibility + 8 * 300, 0x01);
+    const std::string changed = ReadFile(m_rom);
+    try {
+        tables.saveMasks(rom, wanted);
+        ADD_FAILURE() << "saved over a changed table";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.outcome(), SaveError::Outcome::Unchanged);
+        EXPECT_THAT(error.what(), HasSubstr("changed since it was read; nothing was written"));
+    }
+    EXPECT_EQ(ReadFile(m_rom), changed);
+    EXPECT_EQ(tables.compatibility()->mask(300) & 1, 1u);
+
+    // Another game in the ROM's place: refused before anything is read from it.
+    std::filesystem::remove(m_rom);
+    DemoRomLayout other = kLayout;
+    other.gameCode = "BPGE";
+    WriteDemoRom(m_rom, other);
+    const std::string replaced = ReadFile(m_rom);
+    try {
+        tables.saveMasks(rom, wanted);
+        ADD_FAILURE() << "saved into another game";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.outcome(), SaveError::Outcome::Unchanged);
+        EXPECT_THAT(error.what(), HasSubstr("no longer the ROM that was opened"));
+    }
+    EXPECT_EQ(ReadFile(m_rom), replaced);
+}
+
+TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
+{
+    RomImage rom = open();
+    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    const std::string before = ReadFile(m_rom);
+    // HM03 teaches Waterfall (127 = 0x7F) instead of Surf (57 = 0x39).
+    const std::vector<TableSaveReport> reports = tables.saveHm(rom, 2, 127);
+    ASSERT_EQ(reports.size(), 2u);
+    const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
+    const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
+    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), (std::vector<std::size_t>{entry, list}));
+    EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[entry]), 127);
+    EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[list]), 127);
+    EXPECT_THAT(reports[1].describe(), HasSubstr("1 byte of the HM move list"));
+
+    const RomImage reopened = open();
+    const LearnerTables again = LearnerTables::Read(reopened, LearnerPlacesFromProfile(reopened));
+    EXPECT_EQ(again.machineMove(reopened, 52), 127);
+    EXPECT_EQ(again.hmMoveList(), m_places.hmMoveList);
+    EXPECT_THROW(tables.saveHm(rom, 2, 355), SaveError);
+    EXPECT_THROW(tables.saveHm(rom, 8, 1), SaveError);
+}
+
+} // namespace
+} // namespace rom
