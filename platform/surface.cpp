@@ -11,6 +11,8 @@ namespace platform {
 namespace {
 
 constexpr Color kColorMask = 0xFFFFFF;
+// The colour bits of a pixel, which an exclusive-or may change.
+constexpr Surface::Pixel kPixelColourMask = 0x00FFFFFF;
 
 // Lines step along their major axis one pixel at a time; the minor coordinate
 // of step i is i * minor / major rounded to the nearest integer, a half going
@@ -42,7 +44,7 @@ struct LineStepper {
 
 // Fills n colours. Compilers at -O2 store a std::fill of 32-bit words one
 // word at a time, but turn a loop of known length into vector stores.
-void fillColors(Color* out, std::size_t n, Color color)
+void fillColors(Surface::Pixel* out, std::size_t n, Surface::Pixel color)
 {
     constexpr std::size_t kBlock = 8;
     std::size_t i = 0;
@@ -68,12 +70,12 @@ void Surface::resize(int width, int height, Color fill)
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
     m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
-                    fill & kColorMask);
+                    toPixel(fill));
 }
 
 void Surface::clear(Color fill)
 {
-    fillColors(m_pixels.data(), m_pixels.size(), fill & kColorMask);
+    fillColors(m_pixels.data(), m_pixels.size(), toPixel(fill));
 }
 
 Color Surface::pixel(int x, int y) const
@@ -81,13 +83,13 @@ Color Surface::pixel(int x, int y) const
     if (!bounds().contains(x, y)) {
         return 0;
     }
-    return m_pixels[static_cast<std::size_t>(y) * m_width + x];
+    return toColor(m_pixels[static_cast<std::size_t>(y) * m_width + x]);
 }
 
 void Surface::setPixel(int x, int y, Color color)
 {
     if (bounds().contains(x, y)) {
-        m_pixels[static_cast<std::size_t>(y) * m_width + x] = color & kColorMask;
+        m_pixels[static_cast<std::size_t>(y) * m_width + x] = toPixel(color);
     }
 }
 
@@ -97,11 +99,11 @@ void Surface::fillRect(const Rect& rect, Color color)
     if (r.isEmpty()) {
         return;
     }
-    color &= kColorMask;
+    const Pixel pixel = toPixel(color);
     const std::size_t span = static_cast<std::size_t>(r.right - r.left);
     // Stores straight from a register beat a copy per row, above all for narrow spans.
     for (int y = r.top; y < r.bottom; ++y) {
-        fillColors(m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left, span, color);
+        fillColors(m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left, span, pixel);
     }
 }
 
@@ -146,7 +148,7 @@ void Surface::lineTo(int x, int y, Color pen)
             const int right = clampX(x1);
             if (from.y >= 0 && from.y < m_height && left < right) {
                 fillColors(m_pixels.data() + static_cast<std::size_t>(from.y) * m_width + left,
-                           static_cast<std::size_t>(right - left), pen & kColorMask);
+                           static_cast<std::size_t>(right - left), toPixel(pen));
             }
             return;
         }
@@ -179,7 +181,7 @@ void Surface::lineTo(int x, int y, Color pen)
     if (first >= last) {
         return;
     }
-    pen &= kColorMask;
+    const Pixel penPixel = toPixel(pen);
     LineStepper stepper(major, minor, first);
     for (std::int64_t i = first; i < last; ++i, stepper.next()) {
         const std::int64_t a = majorStart + majorSign * i;
@@ -189,7 +191,7 @@ void Surface::lineTo(int x, int y, Color pen)
         }
         const std::int64_t px = xMajor ? a : b;
         const std::int64_t py = xMajor ? b : a;
-        m_pixels[static_cast<std::size_t>(py * m_width + px)] = pen;
+        m_pixels[static_cast<std::size_t>(py * m_width + px)] = penPixel;
     }
 }
 
@@ -205,13 +207,13 @@ void Surface::ellipse(const Rect& box, Color outline, Color fill)
     const Rect inner{outer.left + 2, outer.top + 2, outer.right - 2, outer.bottom - 2};
     const int top = std::max(outer.top, 0);
     const int bottom = std::min(outer.bottom, m_height);
-    outline &= kColorMask;
-    fill &= kColorMask;
+    const Pixel outlinePixel = toPixel(outline);
+    const Pixel fillPixel = toPixel(fill);
     for (int y = top; y < bottom; ++y) {
         const RowSpan span = ellipseRowSpan(outer, y);
         const RowSpan in = inner.isEmpty() ? RowSpan{} : ellipseRowSpan(inner, y);
-        Color* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
-        const auto paint = [&](int from, int to, Color color) {
+        Pixel* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
+        const auto paint = [&](int from, int to, Pixel color) {
             from = std::max(from, 0);
             to = std::min(to, m_width);
             if (from < to) {
@@ -219,11 +221,11 @@ void Surface::ellipse(const Rect& box, Color outline, Color fill)
             }
         };
         if (in.isEmpty()) {
-            paint(span.left, span.right, outline);
+            paint(span.left, span.right, outlinePixel);
         } else {
-            paint(span.left, in.left, outline);
-            paint(in.left, in.right, fill);
-            paint(in.right, span.right, outline);
+            paint(span.left, in.left, outlinePixel);
+            paint(in.left, in.right, fillPixel);
+            paint(in.right, span.right, outlinePixel);
         }
     }
 }
@@ -238,8 +240,9 @@ void Surface::drawFocusRect(const Rect& rect)
     if (rect.isEmpty()) {
         return;
     }
-    const Color dotMask = (m_textColor ^ kColorMask) & kColorMask;
-    const Color gapMask = m_textColor & kColorMask;
+    // Exclusive-or commutes with the byte order: the masks are put in pixel order as well.
+    const Pixel dotMask = toPixel((m_textColor ^ kColorMask) & kColorMask) & kPixelColourMask;
+    const Pixel gapMask = toPixel(m_textColor & kColorMask) & kPixelColourMask;
     const auto toggle = [&](int x, int y) {
         if (bounds().contains(x, y)) {
             m_pixels[static_cast<std::size_t>(y) * m_width + x] ^=
@@ -275,7 +278,7 @@ void Surface::blit(int dx, int dy, int w, int h, const Surface& source, int sx, 
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    const auto rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Color);
+    const auto rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Pixel);
     const auto copyRow = [&](std::int64_t y) {
         std::memmove(m_pixels.data() + y * m_width + x0,
                      source.m_pixels.data() + (y + offY) * source.m_width + x0 + offX, rowBytes);
@@ -304,13 +307,13 @@ std::vector<Rgb24> Surface::readRgb(const Rect& rect) const
         return out;
     }
     for (int y = r.top; y < r.bottom; ++y) {
-        const Color* from = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
+        const Pixel* from = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
         Rgb24* to = out.data() + static_cast<std::size_t>(y - rect.top) * rect.width() +
                     (r.left - rect.left);
         for (int i = 0; i < r.width(); ++i) {
-            const Color c = from[i];
-            to[i] = {static_cast<std::uint8_t>(redOf(c)), static_cast<std::uint8_t>(greenOf(c)),
-                     static_cast<std::uint8_t>(blueOf(c))};
+            const Pixel p = from[i];
+            to[i] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                     static_cast<std::uint8_t>(p)};
         }
     }
     return out;
@@ -334,9 +337,10 @@ void Surface::writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels)
         }
         const std::size_t count = std::min<std::size_t>(r.width(), pixels.size() - start);
         const Rgb24* from = pixels.data() + start;
-        Color* to = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
+        Pixel* to = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
         for (std::size_t i = 0; i < count; ++i) {
-            to[i] = rgb(from[i].red, from[i].green, from[i].blue);
+            to[i] = 0xFF000000u | (Pixel{from[i].red} << 16) | (Pixel{from[i].green} << 8) |
+                    from[i].blue;
         }
         if (count < static_cast<std::size_t>(r.width())) {
             return;

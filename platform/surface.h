@@ -3,15 +3,28 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
 
-// A width x height raster of 0x00BBGGRR colours with the drawing calls of a
-// classic raster context: everything is clipped to the bounds, rectangles
-// exclude their right and bottom edges and lines exclude their end point.
+// A width x height raster with the drawing calls of a classic raster context:
+// everything is clipped to the bounds, rectangles exclude their right and
+// bottom edges and lines exclude their end point. The calls take and give
+// colours 0x00BBGGRR; the memory holds each pixel as 0xFFRRGGBB, the 32-bit
+// form window systems show, so a binding presents the buffer as it is.
 class Surface {
 public:
+    using Pixel = std::uint32_t;
+    static constexpr Pixel toPixel(Color c)
+    {
+        return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+    static constexpr Color toColor(Pixel p)
+    {
+        return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+
     Surface() = default;
     Surface(int width, int height, Color fill = 0);
 
@@ -19,10 +32,10 @@ public:
     int height() const { return m_height; }
     Rect bounds() const { return {0, 0, m_width, m_height}; }
 
-    // Row-major pixels, stride == width. Used by the Qt binding to wrap the
-    // buffer in a QImage without copying.
-    Color* data() { return m_pixels.data(); }
-    const Color* data() const { return m_pixels.data(); }
+    // Row-major pixels, stride == width, each toPixel of its colour. Used by
+    // the Qt binding to wrap the buffer in a QImage without copying.
+    Pixel* data() { return m_pixels.data(); }
+    const Pixel* data() const { return m_pixels.data(); }
 
     // Reallocates to the new size; the contents become `fill`.
     void resize(int width, int height, Color fill = 0);
@@ -66,7 +79,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<Color> m_pixels;
+    std::vector<Pixel> m_pixels;
     Point m_position;
     Color m_textColor = 0;
 };

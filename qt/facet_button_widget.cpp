@@ -227,7 +227,8 @@ bool FacetButtonWidget::event(QEvent* event)
 
 void FacetButtonWidget::paintEvent(QPaintEvent*)
 {
-    // Logical pixels stretched to the device's without smoothing.
+    // The surface's own buffer, without a copy or a conversion; logical pixels
+    // stretched to the device's without smoothing.
     const platform::Surface& surface = m_host->surface();
     QPainter painter(this);
     painter.drawImage(QRect(0, 0, surface.width(), surface.height()), surfaceView(surface));

@@ -21,14 +21,15 @@ platform::Color fromQColor(const QColor& color)
 
 QImage surfaceView(const platform::Surface& surface)
 {
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "surfaceView reads colours as bytes");
+    static_assert(platform::Surface::toPixel(platform::rgb(1, 2, 3)) == qRgb(1, 2, 3),
+                  "the surface keeps its pixels as Qt's RGB32");
     return QImage(reinterpret_cast<const uchar*>(surface.data()), surface.width(), surface.height(),
-                  surface.width() * 4, QImage::Format_RGBX8888);
+                  surface.width() * 4, QImage::Format_RGB32);
 }
 
 QImage toQImage(const platform::Surface& surface)
 {
-    return surfaceView(surface).convertToFormat(QImage::Format_RGB32);
+    return surfaceView(surface).copy();
 }
 
 QImage toQImage(const platform::Picture& picture)

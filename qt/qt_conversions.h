@@ -21,9 +21,8 @@ namespace qtui {
 QColor toQColor(platform::Color color);
 platform::Color fromQColor(const QColor& color);
 
-// A view of the surface's pixels without a copy: valid while the surface
-// keeps its size. 0x00BBGGRR in memory is R, G, B, 0 on a little-endian
-// machine, which is RGBX8888.
+// The surface's own pixels as an RGB32 image, without a copy or a
+// conversion: valid while the surface keeps its size.
 QImage surfaceView(const platform::Surface& surface);
 // An independent copy in Qt's RGB32.
 QImage toQImage(const platform::Surface& surface);

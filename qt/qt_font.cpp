@@ -15,7 +15,9 @@ namespace qtui {
 namespace {
 
 constexpr std::size_t kCachedAdvances = 512;
-constexpr std::size_t kCachedRuns = 16;
+// Shared by every button of the font, a few looks of each caption apiece; a
+// run keeps only its inked pixels, a kilobyte or two.
+constexpr std::size_t kCachedRuns = 64;
 
 QString fromUtf8(std::string_view text)
 {
@@ -50,6 +52,20 @@ QFont QtFont::toQFont(const FontSpec& fontSpec)
     return font;
 }
 
+std::shared_ptr<const QtFont> QtFont::shared(const FontSpec& fontSpec)
+{
+    static std::vector<std::pair<FontSpec, std::weak_ptr<const QtFont>>> fonts;
+    std::erase_if(fonts, [](const auto& entry) { return entry.second.expired(); });
+    for (const auto& [spec, font] : fonts) {
+        if (spec == fontSpec) {
+            return font.lock();
+        }
+    }
+    auto font = std::make_shared<const QtFont>(fontSpec);
+    fonts.emplace_back(fontSpec, font);
+    return font;
+}
+
 QtFont::QtFont(const FontSpec& fontSpec)
     : m_spec(fontSpec), m_font(toQFont(fontSpec)), m_metrics(m_font),
       m_lineHeight(m_metrics.height()), m_ascent(m_metrics.ascent()),
@@ -79,7 +95,8 @@ int QtFont::advance(std::string_view run) const
     return width;
 }
 
-const QImage& QtFont::runImage(std::string_view run, int width, platform::Color color) const
+const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width,
+                                         platform::Color color) const
 {
     for (auto it = m_drawnRuns.begin(); it != m_drawnRuns.end(); ++it) {
         if (it->color == color && it->run == run) {
@@ -88,7 +105,7 @@ const QImage& QtFont::runImage(std::string_view run, int width, platform::Color 
                 m_drawnRuns.erase(it);
                 m_drawnRuns.push_front(std::move(used));
             }
-            return m_drawnRuns.front().glyphs;
+            return m_drawnRuns.front();
         }
     }
     const int pad = m_lineHeight;
@@ -101,19 +118,29 @@ const QImage& QtFont::runImage(std::string_view run, int width, platform::Color 
             QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
         painter.drawText(QPoint(pad, pad + m_ascent), fromUtf8(run));
     }
-    m_drawnRuns.push_front({std::string(run), color, std::move(glyphs)});
+    std::vector<Ink> ink;
+    for (int y = 0; y < glyphs.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        for (int x = 0; x < glyphs.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                ink.push_back(
+                    {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), line[x]});
+            }
+        }
+    }
+    m_drawnRuns.push_front({std::string(run), color, std::move(ink)});
     if (m_drawnRuns.size() > kCachedRuns) {
         m_drawnRuns.pop_back();
     }
-    return m_drawnRuns.front().glyphs;
+    return m_drawnRuns.front();
 }
 
 void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view run,
                      platform::Color color, const platform::Rect& clip) const
 {
-    // The glyphs are drawn into a transparent scratch image of the run (with
-    // room for overhanging glyphs) and composited onto the surface, which
-    // keeps its own 0x00BBGGRR order and never sees Qt's pixel format.
+    // The glyphs are drawn once into a transparent image of the run (with room
+    // for overhanging glyphs); their inked pixels are composited onto the
+    // surface, whose pixels are Qt's RGB32.
     if (run.empty()) {
         return;
     }
@@ -124,28 +151,21 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
     if (area.isEmpty()) {
         return;
     }
-    const QImage& glyphs = runImage(run, width, color);
-    for (int row = 0; row < area.height(); ++row) {
-        const auto* src =
-            reinterpret_cast<const QRgb*>(glyphs.constScanLine(area.top - full.top + row)) +
-            (area.left - full.left);
-        platform::Color* dst =
-            surface.data() + static_cast<std::size_t>(area.top + row) * surface.width() + area.left;
-        for (int col = 0; col < area.width(); ++col) {
-            const QRgb s = src[col];
-            const int alpha = qAlpha(s);
-            if (alpha == 0) {
-                continue;
-            }
-            // Source over, with the source premultiplied.
-            const platform::Color d = dst[col];
-            const auto over = [alpha](int source, int target) {
-                return source + (target * (255 - alpha) + 127) / 255;
-            };
-            dst[col] = platform::rgb(over(qRed(s), platform::redOf(d)),
-                                     over(qGreen(s), platform::greenOf(d)),
-                                     over(qBlue(s), platform::blueOf(d)));
+    platform::Surface::Pixel* pixels = surface.data();
+    for (const Ink& ink : drawnRun(run, width, color).ink) {
+        const int px = full.left + ink.x;
+        const int py = full.top + ink.y;
+        if (!area.contains(px, py)) {
+            continue;
         }
+        QRgb& d = pixels[static_cast<std::size_t>(py) * surface.width() + px];
+        const QRgb s = ink.source;
+        const int alpha = qAlpha(s);
+        // Source over, with the source premultiplied.
+        const auto over = [alpha](int source, int target) {
+            return source + (target * (255 - alpha) + 127) / 255;
+        };
+        d = qRgb(over(qRed(s), qRed(d)), over(qGreen(s), qGreen(d)), over(qBlue(s), qBlue(d)));
     }
 }
 

@@ -8,9 +8,12 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qtui {
 
@@ -24,6 +27,10 @@ using FontSpec = platform::FontDescription;
 class QtFont : public platform::Font {
 public:
     explicit QtFont(const FontSpec& fontSpec);
+
+    // One font per description for all who ask while any of them holds it:
+    // buttons that share a font share its metrics and drawn runs.
+    static std::shared_ptr<const QtFont> shared(const FontSpec& fontSpec);
 
     // The QFont a FontSpec resolves to; widgets that show text use it too.
     static QFont toQFont(const FontSpec& fontSpec);
@@ -42,9 +49,21 @@ public:
     int underlineThickness() const override { return m_underlineThickness; }
 
 private:
-    // The glyphs of `run` in `color` on transparency, drawn once at (pad,
-    // pad + ascent) in an image padded by pad = lineHeight() on every side.
-    const QImage& runImage(std::string_view run, int width, platform::Color color) const;
+    // One pixel the glyphs put ink on, premultiplied, at (x, y) of the run's
+    // padded image: a run keeps only these, most of its image being empty.
+    struct Ink {
+        std::int16_t x;
+        std::int16_t y;
+        QRgb source;
+    };
+    struct DrawnRun {
+        std::string run;
+        platform::Color color;
+        std::vector<Ink> ink;
+    };
+    // The glyphs of `run` in `color`, drawn once on transparency at (pad,
+    // pad + ascent) of an image padded by pad = lineHeight() on every side.
+    const DrawnRun& drawnRun(std::string_view run, int width, platform::Color color) const;
 
     FontSpec m_spec;
     QFont m_font;
@@ -55,11 +74,6 @@ private:
     int m_underlineThickness;
     // A button draws the same few runs at every redraw; shaping them costs
     // more than the rest of the redraw together.
-    struct DrawnRun {
-        std::string run;
-        platform::Color color;
-        QImage glyphs;
-    };
     mutable std::unordered_map<std::string, int> m_advances;
     mutable std::deque<DrawnRun> m_drawnRuns; // most recent first
 };

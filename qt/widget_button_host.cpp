@@ -86,7 +86,7 @@ platform::Rect screenRectOf(const QWidget& widget)
 
 WidgetButtonHost::WidgetButtonHost(HostedWidget& hosted)
     : m_hosted(hosted), m_widget(hosted.widget()),
-      m_font(std::make_unique<QtFont>(fontDescriptionOf(m_widget.font())))
+      m_font(QtFont::shared(fontDescriptionOf(m_widget.font())))
 {
 }
 
@@ -151,7 +151,7 @@ platform::FontDescription WidgetButtonHost::font()
 
 void WidgetButtonHost::setFont(const platform::FontDescription& font)
 {
-    m_font = std::make_unique<QtFont>(font);
+    m_font = QtFont::shared(font);
 }
 
 std::int16_t WidgetButtonHost::mousePointer()

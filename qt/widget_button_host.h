@@ -108,7 +108,7 @@ private:
     HostedWidget& m_hosted;
     QWidget& m_widget;
     platform::Surface m_surface;
-    std::unique_ptr<QtFont> m_font;
+    std::shared_ptr<const QtFont> m_font;
     std::int16_t m_pointerShape = 0;
     platform::PictureRef m_icon;
     QKeySequence m_shortcut;

@@ -29,15 +29,20 @@ int blendOf(int picture, int background)
     return (2 * picture + background) / 3;
 }
 
-// Each look as a rule for one drawn pixel; `out` holds the surface's 24 bits.
+using Pixel = platform::Surface::Pixel;
+using platform::Surface;
+constexpr Pixel kOpaque = Surface::toPixel(0);
+
+// Each look as a rule for one drawn pixel of colour `p`; `out` holds the
+// surface's pixel, its 24 bits opaque.
 struct OwnColours {
-    void operator()(platform::Color& out, platform::Color p) const { out = p; }
+    void operator()(Pixel& out, platform::Color p) const { out = Surface::toPixel(p); }
 };
 
 struct Tinted {
-    platform::Color tint;
+    Pixel tint;
     bool darkOnly;
-    void operator()(platform::Color& out, platform::Color p) const
+    void operator()(Pixel& out, platform::Color p) const
     {
         const int sum = platform::redOf(p) + platform::greenOf(p) + platform::blueOf(p);
         if (!darkOnly || sum <= kDarkLimit) {
@@ -47,19 +52,19 @@ struct Tinted {
 };
 
 struct Greyscale {
-    void operator()(platform::Color& out, platform::Color p) const
+    void operator()(Pixel& out, platform::Color p) const
     {
-        const int g = greyOf(p);
-        out = platform::rgb(g, g, g);
+        out = kOpaque | (Pixel{greyOf(p)} * 0x010101u);
     }
 };
 
 struct Blended {
-    void operator()(platform::Color& out, platform::Color p) const
+    void operator()(Pixel& out, platform::Color p) const
     {
-        out = platform::rgb(blendOf(platform::redOf(p), platform::redOf(out)),
-                            blendOf(platform::greenOf(p), platform::greenOf(out)),
-                            blendOf(platform::blueOf(p), platform::blueOf(out)));
+        const platform::Color o = Surface::toColor(out);
+        out = Surface::toPixel(platform::rgb(blendOf(platform::redOf(p), platform::redOf(o)),
+                                             blendOf(platform::greenOf(p), platform::greenOf(o)),
+                                             blendOf(platform::blueOf(p), platform::blueOf(o))));
     }
 };
 
@@ -76,16 +81,23 @@ struct Blit {
     int y;
 };
 
-// Pixels left out still go through the 24-bit round trip.
-void keepSpan(platform::Color* out, int n)
+// Pixels left out still go through the 24-bit round trip, which leaves them opaque.
+void keepSpan(Pixel* out, int n)
 {
     for (int i = 0; i < n; ++i) {
-        out[i] &= kRgbMask;
+        out[i] |= kOpaque;
     }
 }
 
 template <class Rule>
-void composeSpan(const Blit& b, platform::Color* out, int n, platform::Color source, Rule rule)
+void compose(Pixel& out, platform::Color p, Rule rule)
+{
+    out |= kOpaque;
+    rule(out, p);
+}
+
+template <class Rule>
+void composeSpan(const Blit& b, Pixel* out, int n, platform::Color source, Rule rule)
 {
     const platform::Color p = source & kRgbMask;
     if (b.masked && b.surface.nearestColor(p) == b.maskColor) {
@@ -93,13 +105,40 @@ void composeSpan(const Blit& b, platform::Color* out, int n, platform::Color sou
         return;
     }
     for (int i = 0; i < n; ++i) {
-        out[i] &= kRgbMask;
-        rule(out[i], p);
+        compose(out[i], p, rule);
+    }
+}
+
+// Columns [u0, u1) of one picture row onto `out`. Every pixel is composed and
+// then kept or dropped, and an icon's test is made once a row, so the loop has
+// no branches and compiles to vector code.
+template <bool Icon, class Rule>
+void composeInside(const Blit& b, Pixel* out, std::size_t rowStart, int u0, int u1,
+                   bool alphaComplete, Rule rule)
+{
+    const platform::Picture& pic = b.picture;
+    const platform::Color* row = pic.pixels.data() + rowStart;
+    const std::uint8_t* alpha = pic.alpha.data() + (alphaComplete ? rowStart : 0);
+    for (int u = u0; u < u1; ++u) {
+        platform::Color p = row[u];
+        if constexpr (Icon) {
+            const bool opaque = alphaComplete
+                                    ? alpha[u] >= kOpaqueAlpha
+                                    : rowStart + static_cast<std::size_t>(u) < pic.alpha.size() &&
+                                          pic.alpha[rowStart + u] >= kOpaqueAlpha;
+            p = opaque ? p : b.maskColor;
+        }
+        p &= kRgbMask;
+        Pixel& o = out[u - u0];
+        const Pixel kept = o | kOpaque;
+        Pixel drawn = kept;
+        rule(drawn, p);
+        o = b.masked && b.surface.nearestColor(p) == b.maskColor ? kept : drawn;
     }
 }
 
 template <class Rule>
-void composeRows(const Blit& b, platform::Color* pixels, int stride, Rule rule)
+void composeRows(const Blit& b, Pixel* pixels, int stride, Rule rule)
 {
     const platform::Picture& pic = b.picture;
     const bool icon = pic.kind == platform::Picture::Kind::Icon;
@@ -107,9 +146,10 @@ void composeRows(const Blit& b, platform::Color* pixels, int stride, Rule rule)
     const int u1 = b.visible.right - b.x;
     // Columns [u0, uInside) have a picture pixel, [uInside, u1) have none.
     const int uInside = std::clamp(pic.width, u0, u1);
+    const bool alphaComplete = pic.alpha.size() >= pic.pixels.size();
     for (int py = b.visible.top; py < b.visible.bottom; ++py) {
         const int v = py - b.y;
-        platform::Color* out = pixels + static_cast<std::size_t>(py) * stride + b.visible.left;
+        Pixel* out = pixels + static_cast<std::size_t>(py) * stride + b.visible.left;
         if (v >= pic.height) {
             if (icon) {
                 composeSpan(b, out, u1 - u0, b.maskColor, rule);
@@ -119,22 +159,12 @@ void composeRows(const Blit& b, platform::Color* pixels, int stride, Rule rule)
             continue;
         }
         const std::size_t rowStart = uInside > u0 ? static_cast<std::size_t>(v * pic.width) : 0;
-        for (int u = u0; u < uInside; ++u) {
-            platform::Color& o = out[u - u0];
-            o &= kRgbMask;
-            platform::Color p = pic.pixels[rowStart + static_cast<std::size_t>(u)];
-            if (icon) {
-                const std::size_t i = rowStart + static_cast<std::size_t>(u);
-                const bool opaque = i < pic.alpha.size() && pic.alpha[i] >= kOpaqueAlpha;
-                p = opaque ? p : b.maskColor;
-            }
-            p &= kRgbMask;
-            if (b.masked && b.surface.nearestColor(p) == b.maskColor) {
-                continue;
-            }
-            rule(o, p);
+        if (icon) {
+            composeInside<true>(b, out, rowStart, u0, uInside, alphaComplete, rule);
+        } else {
+            composeInside<false>(b, out, rowStart, u0, uInside, alphaComplete, rule);
         }
-        platform::Color* rest = out + (uInside - u0);
+        Pixel* rest = out + (uInside - u0);
         if (icon) {
             composeSpan(b, rest, u1 - uInside, b.maskColor, rule);
         } else {
@@ -178,11 +208,12 @@ void BlitPicture(platform::Surface& surface, const ButtonState& state, int x, in
         return;
     }
     const Blit blit{surface, picture, maskColor, state.UseMaskColor != kFalse, visible, x, y};
-    platform::Color* out = surface.data();
+    Pixel* out = surface.data();
     const int stride = surface.width();
     if (look.tint >= 0) {
         composeRows(blit, out, stride,
-                    Tinted{static_cast<platform::Color>(look.tint) & kRgbMask, look.darkOnly});
+                    Tinted{Surface::toPixel(static_cast<platform::Color>(look.tint) & kRgbMask),
+                           look.darkOnly});
     } else if (look.greyscale) {
         composeRows(blit, out, stride, Greyscale{});
     } else if (look.blend) {

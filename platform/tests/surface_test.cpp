@@ -120,7 +120,7 @@ TEST(Surface, OutsideReadsBlackAndWritesNothing)
     EXPECT_EQ(surface.pixel(-1, 0), 0u);
     EXPECT_EQ(surface.pixel(0, 2), 0u);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(surface.data()[i], rgb(9, 9, 9));
+        EXPECT_EQ(surface.pixel(i % 3, i / 3), rgb(9, 9, 9));
     }
 }
 
@@ -215,7 +215,7 @@ TEST(Surface, EllipseOfEmptyBoxDrawsNothing)
     surface.ellipse({2, 2, 2, 5}, 1, 2);
     surface.ellipse({0, 3, 5, 3}, 1, 2);
     for (int i = 0; i < 25; ++i) {
-        EXPECT_EQ(surface.data()[i], 0u);
+        EXPECT_EQ(surface.pixel(i % 5, i / 5), 0u);
     }
 }
 

@@ -1,6 +1,8 @@
 // FacetButtonWidget against QPushButton: a full redraw of the editor's Save
-// button beside a Fusion QPushButton rendered into a QImage, with their ratio;
-// and, on an X server (xvfb-run), what a hovered button's 3 ms polling costs.
+// button, and the redraw with the widget's paint into a QImage, beside a
+// Fusion QPushButton of the same size and icon rendered the same way, with
+// their ratios; the heap each button takes; and, on an X server (xvfb-run),
+// what a hovered button's 3 ms polling costs.
 
 #include "button/input/button_input.h"
 #include "button/model/facet_button.h"
@@ -16,11 +18,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,7 +73,8 @@ void BM_FacetButtonRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_FacetButtonRedraw);
 
-// The redraw and what presenting it to a QImage adds.
+// The button's whole cost to the screen: the redraw and the widget's paint,
+// which presents the surface's own buffer.
 void BM_FacetButtonRedrawAndRender(benchmark::State& state)
 {
     auto widget = makeSaveButton();
@@ -112,6 +118,75 @@ void BM_QPushButtonRenderWithIcon(benchmark::State& state)
     renderPushButton(state, true);
 }
 BENCHMARK(BM_QPushButtonRenderWithIcon);
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Bytes of heap per button for 64 buttons of 193 x 41 shown and painted in a
+// window. With `ownWindow` the window is just large enough for its buttons,
+// so each button also takes the window's pixels it covers, as buttons do on
+// a screen; without, the window is there first and only the buttons count.
+template <class Make>
+double heapPerButton(Make make, bool ownWindow)
+{
+    constexpr int kColumns = 8;
+    constexpr int kRows = 8;
+    const std::size_t before = heapInUse();
+    auto window = std::make_unique<QWidget>();
+    window->resize(kColumns * kWidth, kRows * kHeight);
+    window->show();
+    QApplication::processEvents();
+    const std::size_t withWindow = heapInUse();
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        QWidget* button = make(window.get());
+        button->setGeometry((i % kColumns) * kWidth, (i / kColumns) * kHeight, kWidth, kHeight);
+        button->show();
+    }
+    window->repaint();
+    QApplication::processEvents();
+    const std::size_t after = heapInUse();
+    return static_cast<double>(after - (ownWindow ? before : withWindow)) / (kColumns * kRows);
+}
+
+QStyle* fusion()
+{
+    static QStyle* style = QStyleFactory::create("Fusion");
+    return style;
+}
+
+QWidget* makePushButton(QWidget* parent)
+{
+    auto* push = new QPushButton("Save", parent);
+    push->setStyle(fusion());
+    push->setIcon(QIcon(QUILLANE_SAVE_ICON));
+    push->setIconSize(QSize(32, 32));
+    return push;
+}
+
+QWidget* makeFacetButton(QWidget* parent)
+{
+    return makeSaveButton(parent).release();
+}
+
+// Arg 1: the buttons' own heap and the window's pixels they cover; arg 0: their own heap alone.
+void BM_HeapPerButton(benchmark::State& state)
+{
+    const bool ownWindow = state.range(0) != 0;
+    // A first round of each, uncounted: the caches Qt fills once for any number of buttons.
+    heapPerButton(makePushButton, ownWindow);
+    heapPerButton(makeFacetButton, ownWindow);
+    for (auto _ : state) {
+        const double push = heapPerButton(makePushButton, ownWindow);
+        const double facet = heapPerButton(makeFacetButton, ownWindow);
+        state.counters["QPushButton_bytes"] = push;
+        state.counters["FacetButton_bytes"] = facet;
+        state.counters["ratio"] = facet / push;
+    }
+}
+BENCHMARK(BM_HeapPerButton)->Arg(0)->Arg(1)->Iterations(1);
 
 double cpuSeconds()
 {
@@ -269,8 +344,9 @@ public:
             }
         };
         ratio("BM_FacetButtonRedraw", "BM_QPushButtonRender");
-        ratio("BM_FacetButtonRedrawAndRender", "BM_QPushButtonRender");
         ratio("BM_FacetButtonRedraw", "BM_QPushButtonRenderWithIcon");
+        // The target: redraw and present against the push button of the same size and icon.
+        ratio("BM_FacetButtonRedrawAndRender", "BM_QPushButtonRenderWithIcon");
     }
 
 private:

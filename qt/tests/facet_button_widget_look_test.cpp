@@ -297,6 +297,37 @@ private slots:
         QCOMPARE(QString::fromStdString(picture->source), reference);
     }
 
+    // Buttons that show one picture file share it, until the file changes.
+    void pictureLoaderSharesAPictureUntilItsFileChanges()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("face.png");
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path));
+        const qtui::QtPictureLoader loader;
+        const std::string reference = "file:" + path.toStdString();
+        const platform::PictureRef first = loader.load(reference);
+        QCOMPARE(loader.load(reference).get(), first.get());
+        QImage larger(6, 2, QImage::Format_RGB32);
+        larger.fill(Qt::blue);
+        QVERIFY(larger.save(path));
+        const platform::PictureRef second = loader.load(reference);
+        QVERIFY(second.get() != first.get());
+        QCOMPARE(second->width, 6);
+        QCOMPARE(second->pixel(0, 0), platform::rgb(0, 0, 255));
+    }
+
+    // What the widget paints is the surface's buffer itself, in a form Qt draws without converting.
+    void presentsTheSurfacesOwnBuffer()
+    {
+        const platform::Surface& surface = rig->a->surface();
+        const QImage view = qtui::surfaceView(surface);
+        QCOMPARE(view.constBits(), reinterpret_cast<const uchar*>(surface.data()));
+        QCOMPARE(view.format(), QImage::Format_RGB32);
+        QCOMPARE(qtui::fromQColor(view.pixelColor(5, 5)), surface.pixel(5, 5));
+    }
+
     void pictureLoaderRejectsWhatItCannotRead()
     {
         QVERIFY_THROWS_EXCEPTION(std::exception,

@@ -161,6 +161,16 @@ private slots:
                     .empty());
     }
 
+    void buttonsOfOneFontShareIt()
+    {
+        const auto a = QtFont::shared(fontSpec("MS Sans Serif", 8.25));
+        const auto b = QtFont::shared(fontSpec("MS Sans Serif", 8.25));
+        const auto bold = QtFont::shared(fontSpec("MS Sans Serif", 8.25, true));
+        QCOMPARE(a.get(), b.get());
+        QVERIFY(bold.get() != a.get());
+        QVERIFY(bold->fontSpec().bold);
+    }
+
     // One font draws runs over and over, in turn, then many others and the
     // first ones again; each drawing must equal that of a font new to the run.
     void drawingAgainFromKeptRunsMatchesAFreshFont()
