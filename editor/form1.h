@@ -53,6 +53,9 @@ public:
     // The ROM the last open opened; null before the first open and after a cancelled or failed
     // one.
     const rom::RomImage* rom() const { return m_rom ? &*m_rom : nullptr; }
+    // The same ROM for the windows that write other tables through it (app/quillane's learner
+    // windows).
+    rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
     WorkingFields& workingFields() { return m_fields; }
     const WorkingFields& workingFields() const { return m_fields; }
 

@@ -19,6 +19,8 @@ class WindowDialogs;
 
 namespace quillane {
 
+class LearnerMenus;
+
 // The program's window: the menu bar above the editor's Form1Window, which keeps its controls'
 // places and sizes below it. It takes a dropped .gba file, keeps the recent files, and opens at
 // the size and place it was left at (the first time at the form's size plus the menu bar).
@@ -39,6 +41,8 @@ public:
     QAction* openAction() const { return m_open; }
     QAction* saveAction() const { return m_save; }
     QAction* quitAction() const { return m_quit; }
+    // The TMs menu: learners and all TMs (app/quillane/learner_menus.h).
+    LearnerMenus& learnerMenus() const { return *m_learnerMenus; }
 
     // Opens a ROM by its path, as a recent file or a drop does; false when it did not open.
     bool openRom(const QString& path);
@@ -69,6 +73,7 @@ private:
     QAction* m_open = nullptr;
     QAction* m_save = nullptr;
     QAction* m_quit = nullptr;
+    LearnerMenus* m_learnerMenus = nullptr;
 };
 
 } // namespace quillane

@@ -160,7 +160,10 @@ private slots:
 
     void theFileMenuHasItsEntriesAndShortcuts()
     {
-        QCOMPARE(m_window->menuBar()->actions().size(), 1);
+        // File first; the TMs menu (learner_windows_test) follows it.
+        QCOMPARE(m_window->menuBar()->actions().size(), 2);
+        QCOMPARE(m_window->menuBar()->actions()[0]->menu(), m_window->fileMenu());
+        QCOMPARE(m_window->menuBar()->actions()[1]->text(), QString("&TMs"));
         QCOMPARE(m_window->fileMenu()->title(), QString("&File"));
         QCOMPARE(menuTexts(*m_window->fileMenu()),
                  (QStringList{"&Open...", "Open &Recent", "&Save (off)", "--", "&Quit"}));

@@ -1,0 +1,220 @@
+#include "app/quillane/all_tms_window.h"
+
+#include "app/quillane/window_dialogs.h"
+#include "rom/learner_tables.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quillane {
+namespace {
+
+enum Column { kMachine, kMove, kType, kPower, kChanged, kColumns };
+
+const char* const kHmNote = "HM01..HM08 are edited like TMs, but an HM's use outside battle (Cut, "
+                            "Surf, ...) is tied to its move by the game's code.";
+
+} // namespace
+
+AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
+                           std::vector<std::optional<std::uint16_t>> movesAtOpen,
+                           qtui::WindowDialogs& dialogs, LearnersOpener learnersOpener,
+                           QWidget* parent)
+    : QDialog(parent), m_rom(rom), m_tables(tables), m_movesAtOpen(std::move(movesAtOpen)),
+      m_dialogs(dialogs), m_openLearners(std::move(learnersOpener)), m_moveNames(rom.moveNameList())
+{
+    setObjectName("AllTmsWindow");
+    setWindowTitle("All TMs");
+    setModal(true);
+
+    QString note = kHmNote;
+    if (!tables.battleMoves()) {
+        note += "\nTypes and powers are not shown: " +
+                QString::fromStdString(tables.battleMovesProblem()) + ".";
+    }
+    if (!tables.hmEntries()) {
+        note +=
+            "\nThe HMs cannot be read: " + QString::fromStdString(tables.hmEntriesProblem()) + ".";
+    }
+    m_note = new QLabel(note, this);
+    m_note->setObjectName("note");
+    m_note->setWordWrap(true);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName("search");
+    m_search->setPlaceholderText("part of a move's name (Ctrl+F)");
+    m_search->setClearButtonEnabled(true);
+    auto* searchLabel = new QLabel("&Find move:", this);
+    searchLabel->setBuddy(m_search);
+
+    m_table = new QTableWidget(rom::kMachineCount, kColumns, this);
+    m_table->setObjectName("machines");
+    m_table->setHorizontalHeaderLabels({"Machine", "Move", "Type", "Power", "Changed"});
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->horizontalHeader()->setSectionResizeMode(kMove, QHeaderView::Stretch);
+    m_table->setTabKeyNavigation(false);
+
+    auto* change = new QPushButton("Change &Move...", this);
+    change->setObjectName("changeMove");
+    change->setToolTip("Chooses another move for the machine (F2, Return)");
+    auto* learners = new QPushButton("&Learners...", this);
+    learners->setObjectName("learners");
+    learners->setToolTip("Who learns the machine (Ctrl+L)");
+    auto* close = new QPushButton("Close", this);
+    close->setToolTip("Esc");
+    for (QPushButton* button : {change, learners, close}) {
+        button->setAutoDefault(false);
+    }
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(change);
+    buttons->addWidget(learners);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_note);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+    resize(560, 640);
+
+    connect(m_search, &QLineEdit::textChanged, this, &AllTmsWindow::setSearch);
+    connect(m_search, &QLineEdit::returnPressed, m_table, qOverload<>(&QWidget::setFocus));
+    connect(change, &QPushButton::clicked, this, &AllTmsWindow::changeMove);
+    connect(learners, &QPushButton::clicked, this, &AllTmsWindow::openLearners);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_table, &QTableWidget::cellActivated, this, [this] { changeMove(); });
+    auto shortcut = [this](const QKeySequence& keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence("Ctrl+F"), [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    shortcut(QKeySequence("F2"), [this] { changeMove(); });
+    shortcut(QKeySequence("Ctrl+L"), [this] { openLearners(); });
+    shortcut(QKeySequence("Ctrl+W"), [this] { reject(); });
+
+    refresh();
+    m_table->setCurrentCell(0, kMachine);
+    m_table->setFocus();
+}
+
+void AllTmsWindow::refresh()
+{
+    m_rows = editor::MachineRows(m_rom, m_tables, m_moveNames, m_movesAtOpen);
+    for (const editor::MachineRow& row : m_rows) {
+        const QString move =
+            row.move ? QString("%1 %2").arg(*row.move).arg(QString::fromStdString(row.moveName))
+                     : QString("(unreadable)");
+        const QString texts[kColumns] = {
+            QString::fromStdString(row.label), move, QString::fromStdString(row.type),
+            QString::fromStdString(row.power), row.changedSinceOpen ? "changed" : ""};
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            QFont font = item->font();
+            font.setBold(row.changedSinceOpen);
+            item->setFont(font);
+            m_table->setItem(row.machine, column, item);
+        }
+    }
+    m_table->resizeColumnToContents(kMachine);
+    setSearch(m_search->text());
+}
+
+void AllTmsWindow::setSearch(const QString& text)
+{
+    const std::string wanted = text.toStdString();
+    int firstShown = -1;
+    for (const editor::MachineRow& row : m_rows) {
+        const bool shown = editor::MoveMatches(row, wanted);
+        m_table->setRowHidden(row.machine, !shown);
+        if (shown && firstShown < 0) {
+            firstShown = row.machine;
+        }
+    }
+    // The cursor stays on a row that is shown, so the keys act on what the user sees.
+    const int current = m_table->currentRow();
+    if (firstShown >= 0 && (current < 0 || m_table->isRowHidden(current))) {
+        m_table->setCurrentCell(firstShown,
+                                m_table->currentColumn() < 0 ? 0 : m_table->currentColumn());
+    }
+}
+
+int AllTmsWindow::currentMachine() const
+{
+    const int row = m_table->currentRow();
+    return row >= 0 && !m_table->isRowHidden(row) ? row : -1;
+}
+
+std::optional<std::uint16_t> AllTmsWindow::ChooseMove(QWidget* parent, const QString& label,
+                                                      const QStringList& moves, int current)
+{
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, "Change Move", label, moves, current, false, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return std::uint16_t(moves.indexOf(chosen) + 1);
+}
+
+void AllTmsWindow::changeMove()
+{
+    const int machine = currentMachine();
+    if (machine < 0) {
+        return;
+    }
+    const editor::MachineRow& row = m_rows[std::size_t(machine)];
+    QStringList moves;
+    for (std::size_t k = 0; k < m_moveNames.size(); ++k) {
+        moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(m_moveNames[k]));
+    }
+    QString label = "The move " + QString::fromStdString(row.label) + " teaches:";
+    if (rom::IsHm(machine)) {
+        label = QString::fromStdString(row.label) +
+                "'s use outside battle is tied to its move by the game's code: the field move "
+                "stays with the old move's code. The move it teaches in battle and the HM move "
+                "list change.\n" +
+                label;
+    }
+    const std::optional<std::uint16_t> move =
+        m_chooser(this, label, moves, row.move ? int(*row.move) - 1 : 0);
+    if (!move || move == row.move) {
+        return;
+    }
+    const editor::MachineSaveResult result =
+        editor::SaveMachineMove(m_rom, m_tables, machine, *move);
+    refresh();
+    m_dialogs.message(
+        this, {result.message,
+               "Quillane Pro",
+               result.saved ? editor::MessageIcon::Information : editor::MessageIcon::Critical,
+               {}});
+}
+
+void AllTmsWindow::openLearners()
+{
+    const int machine = currentMachine();
+    if (machine >= 0 && m_openLearners) {
+        m_openLearners(machine);
+    }
+}
+
+} // namespace quillane

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "editor/machine_list.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace qtui {
+class WindowDialogs;
+}
+
+namespace quillane {
+
+// The "All TMs" window: every TM and HM with its move and, when the battle-move table was found,
+// the move's type and power; an entry that differs from what it held when the ROM was opened is
+// marked; a search box shows only the moves that hold its text. A machine's move can be changed
+// here (HMs too, with the warning that an HM's field use is tied to its move by the game's
+// code), and its learners opened. Keys: Ctrl+F search, F2 or Return change the move, Ctrl+L
+// learners, Esc close.
+class AllTmsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    using LearnersOpener = std::function<void(int machine)>;
+
+    // The move chosen for a machine, or nullopt when the user cancels; the program asks with a
+    // list of the moves, tests answer themselves.
+    using MoveChooser = std::function<std::optional<std::uint16_t>(
+        QWidget* parent, const QString& label, const QStringList& moves, int current)>;
+
+    AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
+                 std::vector<std::optional<std::uint16_t>> movesAtOpen,
+                 qtui::WindowDialogs& dialogs, LearnersOpener learnersOpener,
+                 QWidget* parent = nullptr);
+
+    QTableWidget* table() const { return m_table; }
+    QLineEdit* search() const { return m_search; }
+    QLabel* note() const { return m_note; }
+    void setMoveChooser(MoveChooser chooser) { m_chooser = std::move(chooser); }
+
+    void refresh();
+    void setSearch(const QString& text);
+    // Asks for a new move for the current row's machine and saves it.
+    void changeMove();
+    void openLearners();
+
+    static std::optional<std::uint16_t> ChooseMove(QWidget* parent, const QString& label,
+                                                   const QStringList& moves, int current);
+
+private:
+    int currentMachine() const;
+
+    rom::RomImage& m_rom;
+    rom::LearnerTables& m_tables;
+    std::vector<std::optional<std::uint16_t>> m_movesAtOpen;
+    qtui::WindowDialogs& m_dialogs;
+    LearnersOpener m_openLearners;
+    MoveChooser m_chooser = &AllTmsWindow::ChooseMove;
+    std::vector<std::string> m_moveNames;
+    std::vector<editor::MachineRow> m_rows;
+    QLabel* m_note = nullptr;
+    QLineEdit* m_search = nullptr;
+    QTableWidget* m_table = nullptr;
+};
+
+} // namespace quillane

@@ -1,0 +1,219 @@
+#include "app/quillane/learners_window.h"
+
+#include "app/quillane/window_dialogs.h"
+#include "rom/learner_tables.h"
+
+#include <QAbstractListModel>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace quillane {
+
+// The species of the editor as check boxes; a change shows in bold until it is saved.
+class LearnersModel : public QAbstractListModel {
+public:
+    explicit LearnersModel(editor::LearnersEditor& editor) : m_editor(editor) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_editor.rows();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(m_editor.rowText(row));
+        case Qt::CheckStateRole:
+            return m_editor.checked(row) ? Qt::Checked : Qt::Unchecked;
+        case Qt::FontRole:
+            if (m_editor.changed(row)) {
+                QFont font;
+                font.setBold(true);
+                return font;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole) {
+            return false;
+        }
+        m_editor.setChecked(index.row(), value.toInt() == Qt::Checked);
+        emit dataChanged(index, index, {Qt::CheckStateRole, Qt::FontRole});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex&) const override
+    {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    }
+
+    void rowsChanged() { emit dataChanged(index(0), index(rowCount() - 1)); }
+
+private:
+    editor::LearnersEditor& m_editor;
+};
+
+LearnersWindow::LearnersWindow(rom::RomImage& rom, rom::LearnerTables& tables, int machine,
+                               const std::string& moveName, qtui::WindowDialogs& dialogs,
+                               QWidget* parent)
+    : QDialog(parent), m_rom(rom), m_tables(tables), m_dialogs(dialogs),
+      m_editor(tables, machine, moveName), m_model(std::make_unique<LearnersModel>(m_editor))
+{
+    setObjectName("LearnersWindow");
+    setWindowTitle("Learners");
+    setModal(true);
+
+    auto* heading = new QLabel(QString::fromStdString(m_editor.heading()), this);
+    heading->setObjectName("heading");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    m_warning = new QLabel(QString::fromStdString(m_editor.hmWarning()), this);
+    m_warning->setObjectName("hmWarning");
+    m_warning->setWordWrap(true);
+    m_warning->setVisible(!m_editor.hmWarning().empty());
+
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName("filter");
+    m_filter->setPlaceholderText("species name or number (Ctrl+F)");
+    m_filter->setClearButtonEnabled(true);
+    auto* filterLabel = new QLabel("&Filter:", this);
+    filterLabel->setBuddy(m_filter);
+
+    m_grid = new QListView(this);
+    m_grid->setObjectName("grid");
+    m_grid->setModel(m_model.get());
+    m_grid->setFlow(QListView::TopToBottom);
+    m_grid->setWrapping(true);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setSpacing(1);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setCurrentIndex(m_model->index(0));
+
+    auto* all = new QPushButton("Select &All", this);
+    all->setObjectName("selectAll");
+    all->setToolTip("Checks every species the filter shows (Ctrl+Shift+A)");
+    auto* none = new QPushButton("Select &None", this);
+    none->setObjectName("selectNone");
+    none->setToolTip("Clears every species the filter shows (Ctrl+Shift+N)");
+    m_count = new QLabel(this);
+    m_count->setObjectName("count");
+    m_save = new QPushButton("&Save", this);
+    m_save->setObjectName("save");
+    m_save->setToolTip("Writes every change at once (Ctrl+S)");
+    auto* close = new QPushButton("Close", this);
+    close->setObjectName("close");
+    close->setToolTip("Closes the window; changes not saved are dropped (Esc)");
+    m_save->setAutoDefault(false);
+    close->setAutoDefault(false);
+    all->setAutoDefault(false);
+    none->setAutoDefault(false);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_filter, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    buttons->addWidget(m_count, 1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(m_warning);
+    layout->addLayout(filterRow);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    resize(760, 520);
+
+    connect(m_filter, &QLineEdit::textChanged, this, &LearnersWindow::setFilter);
+    // Return in the filter goes on to the grid, at the first species it shows.
+    connect(m_filter, &QLineEdit::returnPressed, this, [this] {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (!m_grid->isRowHidden(row)) {
+                m_grid->setCurrentIndex(m_model->index(row));
+                break;
+            }
+        }
+        m_grid->setFocus();
+    });
+    connect(all, &QPushButton::clicked, this, [this] { checkShown(true); });
+    connect(none, &QPushButton::clicked, this, [this] { checkShown(false); });
+    connect(m_save, &QPushButton::clicked, this, &LearnersWindow::save);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_model.get(), &QAbstractItemModel::dataChanged, this, &LearnersWindow::refreshCount);
+
+    auto shortcut = [this](const char* keys, auto action) {
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, action);
+    };
+    shortcut("Ctrl+F", [this] {
+        m_filter->setFocus();
+        m_filter->selectAll();
+    });
+    shortcut("Ctrl+Shift+A", [this] { checkShown(true); });
+    shortcut("Ctrl+Shift+N", [this] { checkShown(false); });
+    shortcut("Ctrl+S", [this] { save(); });
+    shortcut("Ctrl+W", [this] { reject(); });
+
+    refreshCount();
+    m_grid->setFocus();
+}
+
+LearnersWindow::~LearnersWindow() = default;
+
+void LearnersWindow::setFilter(const QString& text)
+{
+    const std::string filter = text.toStdString();
+    for (int row = 0; row < m_editor.rows(); ++row) {
+        m_grid->setRowHidden(row, !m_editor.matches(row, filter));
+    }
+}
+
+void LearnersWindow::checkShown(bool checked)
+{
+    for (int row = 0; row < m_editor.rows(); ++row) {
+        if (!m_grid->isRowHidden(row)) {
+            m_editor.setChecked(row, checked);
+        }
+    }
+    m_model->rowsChanged();
+}
+
+void LearnersWindow::refreshCount()
+{
+    QString text = QString::fromStdString(m_editor.countText());
+    if (m_editor.hasChanges()) {
+        text += " (not saved)";
+    }
+    m_count->setText(text);
+}
+
+void LearnersWindow::save()
+{
+    const editor::LearnersSaveResult result = m_editor.save(m_rom, m_tables);
+    m_model->rowsChanged();
+    refreshCount();
+    m_dialogs.message(
+        this, {result.message,
+               "Quillane Pro",
+               result.saved ? editor::MessageIcon::Information : editor::MessageIcon::Critical,
+               {}});
+}
+
+} // namespace quillane

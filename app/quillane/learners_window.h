@@ -1,0 +1,70 @@
+#pragma once
+
+#include "editor/learners_editor.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace rom {
+class LearnerTables;
+class RomImage;
+} // namespace rom
+
+namespace qtui {
+class WindowDialogs;
+}
+
+namespace quillane {
+
+class LearnersModel;
+
+// The "Learners" window of one machine: a grid of the 411 species with a check box each, a
+// filter, select all and none (of the species the filter shows), the number checked, and its
+// own Save, which writes every change at once and reports one result. Modal to the main window,
+// so the ROM cannot change under it. Every action has a key: Ctrl+F filter, Space toggles the
+// species under the cursor, Ctrl+Shift+A all, Ctrl+Shift+N none, Ctrl+S save, Esc close.
+class LearnersWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // rom, tables and dialogs must outlive the window. Throws rom::RomError without a
+    // compatibility table.
+    LearnersWindow(rom::RomImage& rom, rom::LearnerTables& tables, int machine,
+                   const std::string& moveName, qtui::WindowDialogs& dialogs,
+                   QWidget* parent = nullptr);
+    ~LearnersWindow() override;
+
+    editor::LearnersEditor& editor() { return m_editor; }
+    QListView* grid() const { return m_grid; }
+    QLineEdit* filter() const { return m_filter; }
+    QLabel* count() const { return m_count; }
+    QLabel* warning() const { return m_warning; }
+    QPushButton* saveButton() const { return m_save; }
+
+    void setFilter(const QString& text);
+    // Checks (or clears) every species the filter shows.
+    void checkShown(bool checked);
+    void save();
+
+private:
+    void refreshCount();
+
+    rom::RomImage& m_rom;
+    rom::LearnerTables& m_tables;
+    qtui::WindowDialogs& m_dialogs;
+    editor::LearnersEditor m_editor;
+    std::unique_ptr<LearnersModel> m_model;
+    QLineEdit* m_filter = nullptr;
+    QListView* m_grid = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_warning = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+} // namespace quillane

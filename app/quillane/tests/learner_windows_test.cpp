@@ -1,0 +1,271 @@
+// The TMs menu's windows in the program's main window: the Learners grid shows the masks the ROM
+// holds and writes what the user checks, the All TMs window lists every machine and changes an
+// HM with its HM move list, each by keyboard alone; the ROM's bytes are checked after each save.
+
+#include "app/quillane/all_tms_window.h"
+#include "app/quillane/form1_window.h"
+#include "app/quillane/learner_menus.h"
+#include "app/quillane/learners_window.h"
+#include "app/quillane/list_box.h"
+#include "app/quillane/main_window.h"
+#include "app/quillane/program.h"
+#include "app/quillane/tests/scripted_dialogs.h"
+#include "rom/demo_learner_tables.h"
+#include "rom/demo_rom.h"
+#include "rom/tests/temp_dir.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using quillane::testing::ScriptedDialogs;
+using rom::testing::DifferingBytes;
+using rom::testing::ReadFile;
+
+const rom::DemoRomLayout kLayout;
+
+} // namespace
+
+class LearnerWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    quillane::LearnerMenus& menus() { return m_window->learnerMenus(); }
+
+    rom::CompatibilityTable masksInFile() const
+    {
+        const std::string bytes =
+            ReadFile(m_rom).substr(std::size_t(m_places.compatibility),
+                                   rom::kSpeciesCount * rom::kCompatibilityRecordBytes);
+        return rom::CompatibilityTable::Decode(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+
+    // Runs drive on each window the menus open, once it runs modally; the window is closed by
+    // Escape afterwards.
+    void onWindows(std::function<void(QDialog&)> drive)
+    {
+        menus().setWindowHook([drive](QDialog& window) {
+            QTimer::singleShot(0, &window, [&window, drive] {
+                // Keys reach a window's shortcuts only while it is active.
+                window.activateWindow();
+                QApplication::setActiveWindow(&window);
+                if (QTest::qWaitForWindowActive(&window)) {
+                    drive(window);
+                }
+                QTest::keyClick(&window, Qt::Key_Escape);
+            });
+        });
+    }
+
+    void chooseTm(int row)
+    {
+        qtui::ListBox& list = *m_window->form().list1();
+        list.setFocus();
+        list.scrollToItem(list.item(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(row)).center());
+    }
+
+    std::unique_ptr<rom::testing::TempDir> m_dir;
+    std::filesystem::path m_rom;
+    const rom::DemoLearnerPlaces m_places = rom::LearnerPlacesOf(kLayout);
+    ScriptedDialogs m_dialogs;
+    qtui::QtPictureLoader m_loader;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<quillane::MainWindow> m_window;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<rom::testing::TempDir>();
+        std::filesystem::create_directories(m_dir->path() / "app");
+        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
+        m_rom = m_dir->path() / "demo.gba";
+        rom::WriteDemoRom(m_rom, kLayout);
+        m_settings = std::make_unique<QSettings>(
+            QString::fromStdString((m_dir->path() / "quillane.conf").string()),
+            QSettings::IniFormat);
+        m_dialogs = {};
+        auto* form = new qtui::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
+                                           m_dir->path() / "app");
+        m_window = std::make_unique<quillane::MainWindow>(form, m_dialogs, *m_settings);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void theMenuNamesEveryWindowWithItsKey()
+    {
+        const QMenu& menu = *menus().menu();
+        QCOMPARE(menu.title(), QString("&TMs"));
+        QCOMPARE(menus().learnersAction()->shortcut(), QKeySequence("Ctrl+L"));
+        QCOMPARE(menus().allTmsAction()->shortcut(), QKeySequence("Ctrl+T"));
+        QCOMPARE(menus().findAction()->shortcut(), QKeySequence("Ctrl+F"));
+        QVERIFY(m_window->form().list1()->actions().contains(menus().learnersAction()));
+        QCOMPARE(m_window->form().list1()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+        // Without a ROM, each says what is missing.
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
+        QCOMPARE(m_dialogs.messages()[0].text, std::string("Open a ROM first."));
+    }
+
+    void theGridShowsAndChangesTheMasksOfTheRom()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        chooseTm(23);
+        const rom::CompatibilityTable before = masksInFile();
+        const std::string bytesBefore = ReadFile(m_rom);
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::LearnersWindow&>(dialog);
+            driven = true;
+            QCOMPARE(window.windowTitle(), QString("Learners"));
+            QAbstractItemModel& model = *window.grid()->model();
+            QCOMPARE(model.rowCount(), 411);
+            for (int row = 0; row < 411; ++row) {
+                const bool checked = model.index(row, 0).data(Qt::CheckStateRole) == Qt::Checked;
+                QCOMPARE(checked, before.learns(row + 1, 23));
+            }
+            QCOMPARE(window.count()->text(),
+                     QString("%1 of 411 species checked").arg(before.learners(23).size()));
+            QVERIFY(window.warning()->isHidden());
+
+            // Ctrl+F, the filter, Return to the grid, Space: Pikachu no longer learns TM24.
+            QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(window.filter()->hasFocus());
+            QTest::keyClicks(window.filter(), "pika");
+            QTest::keyClick(window.filter(), Qt::Key_Return);
+            QVERIFY(window.grid()->hasFocus());
+            QCOMPARE(window.grid()->currentIndex().row(), 24);
+            QTest::keyClick(window.grid(), Qt::Key_Space);
+            QCOMPARE(model.index(24, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            QVERIFY(window.count()->text().endsWith("(not saved)"));
+            // Raichu's check turns over, found by its number.
+            window.filter()->setText("026");
+            QTest::keyClick(window.filter(), Qt::Key_Return);
+            QTest::keyClick(window.grid(), Qt::Key_Space);
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!window.count()->text().endsWith("(not saved)"));
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(driven);
+
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
+        QVERIFY(m_dialogs.messages()[0].text.starts_with("Saved: TM24 THUNDERBOLT is learned by"));
+        std::vector<rom::LearnMask> wanted = before.masks();
+        wanted[25] &= ~(rom::LearnMask(1) << 23);
+        wanted[26] ^= rom::LearnMask(1) << 23;
+        std::vector<std::size_t> expected;
+        for (const rom::ByteChange& change : before.changesTo(wanted)) {
+            expected.push_back(std::size_t(m_places.compatibility + change.offset));
+        }
+        QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)), expected);
+        QCOMPARE(masksInFile().masks(), wanted);
+    }
+
+    void selectNoneOfAnHmFromAllTms()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        int windows = 0;
+        onWindows([&](QDialog& dialog) {
+            ++windows;
+            if (auto* all = dynamic_cast<quillane::AllTmsWindow*>(&dialog)) {
+                all->table()->setCurrentCell(52, 0);
+                QTest::keyClick(all, Qt::Key_L, Qt::ControlModifier);
+                return;
+            }
+            auto& learners = dynamic_cast<quillane::LearnersWindow&>(dialog);
+            QVERIFY(!learners.warning()->isHidden());
+            QVERIFY(learners.warning()->text().startsWith(
+                "HM03's use outside battle is tied to SURF by the game's code"));
+            QTest::keyClick(&learners, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(learners.count()->text(), QString("0 of 411 species checked (not saved)"));
+            QTest::keyClick(&learners, Qt::Key_S, Qt::ControlModifier);
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(windows, 2);
+        QVERIFY(masksInFile().learners(52).empty());
+        QVERIFY(!masksInFile().learners(51).empty());
+    }
+
+    void allTmsListsTheMachinesAndChangesAnHmWithItsList()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        const std::string bytesBefore = ReadFile(m_rom);
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::AllTmsWindow&>(dialog);
+            driven = true;
+            QCOMPARE(window.windowTitle(), QString("All TMs"));
+            QTableWidget& table = *window.table();
+            QCOMPARE(table.rowCount(), 58);
+            QCOMPARE(table.item(23, 0)->text(), QString("TM24"));
+            QCOMPARE(table.item(23, 1)->text(), QString("85 THUNDERBOLT"));
+            QCOMPARE(table.item(23, 2)->text(), QString("Electric"));
+            QCOMPARE(table.item(23, 3)->text(), QString("95"));
+            QCOMPARE(table.item(57, 0)->text(), QString("HM08"));
+            QCOMPARE(table.item(52, 1)->text(), QString("57 SURF"));
+            QVERIFY(window.search()->hasFocus());
+
+            // The search shows the machines whose move holds the text.
+            QTest::keyClicks(window.search(), "water");
+            QStringList shown;
+            for (int row = 0; row < table.rowCount(); ++row) {
+                if (!table.isRowHidden(row)) {
+                    shown << table.item(row, 0)->text();
+                }
+            }
+            QCOMPARE(shown, QStringList({"TM03", "HM07"}));
+            window.search()->clear();
+
+            // HM03 teaches Waterfall: the chooser is told of the field use, F2 saves.
+            QString asked;
+            window.setMoveChooser([&](QWidget*, const QString& label, const QStringList& moves,
+                                      int current) -> std::optional<std::uint16_t> {
+                asked = label;
+                return moves.size() == 354 && current == 56 ? std::optional<std::uint16_t>(127)
+                                                            : std::nullopt;
+            });
+            table.setFocus();
+            table.setCurrentCell(52, 0);
+            QTest::keyClick(&table, Qt::Key_F2);
+            QVERIFY(asked.startsWith("HM03's use outside battle is tied to its move"));
+            QCOMPARE(table.item(52, 1)->text(), QString("127 WATERFALL"));
+            QCOMPARE(table.item(52, 4)->text(), QString("changed"));
+            QCOMPARE(table.item(51, 4)->text(), QString(""));
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(driven);
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
+        QVERIFY(m_dialogs.messages()[0].text.starts_with("Saved HM03: wrote 1 byte of"));
+        const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
+        const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
+        QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)),
+                 (std::vector<std::size_t>{entry, list}));
+        QCOMPARE(std::uint8_t(ReadFile(m_rom)[list]), std::uint8_t(127));
+    }
+};
+
+QTEST_MAIN(LearnerWindowsTest)
+#include "learner_windows_test.moc"

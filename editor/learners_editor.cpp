@@ -1,0 +1,110 @@
+#include "editor/learners_editor.h"
+
+#include "platform/ascii.h"
+#include "rom/rom_error.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace editor {
+
+LearnersEditor::LearnersEditor(const rom::LearnerTables& tables, int machine, std::string moveName)
+    : m_tables(tables), m_machine(machine), m_moveName(std::move(moveName))
+{
+    if (!tables.compatibility()) {
+        throw rom::RomError("no TM/HM compatibility table: " + tables.compatibilityProblem());
+    }
+    const int species = tables.compatibility()->speciesCount();
+    for (int s = 1; s < species; ++s) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", s);
+        m_texts.push_back(std::string(number) + " " + tables.speciesLabel(s));
+        m_checked.push_back(tables.compatibility()->learns(s, machine));
+    }
+}
+
+std::string LearnersEditor::heading() const
+{
+    return rom::MachineLabel(m_machine) + (m_moveName.empty() ? "" : " " + m_moveName);
+}
+
+std::string LearnersEditor::hmWarning() const
+{
+    if (!rom::IsHm(m_machine)) {
+        return {};
+    }
+    const std::string move = m_moveName.empty() ? "its move" : m_moveName;
+    return rom::MachineLabel(m_machine) + "'s use outside battle is tied to " + move +
+           " by the game's code: who can learn it changes here, what it does in the field does "
+           "not.";
+}
+
+std::string LearnersEditor::rowText(int row) const
+{
+    return m_texts[std::size_t(row)];
+}
+
+bool LearnersEditor::inRom(int row) const
+{
+    return m_tables.compatibility() && m_tables.compatibility()->learns(row + 1, m_machine);
+}
+
+bool LearnersEditor::changed(int row) const
+{
+    return checked(row) != inRom(row);
+}
+
+int LearnersEditor::checkedCount() const
+{
+    return int(std::count(m_checked.begin(), m_checked.end(), true));
+}
+
+std::string LearnersEditor::countText() const
+{
+    return std::to_string(checkedCount()) + " of " + std::to_string(rows()) + " species checked";
+}
+
+bool LearnersEditor::hasChanges() const
+{
+    for (int row = 0; row < rows(); ++row) {
+        if (changed(row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LearnersEditor::matches(int row, std::string_view filter) const
+{
+    return filter.empty() ||
+           platform::asciiLower(rowText(row)).find(platform::asciiLower(filter)) !=
+               std::string::npos;
+}
+
+LearnersSaveResult LearnersEditor::save(rom::RomImage& rom, rom::LearnerTables& tables)
+{
+    if (!tables.compatibility()) {
+        return {false, "Nothing was saved: there is no TM/HM compatibility table (" +
+                           tables.compatibilityProblem() + ")."};
+    }
+    std::vector<rom::LearnMask> wanted = tables.compatibility()->masks();
+    const rom::LearnMask bit = rom::LearnMask(1) << m_machine;
+    for (int row = 0; row < rows(); ++row) {
+        rom::LearnMask& mask = wanted[std::size_t(row + 1)];
+        mask = checked(row) ? mask | bit : mask & ~bit;
+    }
+    try {
+        const rom::TableSaveReport report = tables.saveMasks(rom, wanted);
+        const std::string who =
+            heading() + " is learned by " + std::to_string(checkedCount()) + " species";
+        if (report.changes.empty()) {
+            return {true, "Nothing to save: " + who + ", as the ROM already holds."};
+        }
+        return {true, "Saved: " + who + "; " + report.describe() + "."};
+    } catch (const rom::RomError& error) {
+        return {false, std::string("The learners were not saved: ") + error.what() + "."};
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,60 @@
+#pragma once
+
+// The Learners window's state: one machine, the 411 species with a check each, as the ROM holds
+// them and as the user has changed them, and the one save that writes every change at once.
+
+#include "rom/learner_tables.h"
+#include "rom/rom_image.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+struct LearnersSaveResult {
+    bool saved = false;
+    std::string message;
+};
+
+class LearnersEditor {
+public:
+    // Throws rom::RomError when tables has no compatibility table.
+    LearnersEditor(const rom::LearnerTables& tables, int machine, std::string moveName);
+
+    int machine() const { return m_machine; }
+    // "TM24 THUNDERBOLT"
+    std::string heading() const;
+    // For an HM, why who learns it does not change what it does outside battle; empty for a TM.
+    std::string hmWarning() const;
+
+    // Row r is species r + 1.
+    int rows() const { return int(m_checked.size()); }
+    std::string rowText(int row) const;
+    bool checked(int row) const { return m_checked[std::size_t(row)]; }
+    // Whether the row differs from the ROM.
+    bool changed(int row) const;
+    void setChecked(int row, bool checked) { m_checked[std::size_t(row)] = checked; }
+    int checkedCount() const;
+    // "38 of 411 species checked"
+    std::string countText() const;
+    bool hasChanges() const;
+    // A filter matches a row whose text holds it, without regard to ASCII case; the empty filter
+    // matches every row.
+    bool matches(int row, std::string_view filter) const;
+
+    // Writes every change at once (only the mask bytes that differ) and says what happened in
+    // one message. After a failure the checks stay as the user left them, to be saved again.
+    LearnersSaveResult save(rom::RomImage& rom, rom::LearnerTables& tables);
+
+private:
+    bool inRom(int row) const;
+
+    const rom::LearnerTables& m_tables;
+    int m_machine;
+    std::string m_moveName;
+    std::vector<std::string> m_texts;
+    std::vector<bool> m_checked;
+};
+
+} // namespace editor
