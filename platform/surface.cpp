@@ -60,17 +60,34 @@ void fillColors(Surface::Pixel* out, std::size_t n, Surface::Pixel color)
 
 } // namespace
 
-Surface::Surface(int width, int height, Color fill)
+Surface::Surface(int width, int height, Color fill, int scale)
 {
-    resize(width, height, fill);
+    resize(width, height, fill, scale);
 }
 
 void Surface::resize(int width, int height, Color fill)
 {
+    resize(width, height, fill, m_scale);
+}
+
+void Surface::resize(int width, int height, Color fill, int scale)
+{
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
-    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+    m_scale = std::max(scale, 1);
+    m_pixels.assign(static_cast<std::size_t>(deviceWidth()) *
+                        static_cast<std::size_t>(deviceHeight()),
                     toPixel(fill));
+}
+
+void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
+{
+    const int s = m_scale;
+    const std::size_t span = static_cast<std::size_t>(right - left) * s;
+    // Stores straight from a register beat a copy per row, above all for narrow spans.
+    for (int y = top * s; y < bottom * s; ++y) {
+        fillColors(deviceRow(y) + static_cast<std::size_t>(left) * s, span, pixel);
+    }
 }
 
 void Surface::clear(Color fill)
@@ -83,13 +100,14 @@ Color Surface::pixel(int x, int y) const
     if (!bounds().contains(x, y)) {
         return 0;
     }
-    return toColor(m_pixels[static_cast<std::size_t>(y) * m_width + x]);
+    return toColor(m_pixels[static_cast<std::size_t>(y) * m_scale * deviceWidth() +
+                            static_cast<std::size_t>(x) * m_scale]);
 }
 
 void Surface::setPixel(int x, int y, Color color)
 {
     if (bounds().contains(x, y)) {
-        m_pixels[static_cast<std::size_t>(y) * m_width + x] = toPixel(color);
+        fillPixels(x, y, x + 1, y + 1, toPixel(color));
     }
 }
 
@@ -99,12 +117,7 @@ void Surface::fillRect(const Rect& rect, Color color)
     if (r.isEmpty()) {
         return;
     }
-    const Pixel pixel = toPixel(color);
-    const std::size_t span = static_cast<std::size_t>(r.right - r.left);
-    // Stores straight from a register beat a copy per row, above all for narrow spans.
-    for (int y = r.top; y < r.bottom; ++y) {
-        fillColors(m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left, span, pixel);
-    }
+    fillPixels(r.left, r.top, r.right, r.bottom, toPixel(color));
 }
 
 void Surface::frameRect(const Rect& rect, Color color)
@@ -147,8 +160,7 @@ void Surface::lineTo(int x, int y, Color pen)
             const int left = clampX(x0);
             const int right = clampX(x1);
             if (from.y >= 0 && from.y < m_height && left < right) {
-                fillColors(m_pixels.data() + static_cast<std::size_t>(from.y) * m_width + left,
-                           static_cast<std::size_t>(right - left), toPixel(pen));
+                fillPixels(left, from.y, right, from.y + 1, toPixel(pen));
             }
             return;
         }
@@ -189,9 +201,13 @@ void Surface::lineTo(int x, int y, Color pen)
         if (b < 0 || b >= minorSize) {
             continue;
         }
-        const std::int64_t px = xMajor ? a : b;
-        const std::int64_t py = xMajor ? b : a;
-        m_pixels[static_cast<std::size_t>(py * m_width + px)] = penPixel;
+        const int px = static_cast<int>(xMajor ? a : b);
+        const int py = static_cast<int>(xMajor ? b : a);
+        if (m_scale == 1) {
+            m_pixels[static_cast<std::size_t>(py) * m_width + px] = penPixel;
+        } else {
+            fillPixels(px, py, px + 1, py + 1, penPixel);
+        }
     }
 }
 
@@ -212,12 +228,11 @@ void Surface::ellipse(const Rect& box, Color outline, Color fill)
     for (int y = top; y < bottom; ++y) {
         const RowSpan span = ellipseRowSpan(outer, y);
         const RowSpan in = inner.isEmpty() ? RowSpan{} : ellipseRowSpan(inner, y);
-        Pixel* row = m_pixels.data() + static_cast<std::size_t>(y) * m_width;
         const auto paint = [&](int from, int to, Pixel color) {
             from = std::max(from, 0);
             to = std::min(to, m_width);
             if (from < to) {
-                std::fill(row + from, row + to, color);
+                fillPixels(from, y, to, y + 1, color);
             }
         };
         if (in.isEmpty()) {
@@ -244,9 +259,15 @@ void Surface::drawFocusRect(const Rect& rect)
     const Pixel dotMask = toPixel((m_textColor ^ kColorMask) & kColorMask) & kPixelColourMask;
     const Pixel gapMask = toPixel(m_textColor & kColorMask) & kPixelColourMask;
     const auto toggle = [&](int x, int y) {
-        if (bounds().contains(x, y)) {
-            m_pixels[static_cast<std::size_t>(y) * m_width + x] ^=
-                ((x ^ y) & 1) == 0 ? dotMask : gapMask;
+        if (!bounds().contains(x, y)) {
+            return;
+        }
+        const Pixel mask = ((x ^ y) & 1) == 0 ? dotMask : gapMask;
+        for (int dy = 0; dy < m_scale; ++dy) {
+            Pixel* block = deviceRow(y * m_scale + dy) + static_cast<std::size_t>(x) * m_scale;
+            for (int dx = 0; dx < m_scale; ++dx) {
+                block[dx] ^= mask;
+            }
         }
     };
     // The dots sit on the surface's grid, so only the visible part is walked.
@@ -278,18 +299,34 @@ void Surface::blit(int dx, int dy, int w, int h, const Surface& source, int sx, 
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    const auto rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Pixel);
-    const auto copyRow = [&](std::int64_t y) {
-        std::memmove(m_pixels.data() + y * m_width + x0,
-                     source.m_pixels.data() + (y + offY) * source.m_width + x0 + offX, rowBytes);
+    if (source.m_scale != m_scale) {
+        // Each source pixel, read as its colour, fills its block here. A surface is never
+        // of two scales, so this copy never reads what it writes.
+        for (std::int64_t y = y0; y < y1; ++y) {
+            for (std::int64_t x = x0; x < x1; ++x) {
+                const Pixel p =
+                    toPixel(source.pixel(static_cast<int>(x + offX), static_cast<int>(y + offY)));
+                fillPixels(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + 1),
+                           static_cast<int>(y + 1), p);
+            }
+        }
+        return;
+    }
+    const std::int64_t s = m_scale;
+    const auto rowBytes = static_cast<std::size_t>((x1 - x0) * s) * sizeof(Pixel);
+    const auto copyRow = [&](std::int64_t deviceY) {
+        std::memmove(m_pixels.data() + deviceY * deviceWidth() + x0 * s,
+                     source.m_pixels.data() + (deviceY + offY * s) * source.deviceWidth() +
+                         (x0 + offX) * s,
+                     rowBytes);
     };
     // A copy within one surface must not read rows it has already written.
     if (&source == this && offY < 0) {
-        for (std::int64_t y = y1 - 1; y >= y0; --y) {
+        for (std::int64_t y = y1 * s - 1; y >= y0 * s; --y) {
             copyRow(y);
         }
     } else {
-        for (std::int64_t y = y0; y < y1; ++y) {
+        for (std::int64_t y = y0 * s; y < y1 * s; ++y) {
             copyRow(y);
         }
     }
@@ -307,11 +344,13 @@ std::vector<Rgb24> Surface::readRgb(const Rect& rect) const
         return out;
     }
     for (int y = r.top; y < r.bottom; ++y) {
-        const Pixel* from = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
+        const Pixel* from = m_pixels.data() +
+                            static_cast<std::size_t>(y) * m_scale * deviceWidth() +
+                            static_cast<std::size_t>(r.left) * m_scale;
         Rgb24* to = out.data() + static_cast<std::size_t>(y - rect.top) * rect.width() +
                     (r.left - rect.left);
         for (int i = 0; i < r.width(); ++i) {
-            const Pixel p = from[i];
+            const Pixel p = from[static_cast<std::size_t>(i) * m_scale];
             to[i] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                      static_cast<std::uint8_t>(p)};
         }
@@ -337,10 +376,11 @@ void Surface::writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels)
         }
         const std::size_t count = std::min<std::size_t>(r.width(), pixels.size() - start);
         const Rgb24* from = pixels.data() + start;
-        Pixel* to = m_pixels.data() + static_cast<std::size_t>(y) * m_width + r.left;
         for (std::size_t i = 0; i < count; ++i) {
-            to[i] = 0xFF000000u | (Pixel{from[i].red} << 16) | (Pixel{from[i].green} << 8) |
-                    from[i].blue;
+            const int x = r.left + static_cast<int>(i);
+            fillPixels(x, y, x + 1, y + 1,
+                       0xFF000000u | (Pixel{from[i].red} << 16) | (Pixel{from[i].green} << 8) |
+                           from[i].blue);
         }
         if (count < static_cast<std::size_t>(r.width())) {
             return;

@@ -3,6 +3,7 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace platform {
 // bottom edges and lines exclude their end point. The calls take and give
 // colours 0x00BBGGRR; the memory holds each pixel as 0xFFRRGGBB, the 32-bit
 // form window systems show, so a binding presents the buffer as it is.
+//
+// A surface of scale s has s x s device pixels to each of its pixels: the
+// calls keep working in pixels, with every rule of the raster as at scale 1,
+// and each pixel they draw fills its s x s block. What a font draws may use
+// the device pixels themselves (text sharper than its blocks).
 class Surface {
 public:
     using Pixel = std::uint32_t;
@@ -26,22 +32,30 @@ public:
     }
 
     Surface() = default;
-    Surface(int width, int height, Color fill = 0);
+    Surface(int width, int height, Color fill = 0, int scale = 1);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     Rect bounds() const { return {0, 0, m_width, m_height}; }
+    int scale() const { return m_scale; }
+    int deviceWidth() const { return m_width * m_scale; }
+    int deviceHeight() const { return m_height * m_scale; }
 
-    // Row-major pixels, stride == width, each toPixel of its colour. Used by
-    // the Qt binding to wrap the buffer in a QImage without copying.
+    // Row-major device pixels, stride == deviceWidth(), each toPixel of its
+    // colour. Used by the Qt binding to wrap the buffer in a QImage without
+    // copying.
     Pixel* data() { return m_pixels.data(); }
     const Pixel* data() const { return m_pixels.data(); }
 
-    // Reallocates to the new size; the contents become `fill`.
+    // Reallocates to the new size, keeping the scale or taking a new one
+    // (1 or more); the contents become `fill`.
     void resize(int width, int height, Color fill = 0);
+    void resize(int width, int height, Color fill, int scale);
     void clear(Color fill);
 
-    Color pixel(int x, int y) const; // 0 outside the surface
+    // The pixel's colour (at a scale above 1, its block's first device pixel);
+    // 0 outside the surface.
+    Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color color);
 
     void fillRect(const Rect& rect, Color color);
@@ -65,7 +79,8 @@ public:
     void drawFocusRect(const Rect& rect);
 
     // Plain source copy of a w x h block from `source` at (sx, sy) to (dx, dy),
-    // clipped on both surfaces.
+    // clipped on both surfaces. Between surfaces of one scale the device
+    // pixels are copied; otherwise each pixel of the source fills its block.
     void blit(int dx, int dy, int w, int h, const Surface& source, int sx, int sy);
 
     // 24-bit read-back of `rect` (row-major, rect.width() per row); pixels
@@ -77,8 +92,14 @@ public:
     Color nearestColor(Color color) const { return color & 0xFFFFFF; }
 
 private:
+    // Fills the device pixels of the pixel rectangle [left, right) x [top, bottom), already
+    // clipped.
+    void fillPixels(int left, int top, int right, int bottom, Pixel pixel);
+    Pixel* deviceRow(int deviceY) { return m_pixels.data() + std::size_t(deviceY) * deviceWidth(); }
+
     int m_width = 0;
     int m_height = 0;
+    int m_scale = 1;
     std::vector<Pixel> m_pixels;
     Point m_position;
     Color m_textColor = 0;

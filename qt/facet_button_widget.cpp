@@ -222,29 +222,41 @@ bool FacetButtonWidget::event(QEvent* event)
             return true;
         }
     }
+    // On a screen of another device pixel ratio the surface starts again at
+    // the new scale; the drawing lost with it is made again.
+    if (event->type() == QEvent::ScreenChangeInternal && fitSurface() && isVisible()) {
+        guarded([this] { m_button->Redraw(m_button->state().LastState, true); });
+    }
     return QWidget::event(event);
 }
 
 void FacetButtonWidget::paintEvent(QPaintEvent*)
 {
-    // The surface's own buffer, without a copy or a conversion; logical pixels
-    // stretched to the device's without smoothing.
-    const platform::Surface& surface = m_host->surface();
+    // The surface's own buffer, without a copy or a conversion, at the device's pixels.
     QPainter painter(this);
-    painter.drawImage(QRect(0, 0, surface.width(), surface.height()), surfaceView(surface));
+    painter.drawImage(QPoint(0, 0), surfaceView(m_host->surface()));
+}
+
+bool FacetButtonWidget::fitSurface()
+{
+    platform::Surface& surface = m_host->surface();
+    const int scale = m_host->deviceScale();
+    if (surface.width() == width() && surface.height() == height() && surface.scale() == scale) {
+        return false;
+    }
+    surface.resize(width(), height(), 0, scale);
+    return true;
 }
 
 void FacetButtonWidget::resizeEvent(QResizeEvent*)
 {
-    platform::Surface& surface = m_host->surface();
-    if (surface.width() != width() || surface.height() != height()) {
-        surface.resize(width(), height());
-    }
+    fitSurface();
     guarded([this] { m_button->Resize(); });
 }
 
 void FacetButtonWidget::showEvent(QShowEvent*)
 {
+    fitSurface();
     guarded([this] { m_button->Show(); });
 }
 

@@ -422,6 +422,8 @@ private:
     void construct();
     // Construction is over: changes are notified from here on.
     void ready();
+    // Sizes the surface to the widget at the screen's scale; whether it had to.
+    bool fitSurface();
     // Runs a handler or property write; a failure becomes handlerFailed.
     // Changed properties are notified after it.
     void guarded(const std::function<void()>& step);

@@ -23,8 +23,10 @@ QImage surfaceView(const platform::Surface& surface)
 {
     static_assert(platform::Surface::toPixel(platform::rgb(1, 2, 3)) == qRgb(1, 2, 3),
                   "the surface keeps its pixels as Qt's RGB32");
-    return QImage(reinterpret_cast<const uchar*>(surface.data()), surface.width(), surface.height(),
-                  surface.width() * 4, QImage::Format_RGB32);
+    QImage view(reinterpret_cast<const uchar*>(surface.data()), surface.deviceWidth(),
+                surface.deviceHeight(), surface.deviceWidth() * 4, QImage::Format_RGB32);
+    view.setDevicePixelRatio(surface.scale());
+    return view;
 }
 
 QImage toQImage(const platform::Surface& surface)

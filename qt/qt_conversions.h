@@ -22,7 +22,8 @@ QColor toQColor(platform::Color color);
 platform::Color fromQColor(const QColor& color);
 
 // The surface's own pixels as an RGB32 image, without a copy or a
-// conversion: valid while the surface keeps its size.
+// conversion: its device pixels, with the surface's scale as its device pixel
+// ratio. Valid while the surface keeps its size.
 QImage surfaceView(const platform::Surface& surface);
 // An independent copy in Qt's RGB32.
 QImage toQImage(const platform::Surface& surface);

@@ -95,11 +95,11 @@ int QtFont::advance(std::string_view run) const
     return width;
 }
 
-const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width,
-                                         platform::Color color) const
+const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width, platform::Color color,
+                                         int scale) const
 {
     for (auto it = m_drawnRuns.begin(); it != m_drawnRuns.end(); ++it) {
-        if (it->color == color && it->run == run) {
+        if (it->color == color && it->scale == scale && it->run == run) {
             if (it != m_drawnRuns.begin()) {
                 DrawnRun used = std::move(*it);
                 m_drawnRuns.erase(it);
@@ -109,7 +109,11 @@ const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width,
         }
     }
     const int pad = m_lineHeight;
-    QImage glyphs(width + 2 * pad, m_lineHeight + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    // Positions in pixels, glyphs at the device's resolution: a scale of 2 draws the font at twice
+    // the pixel size, on the same metrics.
+    QImage glyphs((width + 2 * pad) * scale, (m_lineHeight + 2 * pad) * scale,
+                  QImage::Format_ARGB32_Premultiplied);
+    glyphs.setDevicePixelRatio(scale);
     glyphs.fill(Qt::transparent);
     {
         QPainter painter(&glyphs);
@@ -128,7 +132,7 @@ const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width,
             }
         }
     }
-    m_drawnRuns.push_front({std::string(run), color, std::move(ink)});
+    m_drawnRuns.push_front({std::string(run), color, scale, std::move(ink)});
     if (m_drawnRuns.size() > kCachedRuns) {
         m_drawnRuns.pop_back();
     }
@@ -151,14 +155,17 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
     if (area.isEmpty()) {
         return;
     }
+    const int scale = surface.scale();
+    const platform::Rect deviceArea{area.left * scale, area.top * scale, area.right * scale,
+                                    area.bottom * scale};
     platform::Surface::Pixel* pixels = surface.data();
-    for (const Ink& ink : drawnRun(run, width, color).ink) {
-        const int px = full.left + ink.x;
-        const int py = full.top + ink.y;
-        if (!area.contains(px, py)) {
+    for (const Ink& ink : drawnRun(run, width, color, scale).ink) {
+        const int px = full.left * scale + ink.x;
+        const int py = full.top * scale + ink.y;
+        if (!deviceArea.contains(px, py)) {
             continue;
         }
-        QRgb& d = pixels[static_cast<std::size_t>(py) * surface.width() + px];
+        QRgb& d = pixels[static_cast<std::size_t>(py) * surface.deviceWidth() + px];
         const QRgb s = ink.source;
         const int alpha = qAlpha(s);
         // Source over, with the source premultiplied.

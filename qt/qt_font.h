@@ -59,11 +59,14 @@ private:
     struct DrawnRun {
         std::string run;
         platform::Color color;
+        int scale;
         std::vector<Ink> ink;
     };
     // The glyphs of `run` in `color`, drawn once on transparency at (pad,
-    // pad + ascent) of an image padded by pad = lineHeight() on every side.
-    const DrawnRun& drawnRun(std::string_view run, int width, platform::Color color) const;
+    // pad + ascent) of an image padded by pad = lineHeight() on every side,
+    // at `scale` device pixels to the pixel: ink positions are device pixels.
+    const DrawnRun& drawnRun(std::string_view run, int width, platform::Color color,
+                             int scale) const;
 
     FontSpec m_spec;
     QFont m_font;

@@ -19,6 +19,7 @@
 #include <array>
 
 #include <cmath>
+#include <cstring>
 
 namespace qtui {
 namespace {
@@ -320,18 +321,26 @@ void WidgetButtonHost::grabParent()
 {
     // The parent's own drawing, without its children: what lies under the
     // button once it is out of the way, whatever a layout does to its height.
+    // At the button's scale, drawn at the device's pixels like the button.
     QWidget* parent = m_widget.parentWidget();
-    QImage pixels(parent->size(), QImage::Format_RGB32);
+    const int scale = m_surface.scale();
+    QImage pixels(parent->size() * scale, QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(scale);
     pixels.fill(parent->palette().color(QPalette::Window));
     parent->render(&pixels, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    m_parentSurface.resize(pixels.width(), pixels.height());
+    // The image's size: rendering may have laid the parent out anew.
+    m_parentSurface.resize(pixels.width() / scale, pixels.height() / scale, 0, scale);
+    // Both are RGB32 already.
     for (int y = 0; y < pixels.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            m_parentSurface.setPixel(x, y,
-                                     platform::rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
-        }
+        std::memcpy(m_parentSurface.data() + static_cast<std::size_t>(y) * pixels.width(),
+                    pixels.constScanLine(y), static_cast<std::size_t>(pixels.width()) * 4);
     }
+}
+
+int WidgetButtonHost::deviceScale() const
+{
+    // A fractional ratio draws at the next whole one, which Qt then scales down.
+    return std::max(1, static_cast<int>(std::ceil(m_widget.devicePixelRatioF())));
 }
 
 void WidgetButtonHost::releaseParentSurface()

@@ -43,6 +43,8 @@ public:
     // A handle that stays the widget's for its life; 0 for none.
     static button::Handle handleOf(QWidget* widget);
 
+    // Device pixels to the pixel the widget's screen shows: the surface's scale.
+    int deviceScale() const;
     // What the last redraws left, sized to the widget by the widget.
     platform::Surface& surface() { return m_surface; }
     const platform::Surface& surface() const { return m_surface; }

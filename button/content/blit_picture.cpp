@@ -109,12 +109,13 @@ void composeSpan(const Blit& b, Pixel* out, int n, platform::Color source, Rule 
     }
 }
 
-// Columns [u0, u1) of one picture row onto `out`. Every pixel is composed and
-// then kept or dropped, and an icon's test is made once a row, so the loop has
-// no branches and compiles to vector code.
-template <bool Icon, class Rule>
-void composeInside(const Blit& b, Pixel* out, std::size_t rowStart, int u0, int u1,
-                   bool alphaComplete, Rule rule)
+// Columns [u0, u1) of one picture row onto one device row `out`, each column
+// on `scale` device pixels. Every pixel is composed and then kept or dropped,
+// and an icon's test is made once a row, so the loop has no branches and
+// compiles to vector code.
+template <bool Icon, int Scale, class Rule>
+void composeInsideAt(const Blit& b, Pixel* out, std::size_t rowStart, int u0, int u1,
+                     bool alphaComplete, Rule rule)
 {
     const platform::Picture& pic = b.picture;
     const platform::Color* row = pic.pixels.data() + rowStart;
@@ -129,16 +130,45 @@ void composeInside(const Blit& b, Pixel* out, std::size_t rowStart, int u0, int 
             p = opaque ? p : b.maskColor;
         }
         p &= kRgbMask;
-        Pixel& o = out[u - u0];
-        const Pixel kept = o | kOpaque;
-        Pixel drawn = kept;
-        rule(drawn, p);
-        o = b.masked && b.surface.nearestColor(p) == b.maskColor ? kept : drawn;
+        const bool dropped = b.masked && b.surface.nearestColor(p) == b.maskColor;
+        Pixel* block = out + static_cast<std::ptrdiff_t>(u - u0) * Scale;
+        for (int k = 0; k < Scale; ++k) {
+            const Pixel kept = block[k] | kOpaque;
+            Pixel drawn = kept;
+            rule(drawn, p);
+            block[k] = dropped ? kept : drawn;
+        }
+    }
+}
+
+// The scale as a constant where it is 1, 2 or 3, so that the block loop unrolls.
+template <bool Icon, class Rule>
+void composeInside(const Blit& b, Pixel* out, std::size_t rowStart, int u0, int u1,
+                   bool alphaComplete, int scale, Rule rule)
+{
+    switch (scale) {
+    case 1:
+        composeInsideAt<Icon, 1>(b, out, rowStart, u0, u1, alphaComplete, rule);
+        break;
+    case 2:
+        composeInsideAt<Icon, 2>(b, out, rowStart, u0, u1, alphaComplete, rule);
+        break;
+    case 3:
+        composeInsideAt<Icon, 3>(b, out, rowStart, u0, u1, alphaComplete, rule);
+        break;
+    default:
+        for (int u = u0; u < u1; ++u) {
+            for (int k = 0; k < scale; ++k) {
+                composeInsideAt<Icon, 1>(b, out + static_cast<std::ptrdiff_t>(u - u0) * scale + k,
+                                         rowStart, u, u + 1, alphaComplete, rule);
+            }
+        }
+        break;
     }
 }
 
 template <class Rule>
-void composeRows(const Blit& b, Pixel* pixels, int stride, Rule rule)
+void composeRows(const Blit& b, Pixel* pixels, int stride, int scale, Rule rule)
 {
     const platform::Picture& pic = b.picture;
     const bool icon = pic.kind == platform::Picture::Kind::Icon;
@@ -147,28 +177,30 @@ void composeRows(const Blit& b, Pixel* pixels, int stride, Rule rule)
     // Columns [u0, uInside) have a picture pixel, [uInside, u1) have none.
     const int uInside = std::clamp(pic.width, u0, u1);
     const bool alphaComplete = pic.alpha.size() >= pic.pixels.size();
-    for (int py = b.visible.top; py < b.visible.bottom; ++py) {
-        const int v = py - b.y;
-        Pixel* out = pixels + static_cast<std::size_t>(py) * stride + b.visible.left;
+    // One pass per device row; each picture row covers `scale` of them.
+    for (int deviceY = b.visible.top * scale; deviceY < b.visible.bottom * scale; ++deviceY) {
+        const int v = deviceY / scale - b.y;
+        Pixel* out = pixels + static_cast<std::size_t>(deviceY) * stride +
+                     static_cast<std::size_t>(b.visible.left) * scale;
         if (v >= pic.height) {
             if (icon) {
-                composeSpan(b, out, u1 - u0, b.maskColor, rule);
+                composeSpan(b, out, (u1 - u0) * scale, b.maskColor, rule);
             } else {
-                keepSpan(out, u1 - u0);
+                keepSpan(out, (u1 - u0) * scale);
             }
             continue;
         }
         const std::size_t rowStart = uInside > u0 ? static_cast<std::size_t>(v * pic.width) : 0;
         if (icon) {
-            composeInside<true>(b, out, rowStart, u0, uInside, alphaComplete, rule);
+            composeInside<true>(b, out, rowStart, u0, uInside, alphaComplete, scale, rule);
         } else {
-            composeInside<false>(b, out, rowStart, u0, uInside, alphaComplete, rule);
+            composeInside<false>(b, out, rowStart, u0, uInside, alphaComplete, scale, rule);
         }
-        Pixel* rest = out + (uInside - u0);
+        Pixel* rest = out + (uInside - u0) * scale;
         if (icon) {
-            composeSpan(b, rest, u1 - uInside, b.maskColor, rule);
+            composeSpan(b, rest, (u1 - uInside) * scale, b.maskColor, rule);
         } else {
-            keepSpan(rest, u1 - uInside);
+            keepSpan(rest, (u1 - uInside) * scale);
         }
     }
 }
@@ -209,17 +241,18 @@ void BlitPicture(platform::Surface& surface, const ButtonState& state, int x, in
     }
     const Blit blit{surface, picture, maskColor, state.UseMaskColor != kFalse, visible, x, y};
     Pixel* out = surface.data();
-    const int stride = surface.width();
+    const int stride = surface.deviceWidth();
+    const int scale = surface.scale();
     if (look.tint >= 0) {
-        composeRows(blit, out, stride,
+        composeRows(blit, out, stride, scale,
                     Tinted{Surface::toPixel(static_cast<platform::Color>(look.tint) & kRgbMask),
                            look.darkOnly});
     } else if (look.greyscale) {
-        composeRows(blit, out, stride, Greyscale{});
+        composeRows(blit, out, stride, scale, Greyscale{});
     } else if (look.blend) {
-        composeRows(blit, out, stride, Blended{});
+        composeRows(blit, out, stride, scale, Blended{});
     } else {
-        composeRows(blit, out, stride, OwnColours{});
+        composeRows(blit, out, stride, scale, OwnColours{});
     }
 }
 

@@ -52,9 +52,10 @@ void FacetButton::Show()
 
 void FacetButton::createBackgroundSurface()
 {
-    // Compatible with the host surface, so that surface must be reachable.
-    m_host.drawContext();
-    m_background = std::make_unique<platform::Surface>(m_state.ClientWidth, m_state.ClientHeight);
+    // Compatible with the host surface, so that surface must be reachable; of its scale too.
+    const int scale = m_host.drawContext().surface.scale();
+    m_background =
+        std::make_unique<platform::Surface>(m_state.ClientWidth, m_state.ClientHeight, 0, scale);
     m_state.BackgroundDC = newHandle();
     m_state.BackgroundBitmap = newHandle();
     m_state.PriorBitmap = newHandle();

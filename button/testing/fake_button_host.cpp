@@ -67,6 +67,11 @@ void FakeButtonHost::setClientSize(int width, int height)
     m_surface.resize(width, height);
 }
 
+void FakeButtonHost::setDeviceScale(int scale)
+{
+    m_surface.resize(m_width, m_height, 0, scale);
+}
+
 void FakeButtonHost::setFontMetrics(int advance, int lineHeight, int ascent, int boldAdvance)
 {
     m_testFont = platform::TestFont(advance, lineHeight, ascent);

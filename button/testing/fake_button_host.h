@@ -39,6 +39,9 @@ public:
 
     // The control's size in pixels; resizes the surface (contents cleared).
     void setClientSize(int width, int height);
+    // Device pixels to the pixel of the surface, as a screen of that ratio
+    // gives; resizes the surface (contents cleared).
+    void setDeviceScale(int scale);
     platform::Surface& surface() { return m_surface; }
     const platform::Surface& surface() const { return m_surface; }
     // Metrics of the test font, and the advance used while it is bold.

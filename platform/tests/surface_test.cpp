@@ -111,6 +111,92 @@ TEST_P(SurfacePixels, CoversExactlyTheExpectedPixels)
 INSTANTIATE_TEST_SUITE_P(Rules, SurfacePixels, testing::ValuesIn(kPixelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first device pixel of `blocks` (a surface of scale s) that is not its pixel of `pixels` (the
+// same drawing at scale 1), or "".
+std::string firstBlockMismatch(const Surface& pixels, const Surface& blocks)
+{
+    const int s = blocks.scale();
+    for (int y = 0; y < blocks.deviceHeight(); ++y) {
+        for (int x = 0; x < blocks.deviceWidth(); ++x) {
+            if (blocks.data()[y * blocks.deviceWidth() + x] !=
+                Surface::toPixel(pixels.pixel(x / s, y / s))) {
+                return "device pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// More drawings than the pixel rules above, each on a patterned surface.
+const auto kScaledDrawings = std::to_array<std::pair<const char*, Draw>>({
+    {"Ellipse",
+     [](Surface& s) {
+         s.ellipse({1, 0, 10, 7}, kInk, rgb(9, 9, 9));
+     }},
+    {"FocusRect",
+     [](Surface& s) {
+         s.setTextColor(rgb(0, 0, 0xFF));
+         s.drawFocusRect({1, 1, 10, 6});
+     }},
+    {"FocusRectTwice",
+     [](Surface& s) {
+         s.drawFocusRect({0, 0, 7, 5});
+         s.drawFocusRect({0, 0, 7, 5});
+     }},
+    {"BlitWithinOverlapping", [](Surface& s) { s.blit(2, 1, 6, 4, s, 0, 0); }},
+    {"BlitFromAScaleOneSurface",
+     [](Surface& s) {
+         Surface source(4, 3, rgb(1, 2, 3));
+         source.setPixel(1, 1, kInk);
+         s.blit(3, 2, 4, 3, source, 0, 0);
+     }},
+    {"WriteRgbOfReadRgb",
+     [](Surface& s) {
+         const std::vector<Rgb24> block = s.readRgb({0, 0, 4, 3});
+         s.writeRgb({5, 3, 9, 6}, block);
+     }},
+});
+
+class SurfaceAtScale
+    : public testing::TestWithParam<std::tuple<std::pair<const char*, Draw>, int>> {};
+
+// A scale changes no rule: each pixel drawn becomes its block of device pixels.
+TEST_P(SurfaceAtScale, DrawsEachPixelAsItsBlock)
+{
+    const auto& [drawing, scale] = GetParam();
+    const auto patterned = [](int s) {
+        Surface surface(W, H, 0, s);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                surface.setPixel(x, y, rgb(x * 20, y * 30, (x + y) * 7));
+            }
+        }
+        return surface;
+    };
+    Surface one = patterned(1);
+    Surface many = patterned(scale);
+    drawing.second(one);
+    drawing.second(many);
+    EXPECT_EQ(many.deviceWidth(), W * scale);
+    EXPECT_EQ(firstBlockMismatch(one, many), "");
+}
+
+std::vector<std::pair<const char*, Draw>> everyDrawing()
+{
+    std::vector<std::pair<const char*, Draw>> all(kScaledDrawings.begin(), kScaledDrawings.end());
+    for (const PixelCase& c : kPixelCases) {
+        all.emplace_back(c.name, c.draw);
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, SurfaceAtScale,
+                         testing::Combine(testing::ValuesIn(everyDrawing()), testing::Values(2, 3)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).first) + "AtScale" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
 TEST(Surface, OutsideReadsBlackAndWritesNothing)
 {
     Surface surface(3, 2, rgb(9, 9, 9));

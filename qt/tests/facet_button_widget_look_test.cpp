@@ -40,23 +40,56 @@ private slots:
     }
     void cleanup() { rig.reset(); }
 
-    // Runs at QT_SCALE_FACTOR 1 and 2: each surface pixel fills a square of
-    // device pixels.
-    void presentsItsSurfaceScaledToTheDevice()
+    // Runs at QT_SCALE_FACTOR 1 and 2: the surface has the screen's device
+    // pixels, and the widget shows exactly them.
+    void presentsItsSurfaceAtTheDevicesPixels()
     {
         FacetButtonWidget* a = rig->a;
         const QImage shown = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const qreal ratio = a->devicePixelRatioF();
-        QCOMPARE(shown.size(), a->size() * ratio);
         const platform::Surface& surface = a->surface();
+        QCOMPARE(surface.scale(), qRound(ratio));
+        QCOMPARE(shown.size(), a->size() * ratio);
+        QCOMPARE(QSize(surface.deviceWidth(), surface.deviceHeight()), shown.size());
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
-                const platform::Color want = surface.pixel(int(x / ratio), int(y / ratio));
-                if (qtui::fromQColor(shown.pixelColor(x, y)) != want) {
+                const auto want = surface.data()[y * surface.deviceWidth() + x];
+                if (shown.pixel(x, y) != want) {
                     QFAIL(qPrintable(QString("device pixel %1,%2").arg(x).arg(y)));
                 }
             }
         }
+    }
+
+    // At a ratio of 2 the caption's glyphs use the device pixels (some 2 x 2
+    // block holds two colours), while the face around them keeps the pixel
+    // rules: whole blocks.
+    void drawsTheCaptionSharpAtRatioTwo()
+    {
+        FacetButtonWidget* a = rig->a;
+        if (a->surface().scale() != 2) {
+            QSKIP("the screen's device pixel ratio is not 2 (run under QT_SCALE_FACTOR=2)");
+        }
+        const platform::Surface& surface = a->surface();
+        const platform::Rect caption = a->button().state().CaptionRect;
+        const auto at = [&](int x, int y) { return surface.data()[y * surface.deviceWidth() + x]; };
+        const auto wholeBlock = [&](int x, int y) {
+            return at(2 * x, 2 * y) == at(2 * x + 1, 2 * y) &&
+                   at(2 * x, 2 * y) == at(2 * x, 2 * y + 1) &&
+                   at(2 * x, 2 * y) == at(2 * x + 1, 2 * y + 1);
+        };
+        int splitInCaption = 0;
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                if (caption.contains(x, y)) {
+                    splitInCaption += wholeBlock(x, y) ? 0 : 1;
+                } else if (!wholeBlock(x, y)) {
+                    QFAIL(qPrintable(
+                        QString("pixel %1,%2 outside the caption is split").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(splitInCaption > 0);
     }
 
     void installsTheShapeAsMask_data()
