@@ -66,8 +66,8 @@ pid=$!
 main=$(window 'Quillane Professional - BPRE')
 
 # 1. TM24 in the TM list, its context menu, Learners.
-click_form "$main" 38 36 # TM01
-keys "$main" $(printf 'Down %.0s' $(seq 23))
+# Open has the focus; with Save and the move list still disabled, Tab goes on to the TM list.
+keys "$main" Tab Home $(printf 'Down %.0s' $(seq 23))
 keys "$main" Menu
 window '' >/dev/null # the context menu, a window without a title
 keys "$main" l       # its entry "&Learners..."
