@@ -202,8 +202,10 @@ TEST_F(LearnerCommandsTest, AWriteThatFailsPartWaySaysWhatTheRomHolds)
     // own write: the shim lets the first through and fails the second (and, in the second mode,
     // every later one, putting back included).
     const std::string before = ReadFile(m_rom);
+    // The shim comes before the sanitizer's runtime in the sanitizer build, which is fine.
     const std::vector<std::string> fault = {std::string("LD_PRELOAD=") + QUILLANE_FAULT_SHIM,
-                                            "QUILLANE_FAULT_FILE=" + m_rom.string()};
+                                            "QUILLANE_FAULT_FILE=" + m_rom.string(),
+                                            "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
     auto withMode = [&](const char* mode) {
         std::vector<std::string> environment = fault;
         environment.push_back(std::string("QUILLANE_FAULT_MODE=") + mode);
