@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -119,7 +120,7 @@ LearnersWindow::LearnersWindow(rom::RomImage& rom, rom::LearnerTables& tables, i
     m_save->setToolTip("Writes every change at once (Ctrl+S)");
     auto* close = new QPushButton("Close", this);
     close->setObjectName("close");
-    close->setToolTip("Closes the window; changes not saved are dropped (Esc)");
+    close->setToolTip("Closes the window, asking first when changes are not saved (Esc)");
     m_save->setAutoDefault(false);
     close->setAutoDefault(false);
     all->setAutoDefault(false);
@@ -176,6 +177,21 @@ LearnersWindow::LearnersWindow(rom::RomImage& rom, rom::LearnerTables& tables, i
 }
 
 LearnersWindow::~LearnersWindow() = default;
+
+void LearnersWindow::reject()
+{
+    if (m_editor.hasChanges()) {
+        QMessageBox ask(QMessageBox::Question, "Learners",
+                        "The checks changed here are not saved. Close and drop them?",
+                        QMessageBox::Discard | QMessageBox::Cancel, this);
+        ask.setObjectName("dropChanges");
+        ask.setDefaultButton(QMessageBox::Cancel);
+        if (ask.exec() != QMessageBox::Discard) {
+            return;
+        }
+    }
+    QDialog::reject();
+}
 
 void LearnersWindow::setFilter(const QString& text)
 {

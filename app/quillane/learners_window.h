@@ -26,7 +26,8 @@ class LearnersModel;
 
 // The "Learners" window of one machine: a grid of the 411 species with a check box each, a
 // filter, select all and none (of the species the filter shows), the number checked, and its
-// own Save, which writes every change at once and reports one result. Modal to the main window,
+// own Save, which writes every change at once and reports one result; closing it with changes not
+// saved asks first. Modal to the main window,
 // so the ROM cannot change under it. Every action has a key: Ctrl+F filter, Space toggles the
 // species under the cursor, Ctrl+Shift+A all, Ctrl+Shift+N none, Ctrl+S save, Esc close.
 class LearnersWindow : public QDialog {
@@ -46,6 +47,9 @@ public:
     QLabel* count() const { return m_count; }
     QLabel* warning() const { return m_warning; }
     QPushButton* saveButton() const { return m_save; }
+
+    // Closes the window; with changes not saved, only after the user agrees to drop them.
+    void reject() override;
 
     void setFilter(const QString& text);
     // Checks (or clears) every species the filter shows.

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTest>
@@ -182,6 +184,35 @@ private slots:
         }
         QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)), expected);
         QCOMPARE(masksInFile().masks(), wanted);
+    }
+
+    void closingWithChangesNotSavedAsksFirst()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        chooseTm(0);
+        const std::string before = ReadFile(m_rom);
+        QStringList asked;
+        menus().setWindowHook([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::LearnersWindow&>(dialog);
+            QTimer::singleShot(0, &window, [&] {
+                window.editor().setChecked(0, !window.editor().checked(0));
+                // Cancel keeps the window open; Discard closes it.
+                for (const auto answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
+                    QTimer::singleShot(0, &window, [&, answer] {
+                        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        QVERIFY(box != nullptr);
+                        asked << box->text();
+                        box->button(answer)->click();
+                    });
+                    window.reject();
+                    QCOMPARE(window.isVisible(), answer == QMessageBox::Cancel);
+                }
+            });
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0], QString("The checks changed here are not saved. Close and drop them?"));
+        QCOMPARE(ReadFile(m_rom), before);
     }
 
     void selectNoneOfAnHmFromAllTms()
