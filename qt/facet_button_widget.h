@@ -41,7 +41,9 @@ namespace qtui {
 // is the API of Qt's buttons: text is Caption, checkable is
 // CheckBoxBehaviour, checked is Value, icon sets PictureNormal, shortcut is
 // the access key, and clicked(bool), pressed(), released() and toggled(bool)
-// come with the button's own events. Every property notifies its change.
+// come with the button's own events. Every property notifies its change. The
+// caption's font is Font (with FontBold, FontSize, ...), which the stored data
+// keeps; QWidget's font is the container's, which a new button starts from.
 //
 // Why QWidget and not QAbstractButton: QAbstractButton keeps its own text,
 // checked state, icon and shortcut behind non-virtual setters, so a call

@@ -19,6 +19,19 @@ constexpr std::size_t kCachedAdvances = 512;
 // run keeps only its inked pixels, a kilobyte or two.
 constexpr std::size_t kCachedRuns = 64;
 
+// The premultiplied source over an opaque target, each channel
+// s + round(t * (255 - a) / 255): red and blue in one word, green in another.
+// (x + (x >> 8)) >> 8 with x = v + 128 is round(v / 255) for every v here.
+QRgb sourceOver(QRgb source, QRgb target)
+{
+    const std::uint32_t inverse = 255 - qAlpha(source);
+    std::uint32_t rb = (target & 0x00FF00FFu) * inverse + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = (target & 0x0000FF00u) * inverse + 0x00008000u;
+    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+    return 0xFF000000u | ((source & 0x00FFFFFFu) + rb + g);
+}
+
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -166,13 +179,7 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
             continue;
         }
         QRgb& d = pixels[static_cast<std::size_t>(py) * surface.deviceWidth() + px];
-        const QRgb s = ink.source;
-        const int alpha = qAlpha(s);
-        // Source over, with the source premultiplied.
-        const auto over = [alpha](int source, int target) {
-            return source + (target * (255 - alpha) + 127) / 255;
-        };
-        d = qRgb(over(qRed(s), qRed(d)), over(qGreen(s), qGreen(d)), over(qBlue(s), qBlue(d)));
+        d = sourceOver(ink.source, d);
     }
 }
 
