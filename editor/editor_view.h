@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/table_locator.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -58,6 +60,8 @@ public:
 
     // The folder that holds the program, where Data/ lives. May throw std::exception.
     virtual std::filesystem::path applicationFolder() const = 0;
+    // The user's own profile folder, searched before Data/; empty for none.
+    virtual std::filesystem::path userProfileFolder() const { return rom::UserProfileFolder(); }
 };
 
 } // namespace editor

@@ -1,5 +1,6 @@
 #include "editor/form1.h"
 
+#include "rom/numeric_text.h"
 #include "rom/rom_image.h"
 
 #include <cstdio>
@@ -19,6 +20,9 @@ constexpr std::string_view kLoadFailure =
 constexpr std::string_view kSaveFailure =
     "An Error occured while trying to save you TM Data, sorry for any inconvinence.";
 constexpr std::string_view kSaveSuccess = "Your TM Data was saved successfully.";
+constexpr std::string_view kReadOnly =
+    "This ROM is open for reading only: its TM table could not be found and verified, so "
+    "nothing can be saved to it.";
 constexpr int kTmCount = 50;
 constexpr int kPlaceholderCount = 44;
 
@@ -85,6 +89,10 @@ bool Form1::openRom(const std::filesystem::path& path)
         openChosen();
         cmdAdd_Click();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode);
+        if (!m_rom->tmTable()) {
+            m_view.showMessage({std::string(kReadOnly), std::string(kMessageTitle),
+                                MessageIcon::Information, m_rom->tmProblem()});
+        }
         return true;
     } catch (const std::exception& failure) {
         showFailedOpen(reasonFor(failure));
@@ -116,7 +124,8 @@ void Form1::forgetRom()
 void Form1::openChosen()
 {
     try {
-        m_rom = rom::RomImage::Open(m_romPath, {m_view.applicationFolder() / "Data"});
+        m_rom = rom::RomImage::Open(
+            m_romPath, {m_view.applicationFolder() / "Data", m_view.userProfileFolder()});
     } catch (...) {
         m_fields.txtStart.clear();
         m_fields.txtDataOffset.clear();
@@ -124,11 +133,40 @@ void Form1::openChosen()
     }
     m_gameCode = m_rom->identity().gameCode;
     m_profile = m_rom->profile();
-    // The profile's texts go into the fields unchanged; the ROM object has checked them, and
-    // reads and writes only the places it found.
+    // A place a profile gave goes into its field as the profile writes it; a place the game's
+    // pointers or a scan found, as a decimal number. The ROM object reads and writes only the
+    // places it verified.
     const rom::ProfileValues& values = m_rom->profileValues();
-    m_fields.txtStart = values.nameOffsetText;
-    m_fields.txtDataOffset = values.tmOffsetText;
+    const rom::TablePlace& names = m_rom->moveNames();
+    m_fields.txtStart = names.source == rom::PlaceSource::Profile
+                            ? values.nameOffsetText
+                            : std::to_string(names.usedBegin());
+    if (rom::LeadingNumber(m_fields.txtLength) != names.recordBytes) {
+        m_fields.txtLength = std::to_string(names.recordBytes);
+    }
+    const std::optional<rom::TablePlace>& tm = m_rom->tmTable();
+    m_fields.txtDataOffset = !tm                                       ? values.tmOffsetText
+                             : tm->source == rom::PlaceSource::Profile ? values.tmOffsetText
+                                                                       : std::to_string(tm->offset);
+}
+
+std::vector<std::string> Form1::tableReport() const
+{
+    if (!m_rom) {
+        return {};
+    }
+    std::vector<std::string> lines = {
+        m_romPath.string() + ": " +
+            (m_rom->game() ? m_rom->game()->describe()
+                           : "game code " + m_gameCode + ", none of the five games"),
+        "profile: " + (m_profile.empty() ? std::string("none") : m_profile.string())};
+    for (const std::string& note : m_rom->located().profileNotes) {
+        lines.push_back("  note: " + note);
+    }
+    for (const std::string& line : m_rom->located().report()) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void Form1::cmdAdd_Click()

@@ -56,6 +56,9 @@ public:
     // The same ROM for the windows that write other tables through it (app/quillane's learner
     // windows).
     rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
+    // How the open ROM's tables were found, with the checks each passed and every way tried, as
+    // lines for a window of their own; empty when no ROM is open.
+    std::vector<std::string> tableReport() const;
     WorkingFields& workingFields() { return m_fields; }
     const WorkingFields& workingFields() const { return m_fields; }
 

@@ -95,9 +95,9 @@ void putPointer(std::vector<std::uint8_t>& image, std::int32_t slot, std::int32_
 DemoLearnerPlaces LearnerPlacesOf(const DemoRomLayout& layout)
 {
     DemoLearnerPlaces places;
-    const std::int64_t namesRecord0 = std::int64_t(layout.nameOffset) - kRecordLength;
+    const std::int64_t namesRecord0 = std::int64_t(layout.nameOffset) - DemoMoveNameBytes(layout);
     places.speciesNames =
-        std::int32_t(namesRecord0 - std::int64_t(kSpeciesCount) * kSpeciesNameBytes);
+        std::int32_t(namesRecord0 - std::int64_t(kSpeciesCount) * DemoSpeciesNameBytes(layout));
     const std::int64_t tmEnd = std::int64_t(layout.tmOffset) + 2 * kMachineCount;
     const auto known = std::find_if(
         std::begin(kKnownVersions), std::end(kKnownVersions), [&](const KnownVersion& v) {
@@ -123,9 +123,9 @@ DemoLearnerPlaces LearnerPlacesOf(const DemoRomLayout& layout)
     }
     if (places.speciesNames < 0x200 || places.battleMoves < 0x200 ||
         std::int64_t(places.compatibility) + kSpeciesCount * kCompatibilityRecordBytes >
-            kDemoRomSize) {
+            layout.size) {
         throw RomError("the species, compatibility and battle-move tables for the move names at " +
-                       std::to_string(layout.nameOffset) + " do not fit a 16 MiB image");
+                       std::to_string(layout.nameOffset) + " do not fit the image");
     }
     return places;
 }
@@ -205,12 +205,14 @@ std::vector<std::uint8_t> EncodeDemoSpeciesName(const std::string& name)
 void PlaceDemoLearnerTables(std::vector<std::uint8_t>& image, const DemoRomLayout& layout)
 {
     const DemoLearnerPlaces places = LearnerPlacesOf(layout);
-    const std::int64_t namesBegin = std::int64_t(layout.nameOffset) - kRecordLength;
+    const std::int32_t nameBytes = DemoMoveNameBytes(layout);
+    const std::int32_t speciesBytes = DemoSpeciesNameBytes(layout);
+    const std::int64_t namesBegin = std::int64_t(layout.nameOffset) - nameBytes;
     std::vector<Span> spans = {
-        {namesBegin, namesBegin + std::int64_t(DemoMoveNames().size() + 1) * kRecordLength,
+        {namesBegin, namesBegin + std::int64_t(DemoMoveNames().size() + 1) * nameBytes,
          "the move names"},
         {layout.tmOffset, std::int64_t(layout.tmOffset) + 2 * kMachineCount, "the TM/HM list"},
-        {places.speciesNames, std::int64_t(places.speciesNames) + kSpeciesCount * kSpeciesNameBytes,
+        {places.speciesNames, std::int64_t(places.speciesNames) + kSpeciesCount * speciesBytes,
          "the species names"},
         {places.compatibility,
          std::int64_t(places.compatibility) + kSpeciesCount * kCompatibilityRecordBytes,
@@ -232,12 +234,24 @@ void PlaceDemoLearnerTables(std::vector<std::uint8_t>& image, const DemoRomLayou
         }
     }
 
+    const bool japanese = DemoCharset(layout) == Charset::Japanese;
     for (std::size_t s = 0; s < DemoSpeciesNames().size(); ++s) {
-        std::vector<std::uint8_t> record = EncodeDemoSpeciesName(DemoSpeciesNames()[s]);
+        std::vector<std::uint8_t> record;
+        if (!japanese) {
+            record = EncodeDemoSpeciesName(DemoSpeciesNames()[s]);
+        } else if (s == 0) {
+            // The placeholder, "?" as in the Western games' record 0.
+            record.assign(std::size_t(speciesBytes - 1), 0xAC);
+        } else {
+            // Made-up kana names of four characters.
+            for (std::size_t i = 0; i < 4; ++i) {
+                record.push_back(std::uint8_t(0x51 + (s * 7 + i * 13) % 0x50));
+            }
+        }
         record.push_back(0xFF);
-        record.resize(kSpeciesNameBytes, 0x00);
+        record.resize(std::size_t(speciesBytes), 0x00);
         std::copy(record.begin(), record.end(),
-                  image.begin() + places.speciesNames + std::int64_t(s) * kSpeciesNameBytes);
+                  image.begin() + places.speciesNames + std::int64_t(s) * speciesBytes);
     }
     const std::vector<std::uint8_t> masks = CompatibilityTable(DemoCompatibility()).encode();
     std::copy(masks.begin(), masks.end(), image.begin() + places.compatibility);

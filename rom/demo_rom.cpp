@@ -1,8 +1,8 @@
 #include "rom/demo_rom.h"
 
+#include "rom/cartridge_header.h"
 #include "rom/demo_learner_tables.h"
-#include "rom/game_text.h"
-#include "rom/hex_functions.h"
+#include "rom/gen3.h"
 #include "rom/move_table.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
@@ -21,9 +21,49 @@ constexpr std::int32_t kMakerCodeOffset = 0xB0;
 constexpr std::int32_t kFixedValueOffset = 0xB2;
 constexpr std::int32_t kComplementOffset = 0xBD;
 
+// The stretch of made-up code that holds a pointer to each table whose real slot is not known.
+constexpr std::int32_t kSyntheticCode = 0x400;
+constexpr std::int32_t kSyntheticCodeEnd = 0x420;
+
 void put(std::vector<std::uint8_t>& image, std::int32_t offset, std::string_view text)
 {
     std::copy(text.begin(), text.end(), image.begin() + offset);
+}
+
+void putPointer(std::vector<std::uint8_t>& image, std::int64_t slot, std::int64_t offset)
+{
+    const std::uint32_t address = std::uint32_t(kRomAddressBase + offset);
+    for (int i = 0; i < 4; ++i) {
+        image[std::size_t(slot + i)] = std::uint8_t(address >> (8 * i));
+    }
+}
+
+// The game's pointers to its tables: the header block's, the version's known slots, and for the
+// others one made-up pointer each.
+void putDemoPointers(std::vector<std::uint8_t>& image, const DemoRomLayout& layout,
+                     const GameIdentity& game, std::int64_t names, std::int64_t tmList)
+{
+    const VersionFacts* facts = FindVersionFacts(layout.gameCode, game.layoutRevision);
+    if (game.hasHeaderBlock()) {
+        putPointer(image, kMoveNamesPointerAt, names);
+    } else {
+        putPointer(image, kSyntheticCode, names);
+    }
+    if (facts != nullptr && facts->tmListPointerAt) {
+        putPointer(image, *facts->tmListPointerAt, tmList);
+    } else {
+        putPointer(image, kSyntheticCode + 4, tmList);
+    }
+    if (!layout.learnerTables) {
+        return;
+    }
+    const DemoLearnerPlaces places = LearnerPlacesOf(layout);
+    if (!places.compatibilityPointerSlot) {
+        putPointer(image, kSyntheticCode + 8, places.compatibility);
+    }
+    if (!places.speciesNamesPointerSlot) {
+        putPointer(image, kSyntheticCode + 12, places.speciesNames);
+    }
 }
 
 } // namespace
@@ -31,15 +71,89 @@ void put(std::vector<std::uint8_t>& image, std::int32_t offset, std::string_view
 std::string DemoTitle(std::string_view gameCode)
 {
     static constexpr std::pair<std::string_view, std::string_view> kTitles[] = {
-        {"BPRE", "POKEMON FIRE"}, {"BPGE", "POKEMON LEAF"}, {"AXVE", "POKEMON RUBY"},
-        {"AXPE", "POKEMON SAPP"}, {"BPEE", "POKEMON EMER"},
+        {"BPR", "POKEMON FIRE"}, {"BPG", "POKEMON LEAF"}, {"AXV", "POKEMON RUBY"},
+        {"AXP", "POKEMON SAPP"}, {"BPE", "POKEMON EMER"},
     };
-    for (const auto& [code, title] : kTitles) {
-        if (code == gameCode) {
+    for (const auto& [prefix, title] : kTitles) {
+        if (gameCode.starts_with(prefix) && IdentifyGame(gameCode, 0)) {
             return std::string(title);
         }
     }
     return "QUILLANEDEMO";
+}
+
+Charset DemoCharset(const DemoRomLayout& layout)
+{
+    const std::optional<GameIdentity> game = IdentifyGame(layout.gameCode, layout.revision);
+    return game ? game->charset() : Charset::Western;
+}
+
+std::int32_t DemoMoveNameBytes(const DemoRomLayout& layout)
+{
+    return DemoCharset(layout) == Charset::Japanese ? 8 : kRecordLength;
+}
+
+std::int32_t DemoSpeciesNameBytes(const DemoRomLayout& layout)
+{
+    return DemoCharset(layout) == Charset::Japanese ? 6 : 11;
+}
+
+const std::vector<std::string>& DemoMoveNamesFor(const DemoRomLayout& layout)
+{
+    if (DemoCharset(layout) == Charset::Western) {
+        return DemoMoveNames();
+    }
+    // Made-up names: three kana chosen by the move's number, then the number itself.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int move = 1; move <= kMoveCount; ++move) {
+            std::vector<std::uint8_t> bytes = {std::uint8_t(0x01 + (move * 7) % 0x50),
+                                               std::uint8_t(0x51 + (move * 11) % 0x50),
+                                               std::uint8_t(0x01 + (move * 13 + 5) % 0x50)};
+            for (const char digit : std::to_string(move)) {
+                bytes.push_back(std::uint8_t(0xA1 + (digit - '0')));
+            }
+            made.push_back(DecodeRecord(bytes, Charset::Japanese).text);
+        }
+        return made;
+    }();
+    return names;
+}
+
+DemoRomLayout DemoLayoutOf(std::string_view gameCode, int revision)
+{
+    const std::optional<GameIdentity> game = IdentifyGame(gameCode, revision);
+    const VersionFacts* facts = game ? FindVersionFacts(gameCode, game->layoutRevision) : nullptr;
+    if (facts == nullptr) {
+        throw RomError("no facts for game code " + std::string(gameCode) + " revision " +
+                       std::to_string(revision) + ": the demo knows the versions of " +
+                       "Ruby, Sapphire, FireRed, LeafGreen and Emerald in the fact tables");
+    }
+    DemoRomLayout layout;
+    layout.gameCode = std::string(gameCode);
+    layout.revision = revision;
+    layout.tmOffset = std::int32_t(facts->tmList);
+    std::int64_t record0 = 0;
+    if (facts->moveNames) {
+        record0 = *facts->moveNames;
+    } else if (game->game == Game::Emerald) {
+        // Where the English Emerald keeps them; the other versions' places are not known.
+        record0 = 0x31977C;
+    } else {
+        record0 = game->game == Game::LeafGreen ? 0x247070 : 0x247094;
+    }
+    layout.nameOffset = std::int32_t(record0 + DemoMoveNameBytes(layout));
+    return layout;
+}
+
+std::int32_t DemoMovedNameOffset(const DemoRomLayout& layout)
+{
+    return std::int32_t(layout.size - 0x200000 + DemoMoveNameBytes(layout));
+}
+
+std::int32_t DemoMovedTmOffset(const DemoRomLayout& layout)
+{
+    return std::int32_t(layout.size - 0x1F0000);
 }
 
 std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
@@ -50,21 +164,28 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     if (layout.revision < 0 || layout.revision > 255) {
         throw RomError("revision " + std::to_string(layout.revision) + " is not a byte value");
     }
-    const std::int64_t namesBegin = std::int64_t(layout.nameOffset) - kRecordLength;
+    if (layout.size < 0x400000 || layout.size > 0x2000000) {
+        throw RomError("a cartridge image holds 4 to 32 MiB, not " + std::to_string(layout.size) +
+                       " bytes");
+    }
+    const std::int32_t nameBytes = DemoMoveNameBytes(layout);
+    const std::vector<std::string>& names = DemoMoveNamesFor(layout);
+    const std::int64_t namesBegin = std::int64_t(layout.nameOffset) - nameBytes;
     const std::int64_t namesEnd =
-        std::int64_t(layout.nameOffset) + std::int64_t(DemoMoveNames().size()) * kRecordLength;
+        std::int64_t(layout.nameOffset) + std::int64_t(names.size()) * nameBytes;
     const std::int64_t tmBegin = layout.tmOffset;
     const std::int64_t tmEnd = tmBegin + 2 * std::int64_t(DemoTmMoves().size());
-    const bool fits = namesBegin > kComplementOffset && tmBegin > kComplementOffset &&
-                      namesEnd <= kDemoRomSize && tmEnd <= kDemoRomSize &&
+    const bool fits = namesBegin >= kSyntheticCodeEnd && tmBegin >= kSyntheticCodeEnd &&
+                      namesEnd <= layout.size && tmEnd <= layout.size &&
                       (tmEnd <= namesBegin || namesEnd <= tmBegin);
     if (!fits) {
         throw RomError("the tables at " + std::to_string(layout.nameOffset) + " and " +
-                       std::to_string(layout.tmOffset) + " do not fit a 16 MiB image");
+                       std::to_string(layout.tmOffset) + " do not fit a " +
+                       std::to_string(layout.size / (1024 * 1024)) + " MiB image");
     }
 
     // Unused space reads 0xFF, as in an unprogrammed cartridge.
-    std::vector<std::uint8_t> image(kDemoRomSize, 0xFF);
+    std::vector<std::uint8_t> image(std::size_t(layout.size), 0xFF);
     std::fill(image.begin(), image.begin() + 0xC0, 0x00);
     put(image, kTitleOffset, DemoTitle(layout.gameCode));
     put(image, kGameCodeOffset, layout.gameCode);
@@ -77,22 +198,61 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     }
     image[kComplementOffset] = std::uint8_t((-sum - 0x19) & 0xFF);
 
-    auto putRecord = [&](std::int64_t offset, std::string_view name) {
-        std::vector<std::uint8_t> bytes = EncodeGameText(name).value();
-        bytes.push_back(0xFF);
-        bytes.resize(kRecordLength, 0x00);
-        std::copy(bytes.begin(), bytes.end(), image.begin() + offset);
+    const Charset charset = DemoCharset(layout);
+    auto putNames = [&](std::int64_t record0) {
+        // Record 0, the placeholder of move 0, is "-" in both tables.
+        std::vector<std::uint8_t> placeholder = {0xAE, 0xFF};
+        placeholder.resize(std::size_t(nameBytes), 0x00);
+        std::copy(placeholder.begin(), placeholder.end(), image.begin() + record0);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            std::vector<std::uint8_t> bytes = EncodeText(names[k], charset).value();
+            bytes.push_back(0xFF);
+            bytes.resize(std::size_t(nameBytes), 0x00);
+            std::copy(bytes.begin(), bytes.end(),
+                      image.begin() + record0 + std::int64_t(k + 1) * nameBytes);
+        }
     };
-    putRecord(namesBegin, "-");
-    for (std::size_t k = 0; k < DemoMoveNames().size(); ++k) {
-        putRecord(layout.nameOffset + std::int64_t(k) * kRecordLength, DemoMoveNames()[k]);
+    auto putTmList = [&](std::int64_t at, std::uint16_t tm01) {
+        for (std::size_t i = 0; i < DemoTmMoves().size(); ++i) {
+            const std::uint16_t move = i == 0 ? tm01 : DemoTmMoves()[i];
+            image[std::size_t(at) + 2 * i] = std::uint8_t(move & 0xFF);
+            image[std::size_t(at) + 2 * i + 1] = std::uint8_t(move >> 8);
+        }
+    };
+    // A copy of the list other than the one at tmOffset is followed by data, not by 0xFFFF: its
+    // last eight entries and an end mark would read as a second HM move list.
+    auto putTmListCopy = [&](std::int64_t at, std::uint16_t tm01) {
+        putTmList(at, tm01);
+        const std::size_t after = std::size_t(at) + 2 * DemoTmMoves().size();
+        image[after] = 0x00;
+        image[after + 1] = 0x00;
+    };
+    putNames(namesBegin);
+    // FireRed, LeafGreen and Emerald keep an unreferenced copy of the TM/HM list; a hack that
+    // moved the list leaves it as it was.
+    const std::optional<GameIdentity> identity = IdentifyGame(layout.gameCode, layout.revision);
+    const VersionFacts* facts =
+        identity ? FindVersionFacts(layout.gameCode, identity->layoutRevision) : nullptr;
+    if (facts != nullptr && facts->tmListUnusedCopy && facts->tmList == layout.tmOffset) {
+        putTmListCopy(*facts->tmListUnusedCopy,
+                      layout.movedTables ? kDemoStaleTm01Move : DemoTmMoves()[0]);
     }
-    for (std::size_t i = 0; i < DemoTmMoves().size(); ++i) {
-        image[tmBegin + 2 * i] = std::uint8_t(DemoTmMoves()[i] & 0xFF);
-        image[tmBegin + 2 * i + 1] = std::uint8_t(DemoTmMoves()[i] >> 8);
+    std::int64_t liveNames = namesBegin;
+    std::int64_t liveTm = tmBegin;
+    if (layout.movedTables) {
+        liveNames = DemoMovedNameOffset(layout) - nameBytes;
+        liveTm = DemoMovedTmOffset(layout);
+        putNames(liveNames);
+        putTmListCopy(liveTm, DemoTmMoves()[0]);
+        putTmList(tmBegin, kDemoStaleTm01Move);
+    } else {
+        putTmList(tmBegin, DemoTmMoves()[0]);
     }
     if (layout.learnerTables) {
         PlaceDemoLearnerTables(image, layout);
+    }
+    if (layout.pointers && identity) {
+        putDemoPointers(image, layout, *identity, liveNames, liveTm);
     }
     return image;
 }

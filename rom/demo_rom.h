@@ -1,8 +1,12 @@
 #pragma once
 
-// Synthetic ROM images laid out like a real game: a valid cartridge header, the move-name table and
-// the TM and HM table at a profile's offsets. Tests, benchmarks and demos use them; no commercial
-// image is ever needed.
+// Synthetic ROM images laid out like a real game: a valid cartridge header, the move names and the
+// TM/HM list at the places of the version imitated, the game's pointers to them at their real
+// slots with the header block filled in, and the layouts hacks make (tables moved to free space
+// with their pointers rewritten, a 32 MiB image). Tests, benchmarks and demos use them; no
+// commercial image is ever needed.
+
+#include "rom/game_text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,17 +28,44 @@ struct DemoRomLayout {
     // Species names, the TM/HM compatibility table, the battle moves and the HM move list, at the
     // places rom/demo_learner_tables.h gives.
     bool learnerTables = true;
+    // The game's pointers to its tables, for a code of the five games: the header block's, the
+    // version's known slots, and for a table without a known slot one pointer in a stretch of
+    // made-up code at 0x400, where a scan finds it.
+    bool pointers = true;
+    // A hack's layout: the move names and the TM/HM list copied to free space near the end, the
+    // pointers rewritten to the copies, and the old places left holding an older TM/HM list
+    // (TM01 teaching POUND), which the game no longer reads.
+    bool movedTables = false;
+    std::int64_t size = kDemoRomSize;
 };
 
-// The 354 move names, element k naming move k + 1.
+// The layout of a version at the places its public facts give (a made-up place where they give
+// none); throws RomError for a code and revision without facts.
+DemoRomLayout DemoLayoutOf(std::string_view gameCode, int revision);
+
+// Where movedTables puts the move names' record 1 and the TM/HM list.
+std::int32_t DemoMovedNameOffset(const DemoRomLayout& layout);
+std::int32_t DemoMovedTmOffset(const DemoRomLayout& layout);
+// What the old TM/HM list of a moved layout teaches as TM01.
+inline constexpr std::uint16_t kDemoStaleTm01Move = 1;
+
+// The game text of the layout's language, and the record lengths of its move and species names.
+Charset DemoCharset(const DemoRomLayout& layout);
+std::int32_t DemoMoveNameBytes(const DemoRomLayout& layout);
+std::int32_t DemoSpeciesNameBytes(const DemoRomLayout& layout);
+
+// The 354 English move names, element k naming move k + 1.
 const std::vector<std::string>& DemoMoveNames();
+// The 354 move names a layout's image holds: the English ones, or made-up kana names of at most
+// seven characters for a Japanese layout.
+const std::vector<std::string>& DemoMoveNamesFor(const DemoRomLayout& layout);
 // The move numbers of TM01..TM50 followed by HM01..HM08 in the unmodified games.
 const std::vector<std::uint16_t>& DemoTmMoves();
 
-// The header title for a game code ("POKEMON FIRE" for BPRE, a neutral title for unknown codes).
+// The header title for a game code ("POKEMON FIRE" for FireRed, a neutral title for other codes).
 std::string DemoTitle(std::string_view gameCode);
 
-// The whole image; throws RomError when the layout does not fit in 16 MiB or the code is invalid.
+// The whole image; throws RomError when the layout does not fit its size or the code is invalid.
 std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout);
 
 // Writes BuildDemoRom(layout) to a new file; throws RomError, leaving no file behind, when out

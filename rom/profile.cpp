@@ -321,6 +321,47 @@ ProfileValues ReadProfileText(const ProfileText& text, const std::filesystem::pa
         offsetOf("Nameoffset", "offset", values.nameOffsetProblem, values.nameOffsetText);
     values.tmOffset = offsetOf("Dataoffset", "offset", values.tmOffsetProblem, values.tmOffsetText);
 
+    auto optionalNumber = [&](const char* section, const char* key, bool isOffset,
+                              std::int64_t most) {
+        std::optional<ProfileNumber> number;
+        const ProfileLookup found = text.find(section, key);
+        if (!found.value) {
+            return number;
+        }
+        const std::string label = "[" + std::string(section) + "] " + key;
+        std::string reason;
+        std::optional<std::int64_t> value;
+        if (isOffset) {
+            value = ParseProfileOffset(*found.value, reason);
+        } else if ((value = parseWhole(*found.value, reason)) && (*value < 1 || *value > most)) {
+            reason = quoteText(*found.value) + " is not from 1 to " + std::to_string(most);
+            value.reset();
+        }
+        if (value) {
+            number = ProfileNumber{*value, found.line, *found.value};
+        } else {
+            values.problems.push_back("line " + std::to_string(found.line) + ": " + label + " " +
+                                      reason);
+        }
+        return number;
+    };
+    values.nameLength = optionalNumber("Nameoffset", "length", false, 64);
+    values.nameCount = optionalNumber("Nameoffset", "count", false, 4096);
+    values.tmCount = optionalNumber("Dataoffset", "count", false, 256);
+    values.compatibilityOffset = optionalNumber("Compatibility", "offset", true, 0);
+    values.speciesOffset = optionalNumber("Speciesnames", "offset", true, 0);
+    values.speciesLength = optionalNumber("Speciesnames", "length", false, 64);
+    values.speciesCount = optionalNumber("Speciesnames", "count", false, 4096);
+    const ProfileLookup prefer = text.find("Rom", "prefer");
+    if (prefer.value) {
+        values.preferProfile = platform::asciiLower(trimmed(*prefer.value)) == "profile";
+        if (!values.preferProfile) {
+            values.problems.push_back("line " + std::to_string(prefer.line) + ": [Rom] prefer " +
+                                      quoteText(*prefer.value) +
+                                      " is not \"profile\", the one value it takes");
+        }
+    }
+
     const ProfileLookup revision = text.find("Rom", "revision");
     if (revision.value) {
         std::string reason;

@@ -61,6 +61,19 @@ struct ProfileValues {
     // "[Dataoffset]" "offset": the entry of TM01.
     std::optional<ProfileNumber> tmOffset;
     std::optional<ProfileNumber> revision;
+    // Optional keys that describe layouts the two offsets alone cannot: the record length and
+    // the number of moves of the move names, the entries of the TM/HM list, the compatibility
+    // table (species 0 first) and the species names (species 0 first, with their record length
+    // and number).
+    std::optional<ProfileNumber> nameLength;
+    std::optional<ProfileNumber> nameCount;
+    std::optional<ProfileNumber> tmCount;
+    std::optional<ProfileNumber> compatibilityOffset;
+    std::optional<ProfileNumber> speciesOffset;
+    std::optional<ProfileNumber> speciesLength;
+    std::optional<ProfileNumber> speciesCount;
+    // "[Rom]" "prefer=profile": this profile's places win over the game's own pointers.
+    bool preferProfile = false;
     // The two offsets' texts as written, refused or not; empty for a missing key.
     std::string nameOffsetText;
     std::string tmOffsetText;

@@ -15,6 +15,15 @@ bool isRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+std::string joinPaths(const std::vector<std::filesystem::path>& paths)
+{
+    std::string text;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == paths.size() ? " or " : ", ") + paths[i].string();
+    }
+    return text;
+}
+
 } // namespace
 
 bool IsValidGameCode(std::string_view code)
@@ -39,50 +48,70 @@ int ReadRevision(const std::filesystem::path& rom)
     return ReadRevisionOf(file, rom);
 }
 
-std::filesystem::path LocateProfile(const std::filesystem::path& dataFolder, std::string_view code,
-                                    int revision)
+ProfileSearch FindProfile(const std::vector<std::filesystem::path>& folders, std::string_view code,
+                          int revision, int layoutRevision)
 {
     if (!IsValidGameCode(code)) {
         throw RomError("\"" + std::string(code) +
                        "\" is not a game code of four letters or digits");
     }
-    const std::filesystem::path base = dataFolder / (std::string(code) + ".ini");
-    std::filesystem::path profile = base;
+    std::vector<std::string> names;
     if (revision != 0) {
-        const std::filesystem::path own =
-            dataFolder / (std::string(code) + "-" + std::to_string(revision) + ".ini");
-        if (isRegularFile(own)) {
-            profile = own;
-        } else if (!isRegularFile(base)) {
-            throw RomError("no profile for game code " + std::string(code) + " revision " +
-                           std::to_string(revision) + " at " + own.string() + " or " +
-                           base.string());
+        names.push_back(std::string(code) + "-" + std::to_string(revision) + ".ini");
+    }
+    if (layoutRevision != revision && layoutRevision != 0) {
+        names.push_back(std::string(code) + "-" + std::to_string(layoutRevision) + ".ini");
+    }
+    names.push_back(std::string(code) + ".ini");
+
+    ProfileSearch search;
+    for (const std::filesystem::path& folder : folders) {
+        if (folder.empty()) {
+            continue;
+        }
+        for (const std::string& name : names) {
+            const std::filesystem::path candidate = folder / name;
+            search.looked.push_back(candidate);
+            if (!isRegularFile(candidate)) {
+                continue;
+            }
+            try {
+                CheckProfileRevision(candidate, revision, layoutRevision);
+            } catch (const RomError& passedOver) {
+                search.passedOver.push_back(passedOver.what());
+                continue;
+            }
+            search.profile = candidate;
+            return search;
         }
     }
-    if (!isRegularFile(profile)) {
-        throw RomError("no profile for game code " + std::string(code) + " at " + profile.string());
-    }
-    CheckProfileRevision(profile, revision);
-    return profile;
+    return search;
 }
 
-RomProfile LocateRomProfile(const std::filesystem::path& dataFolder,
-                            const std::filesystem::path& rom)
+std::filesystem::path LocateProfile(const std::filesystem::path& dataFolder, std::string_view code,
+                                    int revision)
 {
-    RomProfile result;
-    result.gameCode = ReadGameCode(rom);
-    result.revision = ReadRevision(rom);
-    result.profile = LocateProfile(dataFolder, result.gameCode, result.revision);
-    return result;
+    const ProfileSearch search = FindProfile({dataFolder}, code, revision, revision);
+    if (search.profile.empty()) {
+        std::string reason = "no profile for game code " + std::string(code) +
+                             (revision != 0 ? " revision " + std::to_string(revision) : "") +
+                             " at " + joinPaths(search.looked);
+        for (const std::string& note : search.passedOver) {
+            reason += "; " + note;
+        }
+        throw RomError(reason);
+    }
+    return search.profile;
 }
 
-void CheckProfileRevision(const std::filesystem::path& profile, int revision)
+void CheckProfileRevision(const std::filesystem::path& profile, int revision, int layoutRevision)
 {
     const ProfileValues values = ReadProfile(profile);
     if (!values.revisionProblem.empty()) {
         throw RomError(values.revisionProblem);
     }
-    if (values.revision && values.revision->value != revision) {
+    if (values.revision && values.revision->value != revision &&
+        values.revision->value != layoutRevision) {
         throw RomError("revision " + std::to_string(revision) + " is not covered by profile " +
                        profile.string() + ", which is made for revision " +
                        std::to_string(values.revision->value));

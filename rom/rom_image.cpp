@@ -3,7 +3,6 @@
 #include "rom/cartridge_header.h"
 #include "rom/game_text.h"
 #include "rom/numeric_text.h"
-#include "rom/profile_locator.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +15,6 @@ namespace {
 
 // Above this a caller's record geometry is read record by record rather than in one piece.
 constexpr std::int64_t kOneReadLimit = 16 * 1024 * 1024;
-// The spec'd TM table: TM01..TM50, two bytes each.
-constexpr std::int32_t kProfileTmEntries = 50;
 
 std::string hex(std::int64_t value)
 {
@@ -86,17 +83,6 @@ std::uint16_t entryValue(const std::array<std::uint8_t, 2>& bytes)
 
 } // namespace
 
-std::string TableName(TableKind kind)
-{
-    switch (kind) {
-    case TableKind::MoveNames:
-        return "the move-name table";
-    case TableKind::TmList:
-        return "the TM table";
-    }
-    return "a table";
-}
-
 std::string SaveReport::describe() const
 {
     return "wrote " + bytePair(after) + " at " + hex(offset) + " in " + rom.string() +
@@ -120,48 +106,33 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
     image.m_identity.gameCode = ReadGameCodeOf(image.m_file, rom);
     image.m_identity.revision = ReadRevisionOf(image.m_file, rom);
 
-    const std::filesystem::path profile =
-        LocateProfile(options.dataFolder, image.m_identity.gameCode, image.m_identity.revision);
-    image.m_profile = ReadProfile(profile);
+    LocateOptions locate;
+    locate.profileFolders = {options.userFolder, options.dataFolder};
+    locate.profile = options.profile;
+    image.m_located = LocateTables(image.m_file, rom, image.m_identity.size,
+                                   image.m_identity.gameCode, image.m_identity.revision, locate);
+    image.m_profile = image.m_located.profileValues;
+    image.m_profile.file = image.m_located.profile;
 
-    const ProfileValues& values = image.m_profile;
-    if (!values.nameOffset) {
-        throw RomError(values.nameOffsetProblem);
+    const LocatedTables& located = image.m_located;
+    if (!located.moveNames.place) {
+        std::string reason = located.moveNames.problem;
+        if (!located.game) {
+            // A code none of the five games has: only a profile can say where its tables are.
+            for (const std::string& note : located.profileNotes) {
+                reason = note + "; " + reason;
+            }
+        }
+        throw RomError(reason);
     }
-    TablePlace& names = image.m_names;
-    names.kind = TableKind::MoveNames;
-    names.recordBytes = kRecordLength;
-    names.records = kLastRecord + 2;
-    names.firstUsed = 1;
-    names.offset = values.nameOffset->value - kRecordLength;
-    names.origin =
-        "profile " + profile.string() + " line " + std::to_string(values.nameOffset->line);
-    if (names.usedBegin() < 0 || names.end() > image.m_identity.size) {
-        throw RomError(TableName(names.kind) + " at " + byteRange(names.usedBegin(), names.end()) +
-                       ", from " + names.origin + ", lies outside " + rom.string() + " (" +
-                       std::to_string(image.m_identity.size) + " bytes)");
-    }
-    names.checks.push_back("lies inside the file");
-    image.m_identity.namesChecksum = image.checksumOf(image.m_file, names);
-
-    if (!values.tmOffset) {
-        image.m_tmProblem = values.tmOffsetProblem;
+    image.m_names = *located.moveNames.place;
+    image.m_identity.namesChecksum = image.checksumOf(image.m_file, image.m_names);
+    if (!located.tmList.place) {
+        image.m_tmProblem = located.tmList.problem;
         return image;
     }
-    TablePlace tm;
-    tm.kind = TableKind::TmList;
-    tm.recordBytes = 2;
-    tm.records = kProfileTmEntries;
-    tm.offset = values.tmOffset->value;
-    tm.origin = "profile " + profile.string() + " line " + std::to_string(values.tmOffset->line);
-    if (tm.end() > image.m_identity.size) {
-        throw RomError(TableName(tm.kind) + " at " + byteRange(tm.offset, tm.end()) + ", from " +
-                       tm.origin + ", lies outside " + rom.string() + " (" +
-                       std::to_string(image.m_identity.size) + " bytes)");
-    }
-    tm.checks.push_back("lies inside the file");
-    image.m_identity.tmChecksum = image.checksumOf(image.m_file, tm);
-    image.m_tm = tm;
+    image.m_tm = *located.tmList.place;
+    image.m_identity.tmChecksum = image.checksumOf(image.m_file, *image.m_tm);
     return image;
 }
 
@@ -186,7 +157,9 @@ std::vector<std::string> RomImage::moveNameList() const
     const std::vector<std::uint8_t> bytes = readPlace(m_file, m_names);
     std::vector<std::string> names;
     for (std::size_t at = 0; at < bytes.size(); at += std::size_t(m_names.recordBytes)) {
-        names.push_back(DecodeGameBytes(std::span(bytes).subspan(at, m_names.recordBytes)));
+        names.push_back(
+            DecodeRecord(std::span(bytes).subspan(at, std::size_t(m_names.recordBytes)), charset())
+                .text);
     }
     return names;
 }
@@ -227,13 +200,15 @@ void RomImage::readMoveNames(const NameTablePlace& place,
     if (end - *lowest <= kOneReadLimit) {
         const std::vector<std::uint8_t> table = read(*lowest, end - *lowest);
         for (const std::int32_t offset : offsets) {
-            each(DecodeGameBytes(
-                std::span(table).subspan(std::size_t(offset - *lowest), std::size_t(count))));
+            each(DecodeRecord(
+                     std::span(table).subspan(std::size_t(offset - *lowest), std::size_t(count)),
+                     charset())
+                     .text);
         }
         return;
     }
     for (const std::int32_t offset : offsets) {
-        each(DecodeGameBytes(read(offset, count)));
+        each(DecodeRecord(read(offset, count), charset()).text);
     }
 }
 

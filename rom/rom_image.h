@@ -13,6 +13,7 @@
 #include "rom/move_table.h"
 #include "rom/profile.h"
 #include "rom/rom_error.h"
+#include "rom/table_locator.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,32 +25,6 @@
 #include <vector>
 
 namespace rom {
-
-enum class TableKind { MoveNames, TmList };
-
-// What a table is called in messages: "the move-name table", "the TM table".
-std::string TableName(TableKind kind);
-
-enum class PlaceSource { Profile };
-
-// Where a table lies in the file, record 0 first, and what vouches for it.
-struct TablePlace {
-    TableKind kind = TableKind::MoveNames;
-    std::int64_t offset = 0;
-    std::int32_t recordBytes = 0;
-    std::int32_t records = 0;
-    // The first record that is used: the move names list records 1.. (record 0 is the
-    // placeholder of move 0), the TM table every entry from 0.
-    std::int32_t firstUsed = 0;
-    PlaceSource source = PlaceSource::Profile;
-    // Where it was found, for messages: "profile /x/Data/BPRE.ini line 3".
-    std::string origin;
-    // The checks it passed, in words.
-    std::vector<std::string> checks;
-
-    std::int64_t usedBegin() const { return offset + std::int64_t(firstUsed) * recordBytes; }
-    std::int64_t end() const { return offset + std::int64_t(records) * recordBytes; }
-};
 
 struct RomIdentity {
     std::string gameCode;
@@ -103,17 +78,22 @@ private:
 };
 
 struct OpenOptions {
-    // The folder whose profiles describe the games: Data/ beside the program.
+    // The shipped profiles: Data/ beside the program.
     std::filesystem::path dataFolder;
+    // The user's own profile folder, searched before dataFolder; empty for none.
+    std::filesystem::path userFolder;
+    // A profile the user named: used whatever the folders hold, its places winning over the
+    // game's pointers.
+    std::filesystem::path profile;
 };
 
 class RomImage {
 public:
     // Opens the ROM (for writing when the file allows it, for reading otherwise), identifies it
-    // from its header, and finds and checks its tables. Throws RomError when the file cannot be
-    // read, has no usable header, or its move-name table cannot be found inside it. A TM table
-    // that cannot be found or checked leaves the ROM open for reading only, with the reason in
-    // tmProblem().
+    // from its header, and finds and verifies its tables (rom/table_locator.h). Throws RomError
+    // when the file cannot be read, has no usable header, or its move names cannot be found and
+    // verified. A TM table that cannot be found and verified leaves the ROM open for reading only,
+    // with the reason in tmProblem().
     static RomImage Open(const std::filesystem::path& rom, const OpenOptions& options);
 
     RomImage(RomImage&&) = default;
@@ -124,6 +104,16 @@ public:
     // The profile the places came from, and everything it said.
     const std::filesystem::path& profile() const { return m_profile.file; }
     const ProfileValues& profileValues() const { return m_profile; }
+
+    // How each table was found, with the checks it passed.
+    const LocatedTables& located() const { return m_located; }
+    // The game, language and revision; nullopt for a code that is none of the five games.
+    const std::optional<GameIdentity>& game() const { return m_located.game; }
+    // The character table names are read with.
+    Charset charset() const
+    {
+        return m_located.game ? m_located.game->charset() : Charset::Western;
+    }
 
     const TablePlace& moveNames() const { return m_names; }
     const std::optional<TablePlace>& tmTable() const { return m_tm; }
@@ -174,6 +164,7 @@ private:
     ino_t m_inode = 0;
     RomIdentity m_identity;
     ProfileValues m_profile;
+    LocatedTables m_located;
     TablePlace m_names;
     std::optional<TablePlace> m_tm;
     std::string m_tmProblem;

@@ -20,25 +20,35 @@ struct CommandInfo {
     std::string_view summary;
 };
 
-constexpr std::array<CommandInfo, 6> kCommands = {{
-    {Command::Info, "info", 1, true, "info ROM [--json]",
-     "Shows the game code, the revision, the profile and the two table offsets."},
-    {Command::Moves, "moves", 1, true, "moves ROM [--json]",
+constexpr std::array<CommandInfo, 7> kCommands = {{
+    {Command::Info, "info", 1, true, "info ROM [--json] [--profile FILE]",
+     "Shows the game, its language and revision, the profile, and where each table lies and\n"
+     "how it was found (a profile, the game's own pointer, a scan)."},
+    {Command::Moves, "moves", 1, true, "moves ROM [--json] [--profile FILE]",
      "Lists every move as <number><TAB><name>, from 1."},
-    {Command::List, "list", 1, true, "list ROM [--json]",
+    {Command::List, "list", 1, true, "list ROM [--json] [--profile FILE]",
      "Lists TM01..TM50 as TM<nn><TAB><move number><TAB><name>."},
-    {Command::Set, "set", 3, false, "set ROM TM<nn> MOVE",
+    {Command::Set, "set", 3, false, "set ROM TM<nn> MOVE [--profile FILE]",
      "Makes TM<nn> teach MOVE, a move number (0 for none) or a move name matched without case;\n"
      "writes the two bytes of the entry, flushes them to disk, reads them back and prints the new\n"
      "list line. Exit status 3: the ROM was saved but this line could not be written; 4: the\n"
      "save failed part-way and the ROM may hold a half-written entry (the message gives its old\n"
      "and new bytes)."},
+    {Command::Locate, "locate", 1, false, "locate ROM [--write-profile FILE] [--profile FILE]",
+     "Prints, per table, its offset, how it was found and the checks it passed, with every way\n"
+     "tried; --write-profile writes a profile of these places, which the editor and this\n"
+     "program then accept (put it in ~/.local/share/quillane-pro/Data/ as <code>.ini)."},
     {Command::CheckProfile, "check-profile", 1, false, "check-profile FILE",
      "Prints the values an offset profile gives, with their line numbers, or every problem in it\n"
      "with its line number (exit status 1)."},
-    {Command::MakeDemo, "make-demo", 1, false, "make-demo OUT.gba [--game CODE] [--revision R]",
-     "Writes a synthetic 16 MiB ROM laid out like the game CODE (default BPRE) of revision R\n"
-     "(default 0), from the shipped profile; never overwrites an existing file."},
+    {Command::MakeDemo, "make-demo", 1, false,
+     "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--size MIB]",
+     "Writes a synthetic ROM laid out like the version CODE (default BPRE) of revision R\n"
+     "(default 0; --game CODE and --revision R say the same apart), its tables where the version "
+     "keeps them and the game's pointers at their\n"
+     "slots; --language replaces the code's last letter (J, E, F, D, S, I); --moved-tables makes\n"
+     "the layout of a hack that moved the move names and TM/HM list to free space; --size 32\n"
+     "makes a 32 MiB image. Never overwrites an existing file."},
 }};
 
 const CommandInfo& infoOf(Command command)
@@ -129,6 +139,35 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
             }
         } else if (name == "--revision" && found->command == Command::MakeDemo) {
             invocation.revision = parseRevision(takeValue());
+        } else if (name == "--version" && found->command == Command::MakeDemo) {
+            const std::string version = takeValue();
+            invocation.game = version.substr(0, 4);
+            invocation.revision = version.size() > 4 ? parseRevision(version.substr(4)) : 0;
+            if (!rom::IsValidGameCode(invocation.game)) {
+                throw UsageError{"--version wants a game code and a revision (BPRE1), not '" +
+                                 version + "'"};
+            }
+        } else if (name == "--language" && found->command == Command::MakeDemo) {
+            const std::string letter = takeValue();
+            if (letter.size() != 1 ||
+                std::string_view("JEFDSIT").find(letter[0]) == std::string_view::npos) {
+                throw UsageError{"--language wants one of J, E, F, D, S, I, T, not '" + letter +
+                                 "'"};
+            }
+            invocation.language = letter[0];
+        } else if (name == "--moved-tables" && found->command == Command::MakeDemo && !value) {
+            invocation.movedTables = true;
+        } else if (name == "--size" && found->command == Command::MakeDemo) {
+            const std::string size = takeValue();
+            if (size != "4" && size != "8" && size != "16" && size != "32") {
+                throw UsageError{"--size wants 4, 8, 16 or 32 (MiB), not '" + size + "'"};
+            }
+            invocation.sizeMiB = std::stoi(size);
+        } else if (name == "--profile" && found->command != Command::MakeDemo &&
+                   found->command != Command::CheckProfile) {
+            invocation.profile = takeValue();
+        } else if (name == "--write-profile" && found->command == Command::Locate) {
+            invocation.writeProfile = takeValue();
         } else {
             throw UsageError{"'" + arg + "' is not an option of " + std::string(found->name) +
                              " (see quillane-tm " + std::string(found->name) + " --help)"};
@@ -150,9 +189,12 @@ std::string HelpText(std::optional<Command> command)
         return "usage: quillane-tm " + std::string(info.usage) + "\n\n" +
                std::string(info.summary) + "\n";
     }
-    std::string text = "usage: quillane-tm <command> [arguments]\n\n"
-                       "Reads and edits the TM table of a Pokemon Advance ROM image, using the\n"
-                       "offset profiles in the Data folder beside this program.\n\ncommands:\n";
+    std::string text =
+        "usage: quillane-tm <command> [arguments]\n\n"
+        "Reads and edits the TM table of a Pokemon Advance ROM image. Its tables\n"
+        "are found from a profile (~/.local/share/quillane-pro/Data/, then the Data\n"
+        "folder beside this program), the game's own pointers or a scan, and each\n"
+        "is verified before it is read or written.\n\ncommands:\n";
     for (const CommandInfo& info : kCommands) {
         text += "  " + std::string(info.usage) + "\n";
     }

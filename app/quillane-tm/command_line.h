@@ -14,6 +14,7 @@ enum class Command {
     Moves,
     List,
     Set,
+    Locate,
     CheckProfile,
     MakeDemo,
     // app/quillane-tm/learner_commands.h
@@ -34,6 +35,14 @@ struct Invocation {
     // teach and forget: --all, --none.
     bool allSpecies = false;
     bool noSpecies = false;
+    // --language for make-demo: the last letter of the game code.
+    std::optional<char> language;
+    bool movedTables = false;
+    int sizeMiB = 16;
+    // --profile: a profile the user names, whose places win over the game's pointers.
+    std::string profile;
+    // --write-profile for locate.
+    std::string writeProfile;
 };
 
 // Thrown for a command line that does not fit the usage; exit status 2.

@@ -8,6 +8,7 @@
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
 #include "rom/rom_image.h"
+#include "rom/written_profile.h"
 
 #include <cstdio>
 #include <string>
@@ -62,9 +63,10 @@ std::string oneLine(std::string_view name)
     return out;
 }
 
-rom::RomImage openRom(const std::filesystem::path& dataFolder, const std::string& path)
+rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                      const std::string& path)
 {
-    return rom::RomImage::Open(path, {dataFolder});
+    return rom::RomImage::Open(path, {dataFolder, rom::UserProfileFolder(), invocation.profile});
 }
 
 void requireTmTable(const rom::RomImage& image)
@@ -145,39 +147,109 @@ unsigned parseMove(const std::string& text, const std::vector<std::string>& name
                         "' in the move list (see quillane-tm moves); give a move name or " + range);
 }
 
+std::string tableLine(const rom::TableFinding& finding)
+{
+    if (!finding.place) {
+        return "not found";
+    }
+    const rom::TablePlace& place = *finding.place;
+    return std::to_string(place.offset) + " (" + hex(place.offset) + "), found by " +
+           std::string(rom::SourceName(place.source)) + ": " + place.origin;
+}
+
+std::vector<const rom::TableFinding*> findings(const rom::LocatedTables& located)
+{
+    return {&located.moveNames, &located.tmList, &located.compatibility, &located.speciesNames};
+}
+
 void info(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
-    const rom::RomImage image = openRom(dataFolder, invocation.operands[0]);
+    const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     const rom::RomIdentity& identity = image.identity();
-    const rom::ProfileValues& values = image.profileValues();
-    const std::int64_t nameOffset = values.nameOffset->value;
+    const rom::LocatedTables& located = image.located();
+    // The spec's offsets: the record of move 1 and the entry of TM01.
+    const std::int64_t nameOffset = image.moveNames().usedBegin();
+    std::vector<std::string> notes = located.profileNotes;
+    for (const rom::TableFinding* finding : findings(located)) {
+        for (const std::string& note : finding->notes) {
+            notes.push_back(rom::TableName(finding->kind) + ": " + note);
+        }
+    }
     if (invocation.json) {
         out << "{\"game_code\": " << JsonString(identity.gameCode)
-            << ", \"revision\": " << identity.revision
-            << ", \"profile\": " << JsonString(image.profile().string())
+            << ", \"revision\": " << identity.revision << ", \"game\": "
+            << (image.game() ? JsonString(rom::GameName(image.game()->game)) : "null")
+            << ", \"language\": "
+            << (image.game() ? JsonString(rom::LanguageName(image.game()->language)) : "null")
+            << ", \"profile\": "
+            << (image.profile().empty() ? "null" : JsonString(image.profile().string()))
             << ", \"name_table\": " << nameOffset << ", \"tm_table\": ";
         if (image.tmTable()) {
             out << image.tmTable()->offset;
         } else {
             out << "null, \"tm_problem\": " << JsonString(image.tmProblem());
         }
-        out << "}\n";
-    } else {
-        out << "game code: " << identity.gameCode << '\n'
-            << "revision: " << identity.revision << '\n'
-            << "profile: " << image.profile().string() << '\n'
-            << "name table: " << nameOffset << '\n'
-            << "tm table: "
-            << (image.tmTable() ? std::to_string(image.tmTable()->offset)
-                                : "none: " + image.tmProblem())
-            << '\n';
+        out << ", \"tables\": [";
+        const std::vector<const rom::TableFinding*> all = findings(located);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const rom::TableFinding& finding = *all[i];
+            out << (i == 0 ? "" : ", ")
+                << "{\"table\": " << JsonString(rom::TableName(finding.kind)) << ", \"offset\": "
+                << (finding.place ? std::to_string(finding.place->offset) : "null")
+                << ", \"found_by\": "
+                << (finding.place ? JsonString(rom::SourceName(finding.place->source)) : "null")
+                << "}";
+        }
+        out << "], \"notes\": [";
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            out << (i == 0 ? "" : ", ") << JsonString(notes[i]);
+        }
+        out << "]}\n";
+        return;
+    }
+    out << "game code: " << identity.gameCode << '\n'
+        << "revision: " << identity.revision << '\n'
+        << "game: " << (image.game() ? image.game()->describe() : "none of the five games") << '\n'
+        << "profile: " << (image.profile().empty() ? "none" : image.profile().string()) << '\n'
+        << "name table: " << nameOffset << '\n'
+        << "tm table: "
+        << (image.tmTable() ? std::to_string(image.tmTable()->offset)
+                            : "none: " + image.tmProblem())
+        << '\n';
+    for (const rom::TableFinding* finding : findings(located)) {
+        out << rom::TableName(finding->kind).substr(4) << ": " << tableLine(*finding) << '\n';
+    }
+    for (const std::string& note : notes) {
+        out << "note: " << note << '\n';
+    }
+}
+
+void locate(const Invocation& invocation, const std::filesystem::path& dataFolder,
+            std::ostream& out)
+{
+    const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    const rom::LocatedTables& located = image.located();
+    out << image.path().string() << ": "
+        << (image.game() ? image.game()->describe()
+                         : "game code " + image.identity().gameCode + ", none of the five games")
+        << '\n';
+    out << "profile: " << (image.profile().empty() ? "none" : image.profile().string()) << '\n';
+    for (const std::string& note : located.profileNotes) {
+        out << "  note: " << note << '\n';
+    }
+    for (const std::string& line : located.report()) {
+        out << line << '\n';
+    }
+    if (!invocation.writeProfile.empty()) {
+        rom::WriteLocatedProfile(invocation.writeProfile, image);
+        out << "wrote " << invocation.writeProfile << '\n';
     }
 }
 
 void moves(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
     // Listing names needs no TM table, so a profile without one still lists its moves.
-    const rom::RomImage image = openRom(dataFolder, invocation.operands[0]);
+    const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     const std::vector<std::string> names = image.moveNameList();
     if (invocation.json) {
         out << "[\n";
@@ -195,7 +267,7 @@ void moves(const Invocation& invocation, const std::filesystem::path& dataFolder
 
 void list(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
-    const rom::RomImage image = openRom(dataFolder, invocation.operands[0]);
+    const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     requireTmTable(image);
     const std::vector<std::string> names = image.moveNameList();
     std::vector<TmLine> lines;
@@ -225,7 +297,7 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
         throw UsageError{"'" + path +
                          "' is no ROM file; the ROM comes first: quillane-tm set ROM TM<nn> MOVE"};
     }
-    rom::RomImage image = openRom(dataFolder, path);
+    rom::RomImage image = openRom(invocation, dataFolder, path);
     const int tm = parseTm(invocation.operands[1]);
     requireTmTable(image);
     const std::vector<std::string> names = image.moveNameList();
@@ -255,43 +327,55 @@ void checkProfile(const Invocation& invocation, std::ostream& out)
     show("[Nameoffset] offset", values.nameOffset, true);
     show("[Dataoffset] offset", values.tmOffset, true);
     show("[Rom] revision", values.revision, false);
+    // The optional keys, where given.
+    const std::pair<const char*, const std::optional<rom::ProfileNumber>*> optional[] = {
+        {"[Nameoffset] length", &values.nameLength},
+        {"[Nameoffset] count", &values.nameCount},
+        {"[Dataoffset] count", &values.tmCount},
+        {"[Compatibility] offset", &values.compatibilityOffset},
+        {"[Speciesnames] offset", &values.speciesOffset},
+        {"[Speciesnames] length", &values.speciesLength},
+        {"[Speciesnames] count", &values.speciesCount},
+    };
+    for (const auto& [label, number] : optional) {
+        if (*number) {
+            show(label, *number, std::string_view(label).ends_with("offset"));
+        }
+    }
+    if (values.preferProfile) {
+        out << "[Rom] prefer: profile\n";
+    }
 
     ProfileProblems problems;
     for (const std::string& problem : values.problems) {
         problems.lines.push_back(file.string() + ": " + problem);
     }
-    if (!values.nameOffset && values.nameOffsetProblem.find("came close") == std::string::npos &&
-        values.problems.empty()) {
-        problems.lines.push_back(file.string() +
-                                 ": [Nameoffset] offset: not found; the move names cannot be "
-                                 "read without it");
+    if (!values.nameOffset && !values.tmOffset && !values.compatibilityOffset &&
+        !values.speciesOffset && values.problems.empty()) {
+        problems.lines.push_back(file.string() + ": gives the place of no table");
     }
     if (!problems.lines.empty()) {
         throw problems;
     }
 }
 
-void makeDemo(const Invocation& invocation, const std::filesystem::path& dataFolder,
-              std::ostream& out)
+void makeDemo(const Invocation& invocation, std::ostream& out)
 {
-    const std::filesystem::path profile =
-        rom::LocateProfile(dataFolder, invocation.game, invocation.revision);
-    const rom::ProfileValues values = rom::ReadProfile(profile);
-    if (!values.nameOffset) {
-        throw rom::RomError(values.nameOffsetProblem);
+    std::string code = invocation.game;
+    if (invocation.language) {
+        code[3] = *invocation.language;
     }
-    if (!values.tmOffset) {
-        throw rom::RomError(values.tmOffsetProblem);
-    }
-    rom::DemoRomLayout layout;
-    layout.gameCode = invocation.game;
-    layout.revision = invocation.revision;
-    layout.nameOffset = std::int32_t(values.nameOffset->value);
-    layout.tmOffset = std::int32_t(values.tmOffset->value);
+    rom::DemoRomLayout layout = rom::DemoLayoutOf(code, invocation.revision);
+    layout.movedTables = invocation.movedTables;
+    layout.size = std::int64_t(invocation.sizeMiB) * 1024 * 1024;
     const std::filesystem::path target = invocation.operands[0];
     rom::WriteDemoRom(target, layout);
-    out << "wrote " << target.string() << ": " << layout.gameCode << " revision " << layout.revision
-        << ", laid out as " << profile.string() << '\n';
+    out << "wrote " << target.string() << ": "
+        << rom::IdentifyGame(layout.gameCode, layout.revision)->describe() << ", "
+        << invocation.sizeMiB << " MiB, "
+        << (layout.movedTables ? "the move names and TM/HM list moved as a hack moves them"
+                               : "the tables where the version keeps them")
+        << '\n';
 }
 
 } // namespace
@@ -315,11 +399,14 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
     case Command::Set:
         set(invocation, dataFolder, out);
         return true;
+    case Command::Locate:
+        locate(invocation, dataFolder, out);
+        break;
     case Command::CheckProfile:
         checkProfile(invocation, out);
         break;
     case Command::MakeDemo:
-        makeDemo(invocation, dataFolder, out);
+        makeDemo(invocation, out);
         break;
     case Command::Learners:
     case Command::Can:

@@ -57,6 +57,12 @@ public:
     std::filesystem::path showOpenDialog(std::string_view filter, std::string_view title) override;
     void showMessage(const editor::EditorMessage& message) override;
     std::filesystem::path applicationFolder() const override { return m_applicationFolder; }
+    // A folder of its own under the application folder ("user-profiles"), so that no test reads
+    // the profiles of the user who runs it.
+    std::filesystem::path userProfileFolder() const override
+    {
+        return m_applicationFolder / "user-profiles";
+    }
 
 private:
     ListState& state(editor::EditorList list);

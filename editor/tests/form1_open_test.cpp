@@ -219,10 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadFailureCase{"NoProfileForTheGame",
                         [](LoadFailureTest& t) { return t.makeRom("x.gba", demoGame("QDMO")); },
-                        "no profile for game code QDMO at <data>/QDMO.ini", 0, "", ""},
-        LoadFailureCase{"RevisionNotCovered",
-                        [](LoadFailureTest& t) { return t.makeRom("x.gba", demoGame("BPRE", 2)); },
-                        "revision 2 is not covered by profile <data>/BPRE.ini", 0, "", ""},
+                        "/QDMO.ini or <data>/QDMO.ini; the move-name table of ", 0, "", ""},
         LoadFailureCase{"GameCodeNotLettersOrDigits",
                         [](LoadFailureTest& t) {
                             const auto rom = t.makeRom("x.gba");
@@ -267,41 +264,91 @@ INSTANTIATE_TEST_SUITE_P(
                                                        "[Dataoffset]\r\noffset=4565004\r\n");
                             return t.makeRom("x.gba", demoGame("QDMO"));
                         },
-                        "the move-name table at 16777000..16781602 (0xFFFF28..0x1001122), from "
-                        "profile <data>/QDMO.ini line 2, lies outside",
-                        0, "", ""},
-        LoadFailureCase{"TmTableAtTheEnd",
-                        [](LoadFailureTest& t) {
-                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n"
-                                                       "[Dataoffset]\r\noffset=16777216\r\n");
-                            return t.makeRom("x.gba", demoGame("QDMO"));
-                        },
-                        "the TM table at 16777216..16777316 (0x1000000..0x1000064), from profile "
-                        "<data>/QDMO.ini line 4, lies outside",
-                        0, "", ""},
-        // TM50's low byte is the file's last byte and its high byte lies past the end.
-        LoadFailureCase{"TmTableEndsInsideTm50",
-                        [](LoadFailureTest& t) {
-                            t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n"
-                                                       "[Dataoffset]\r\noffset=16777117\r\n");
-                            return t.makeRom("x.gba", demoGame("QDMO"));
-                        },
-                        "the TM table at 16777117..16777217", 0, "", ""}),
+                        "profile <data>/QDMO.ini line 2 gives 0xFFFF1B: fails: it would lie at "
+                        "16776987..16781602 (0xFFFF1B..0x1001122), outside the file (16777216 "
+                        "bytes)",
+                        0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, AMissingDataoffsetDoesNotFailTheOpen)
+// A ROM whose TM table cannot be found and verified opens for reading only, and says why: its
+// moves are listed, no TM shows a move, and Save writes nothing.
+struct ReadOnlyCase {
+    const char* name;
+    const char* profile;
+    // The reason; "<data>" stands for the Data folder.
+    std::string reason;
+    const char* txtDataOffset;
+
+    friend void PrintTo(const ReadOnlyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ReadOnlyTest : public EditorTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyTest, ListsTheMovesShowsWhyAndWritesNothing)
 {
-    writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n");
-    open(makeRom("x.gba", {"QDMO", 0, kNameOffset, kTmOffset}));
+    writeProfile("QDMO.ini", GetParam().profile);
+    const auto rom = makeRom("x.gba", {"QDMO", 0, kNameOffset, kTmOffset});
+    const std::string before = ReadBytes(rom);
+    const std::string reason = ReplaceAll(GetParam().reason, "<data>", dataFolder().string());
+
+    open(rom);
+
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_view.messages()[0].text,
+              "This ROM is open for reading only: its TM table could not be found and verified, "
+              "so nothing can be saved to it.");
+    EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Information);
+    EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(reason));
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, GetParam().txtDataOffset);
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - QDMO");
+    selectTm(0);
+    EXPECT_EQ(list2().selected, -1);
+    selectMove(99);
+    save();
+    ASSERT_EQ(m_view.messages().size(), 2u);
+    EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);
+    EXPECT_THAT(m_view.messages()[1].detail, HasSubstr(reason));
+    ExpectUnchanged(before, rom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyTest,
+    ::testing::Values(
+        ReadOnlyCase{"NoDataoffset", "[Nameoffset]\r\noffset=2388129\r\n",
+                     "key offset missing in section [Dataoffset] of profile <data>/QDMO.ini", ""},
+        ReadOnlyCase{"TmTableAtTheEnd",
+                     "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=16777216\r\n",
+                     "profile <data>/QDMO.ini line 4 gives 0x1000000: fails: it would lie at "
+                     "16777216..16777332 (0x1000000..0x1000074), outside the file",
+                     "16777216"},
+        // HM08's entry ends past the end of the file.
+        ReadOnlyCase{"TmTableEndsPastTheEnd",
+                     "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=16777117\r\n",
+                     "it would lie at 16777117..16777233", "16777117"},
+        // Not the TM table: the move names are no move numbers.
+        ReadOnlyCase{"TmTableAtTheMoveNames",
+                     "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=2388129\r\n",
+                     "gives 0x2470A1: fails: ", "2388129"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No profile covers revision 2 of FireRed, and the game's own pointers still lead to its tables.
+TEST_F(EditorTest, ARevisionNoProfileCoversOpensWhereTheGamesPointersLead)
+{
+    const auto rom = makeRom("rev2.gba", {"BPRE", 2, kNameOffset, kTmOffset});
+    open(rom);
 
     EXPECT_THAT(m_view.messages(), IsEmpty());
     EXPECT_EQ(list2().items, rom::DemoMoveNames());
-    EXPECT_EQ(m_form.workingFields().txtDataOffset, "");
-    EXPECT_EQ(m_view.caption(), "Quillane Professional - QDMO");
-    // Without a TM table offset a TM shows no move.
+    EXPECT_TRUE(m_form.profilePath().empty());
+    EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
     selectTm(0);
-    EXPECT_EQ(list2().selected, -1);
-    EXPECT_TRUE(m_view.saveEnabled());
+    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[0] - 1);
+    const std::vector<std::string> report = m_form.tableReport();
+    EXPECT_THAT(report, ::testing::Contains(HasSubstr("revision 2 is not covered by profile")));
+    EXPECT_THAT(report, ::testing::Contains(HasSubstr("the TM table: 4565004 (0x45A80C), 58 "
+                                                      "records of 2 bytes, found by scan")));
 }
 
 TEST_F(EditorTest, AProfileWithoutARomSectionCoversEveryRevision)

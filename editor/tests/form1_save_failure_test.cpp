@@ -115,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                             t.selectMove(99);
                             return nullptr;
                         },
-                        "the ROM is open for reading only: profile <data>/QDMO.ini line 4: "
-                        "[Dataoffset] offset \"-4\" is negative"},
+                        "the ROM is open for reading only: the TM table of <rom> was not found "
+                        "and verified; profile <data>/QDMO.ini line 4: [Dataoffset] offset \"-4\" "
+                        "is negative"},
         SaveFailureCase{"ProfileWithoutDataoffset",
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
                             t.writeProfile("QDMO.ini", "[Nameoffset]\r\noffset=2388129\r\n");

@@ -1,4 +1,3 @@
-#include "rom/demo_rom.h"
 #include "rom/hex_functions.h"
 #include "rom/profile_locator.h"
 #include "rom/tests/temp_dir.h"
@@ -109,27 +108,36 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"CodeTooLong", {{"BPRE.ini", kProfile0}}, "BPREE", 0, "", "not a game code"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LocateRomProfile, ReadsCodeAndRevisionFromTheHeader)
+TEST(FindProfile, TheUsersFolderComesBeforeTheShippedOne)
 {
-    TempDir dir;
-    WriteFile(dir / "BPRE-1.ini", kProfile1);
-    DemoRomLayout layout;
-    layout.revision = 1;
-    WriteDemoRom(dir / "rom.gba", layout);
-    const RomProfile found = LocateRomProfile(dir.path(), dir / "rom.gba");
-    EXPECT_EQ(found.gameCode, "BPRE");
-    EXPECT_EQ(found.revision, 1);
-    EXPECT_EQ(found.profile, dir / "BPRE-1.ini");
+    TempDir user;
+    TempDir shipped;
+    WriteFile(shipped / "BPRE.ini", kProfile0);
+    WriteFile(shipped / "BPRE-1.ini", kProfile1);
+    WriteFile(user / "BPRE.ini", kNoRevision);
+    const ProfileSearch search = FindProfile({user.path(), shipped.path()}, "BPRE", 1, 1);
+    EXPECT_EQ(search.profile, user / "BPRE.ini");
+    EXPECT_EQ(FindProfile({user.path(), shipped.path()}, "BPRE", 0, 0).profile, user / "BPRE.ini");
 }
 
-TEST(LocateRomProfile, HeaderTooShortForTheRevisionFails)
+TEST(FindProfile, AProfileForAnotherRevisionIsPassedOverWithItsReason)
 {
-    TempDir dir;
-    WriteFile(dir / "BPRE.ini", kNoRevision);
-    std::string header(0xBC, '\0');
-    header.replace(kGameCodeOffset, 4, "BPRE");
-    WriteFile(dir / "short.gba", header);
-    EXPECT_THROW(LocateRomProfile(dir.path(), dir / "short.gba"), RomError);
+    TempDir user;
+    TempDir shipped;
+    WriteFile(user / "BPRE.ini", kProfile0);
+    WriteFile(shipped / "BPRE-1.ini", kProfile1);
+    const ProfileSearch search = FindProfile({user.path(), shipped.path()}, "BPRE", 1, 1);
+    EXPECT_EQ(search.profile, shipped / "BPRE-1.ini");
+    ASSERT_EQ(search.passedOver.size(), 1u);
+    EXPECT_NE(search.passedOver[0].find("made for revision 0"), std::string::npos);
+}
+
+TEST(FindProfile, RubyAndSapphireRevisionTwoTakeRevisionOnesProfile)
+{
+    TempDir shipped;
+    WriteFile(shipped / "AXVE-1.ini", kProfile1);
+    EXPECT_EQ(FindProfile({shipped.path()}, "AXVE", 2, 1).profile, shipped / "AXVE-1.ini");
+    EXPECT_TRUE(FindProfile({shipped.path()}, "AXVE", 2, 2).profile.empty());
 }
 
 TEST(IsValidGameCode, AcceptsOnlyFourAsciiLettersOrDigits)

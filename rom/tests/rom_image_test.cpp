@@ -90,14 +90,16 @@ TEST_F(RomImageTest, ReadsTheIdentityAndBothTablesWhereTheProfileSays)
     EXPECT_EQ(image.moveNameList(), DemoMoveNames());
     ASSERT_TRUE(image.tmTable());
     EXPECT_EQ(image.tmTable()->offset, kTmOffset);
-    ASSERT_EQ(image.tmEntries(), 50);
+    // TM01..TM50 and HM01..HM08.
+    ASSERT_EQ(image.tmEntries(), 58);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(image.tmEntry(i), DemoTmMoves()[std::size_t(i)]) << i;
     }
     EXPECT_EQ(image.tmEntryAt(kTmOffset), 0);
     EXPECT_EQ(image.tmEntryAt(kTmOffset + 98), 49);
     EXPECT_EQ(image.tmEntryAt(kTmOffset + 1), std::nullopt);
-    EXPECT_EQ(image.tmEntryAt(kTmOffset + 100), std::nullopt);
+    EXPECT_EQ(image.tmEntryAt(kTmOffset + 100), 50);
+    EXPECT_EQ(image.tmEntryAt(kTmOffset + 116), std::nullopt);
     EXPECT_EQ(image.tmEntryAt(kTmOffset - 2), std::nullopt);
 }
 
@@ -107,6 +109,8 @@ struct OutsideCase {
     std::string tmOffset;
     // The size the file is cut to after it was written; 0 keeps it.
     std::int64_t cutTo;
+    // Without move names the open fails; without a TM table the ROM opens for reading only.
+    bool opens;
     const char* reason;
 
     friend void PrintTo(const OutsideCase& row, std::ostream* out) { *out << row.name; }
@@ -114,7 +118,7 @@ struct OutsideCase {
 
 class OutsideTest : public RomImageTest, public ::testing::WithParamInterface<OutsideCase> {};
 
-TEST_P(OutsideTest, IsAFailureThatNamesTheTableAndItsOffsets)
+TEST_P(OutsideTest, IsNoTableAndTheReasonNamesItsOffsets)
 {
     const OutsideCase& row = GetParam();
     writeProfile(profile(row.nameOffset, row.tmOffset));
@@ -123,9 +127,12 @@ TEST_P(OutsideTest, IsAFailureThatNamesTheTableAndItsOffsets)
     }
     const std::string before = ReadFile(m_rom);
     try {
-        open();
-        ADD_FAILURE() << "the open succeeded";
+        const RomImage image = open();
+        EXPECT_TRUE(row.opens) << "the open succeeded";
+        EXPECT_FALSE(image.tmTable());
+        EXPECT_THAT(image.tmProblem(), HasSubstr(row.reason));
     } catch (const RomError& error) {
+        EXPECT_FALSE(row.opens) << error.what();
         EXPECT_THAT(error.what(), HasSubstr(row.reason));
         EXPECT_THAT(error.what(), HasSubstr(m_rom.string()));
     }
@@ -135,16 +142,19 @@ TEST_P(OutsideTest, IsAFailureThatNamesTheTableAndItsOffsets)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutsideTest,
     ::testing::Values(
-        OutsideCase{"NamesPastTheEnd", "9000", std::to_string(kTmOffset), 0,
-                    "the move-name table at 9000..13602 (0x2328..0x3522)"},
+        OutsideCase{"NamesPastTheEnd", "9000", std::to_string(kTmOffset), 0, false,
+                    "line 2 gives 0x231B: fails: it would lie at 8987..13602 (0x231B..0x3522), "
+                    "outside the file (9344 bytes)"},
         OutsideCase{"NamesEndingPastTheEnd", std::to_string(kSmallSize - 4000),
-                    std::to_string(kTmOffset), 0, "lies outside"},
+                    std::to_string(kTmOffset), 0, false, "outside the file (9344 bytes)"},
         OutsideCase{"TruncatedRom", std::to_string(kNameOffset), std::to_string(kTmOffset), 0x1800,
-                    "the move-name table at 4109..8711 (0x100D..0x2207), from profile "},
+                    false,
+                    "gives 0x1000: fails: it would lie at 4096..8711 (0x1000..0x2207), outside "
+                    "the file (6144 bytes)"},
         OutsideCase{"TmTablePastTheEnd", std::to_string(kNameOffset), std::to_string(kSmallSize), 0,
-                    "the TM table at"},
+                    true, "gives 0x2480: fails: it would lie at 9344..9460"},
         OutsideCase{"TmTableEndingPastTheEnd", std::to_string(kNameOffset),
-                    std::to_string(kSmallSize - 99), 0, "lies outside"}),
+                    std::to_string(kSmallSize - 99), 0, true, "outside the file (9344 bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RomImageTest, WithoutATmTableTheRomOpensForReadingOnly)
@@ -156,7 +166,9 @@ TEST_F(RomImageTest, WithoutATmTableTheRomOpensForReadingOnly)
 
     EXPECT_EQ(image.moveNameList(), DemoMoveNames());
     EXPECT_FALSE(image.tmTable());
-    EXPECT_THAT(image.tmProblem(), HasSubstr("key offset missing in section [Dataoffset]"));
+    EXPECT_THAT(image.tmProblem(), HasSubstr("the TM table of " + m_rom.string() +
+                                             " was not found and verified; key offset missing "
+                                             "in section [Dataoffset]"));
     EXPECT_THAT(image.tmProblem(), HasSubstr("line 4: \"offset = 1\" has blanks before \"=\""));
     try {
         image.saveTmEntry(0, 1);

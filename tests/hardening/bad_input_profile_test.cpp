@@ -114,20 +114,23 @@ TEST_P(ProfileTest, GivesItsOutcomeInEveryFrontEnd)
         return;
     }
 
-    ASSERT_THAT(m_view.messages(), IsEmpty()) << m_view.messages()[0].detail;
     EXPECT_EQ(m_view.caption(), "Quillane Professional - QHRD");
     ASSERT_EQ(list2().items.size(), 354u);
     EXPECT_EQ(list2().items[0], row.firstMove);
-    selectTm(row.tm);
     if (row.outcome == Outcome::SaveRefused) {
+        // The ROM opened for reading only, and said why.
+        ASSERT_EQ(m_view.messages().size(), 1u);
+        EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Information);
+        EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(reason(row.editorReason)));
+        selectTm(row.tm);
         if (row.tmShowsNothing) {
             EXPECT_EQ(list2().selected, -1);
         }
         selectMove(99);
         m_form.cmdSave_Click();
-        ASSERT_EQ(m_view.messages().size(), 1u);
-        EXPECT_EQ(m_view.messages()[0].text, kSaveFailure);
-        EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(reason(row.editorReason)));
+        ASSERT_EQ(m_view.messages().size(), 2u);
+        EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);
+        EXPECT_THAT(m_view.messages()[1].detail, HasSubstr(reason(row.editorReason)));
         EXPECT_THAT(SnapshotDifferences(expected, snapshot()), IsEmpty());
         const ToolResult result = tool({"set", m_rom.string(), tmLabel, "100"});
         EXPECT_EQ(result.status, 1);
@@ -136,6 +139,8 @@ TEST_P(ProfileTest, GivesItsOutcomeInEveryFrontEnd)
         return;
     }
 
+    ASSERT_THAT(m_view.messages(), IsEmpty()) << m_view.messages()[0].detail;
+    selectTm(row.tm);
     selectMove(99);
     m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().size(), 1u);
@@ -262,17 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Reads are honest: a table that lies (partly) outside the file is no table.
         Fails(
             "NameTablePastTheEndOfTheRom", [] { return Profile("20000000", "4565004"); },
-            "the move-name table at 20000000..20004602 (0x1312D00..0x1313EFA), from profile "
-            "<profile> line 2, lies outside <rom> (16777216 bytes)"),
-        Fails(
+            "profile <profile> line 2 gives 0x1312CF3: fails: it would lie at "
+            "19999987..20004602 (0x1312CF3..0x1313EFA), outside the file (16777216 bytes)"),
+        // A TM table that cannot be verified leaves the ROM open for reading only.
+        Refused(
             "TmTablePastTheEndOfTheRom", [] { return Profile("2388129", "20000000"); },
-            "the TM table at 20000000..20000100 (0x1312D00..0x1312D64), from profile <profile> "
-            "line 4, lies outside <rom> (16777216 bytes)"),
+            "profile <profile> line 4 gives 0x1312D00: fails: it would lie at "
+            "20000000..20000116 (0x1312D00..0x1312D74), outside the file (16777216 bytes)"),
         // TM50's low byte is the file's last byte and its high byte lies past the end.
-        Fails(
+        Refused(
             "Tm50EntryEndingPastTheEnd",
             [] { return Profile("2388129", std::to_string(kRomSize - 99)); },
-            "the TM table at 16777117..16777217")),
+            "it would lie at 16777117..16777233")),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -113,12 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         t.root() / "link.gba");
                         return t.root() / "link.gba";
                     },
-                    "cannot open <rom>: No such file or directory"},
-        UnusableRom{"RevisionTheProfileDoesNotCover",
-                    [](UnusableRomTest& t) {
-                        return t.makeRom("rev2.gba", {"BPRE", 2, kNameOffset, kTmOffset});
-                    },
-                    "revision 2 is not covered by profile"}),
+                    "cannot open <rom>: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BrokenBeforeSaveTest;
@@ -208,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          "<rom> is no longer the ROM that was opened: it holds 1000 bytes, not "
                          "16777216; nothing was written",
-                         "lies outside <rom> (1000 bytes)"},
+                         "outside the file (1000 bytes)"},
         // Only the entry's high byte lies past the end: the low byte must not be written either.
         BrokenBeforeSave{"ReplacedByAFileEndingInsideTheEntry",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
@@ -216,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                              return std::shared_ptr<void>();
                          },
                          "it holds 4565005 bytes, not 16777216",
-                         "the TM table at 4565004..4565104 (0x45A80C..0x45A870)"},
+                         "no usable TM table in <rom>: the TM table of <rom> was not found and "
+                         "verified; profile "},
         BrokenBeforeSave{"ReplacedByAFifo",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
                              std::filesystem::remove(rom);

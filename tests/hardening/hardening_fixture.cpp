@@ -1,5 +1,6 @@
 #include "tests/hardening/hardening_fixture.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,6 +35,8 @@ std::string describeEntry(const std::filesystem::directory_entry& entry)
 
 HardeningTest::HardeningTest()
 {
+    // quillane-tm reads no profile of the user who runs the tests, but may be given one here.
+    ::setenv("XDG_DATA_HOME", (root() / "user-data").c_str(), 1);
     // A hard link finds its profiles beside itself, like a copy, without copying the program.
     std::error_code linkFailed;
     std::filesystem::create_hard_link(QUILLANE_TM_PATH, app() / kProgram, linkFailed);

@@ -188,17 +188,22 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    [](KnownFaultTest& t) -> Saved {
                        const std::string reason =
-                           "the TM table at 4565004..4565104 (0x45A80C..0x45A870), from profile " +
-                           (t.dataFolder() / "BPRE.ini").string() + " line 5, lies outside " +
-                           t.rom().string() + " (3145728 bytes)";
-                       for (const char* command : {"list", "moves", "info"}) {
-                           const ToolResult result = t.tool({command, t.rom().string()});
-                           EXPECT_EQ(result.status, 1) << command;
-                           EXPECT_THAT(result.err, HasSubstr(reason)) << command;
-                           EXPECT_EQ(result.out, "") << command;
-                       }
+                           "the TM table of " + t.rom().string() +
+                           " was not found and verified; profile " +
+                           (t.dataFolder() / "BPRE.ini").string() +
+                           " line 5 gives 0x45A80C: fails: it would lie at 4565004..4565120 "
+                           "(0x45A80C..0x45A880), outside the file (3145728 bytes)";
+                       const ToolResult list = t.tool({"list", t.rom().string()});
+                       EXPECT_EQ(list.status, 1);
+                       EXPECT_THAT(list.err, HasSubstr(reason));
+                       EXPECT_EQ(list.out, "");
+                       // The move names are there, and info says what became of the TM table.
+                       EXPECT_EQ(t.tool({"moves", t.rom().string()}).status, 0);
+                       const ToolResult info = t.tool({"info", t.rom().string()});
+                       EXPECT_EQ(info.status, 0);
+                       EXPECT_THAT(info.out, HasSubstr("tm table: none: " + reason));
                        t.open(t.rom());
-                       EXPECT_EQ(t.lastMessage().text, kLoadFailure);
+                       EXPECT_THAT(t.lastMessage().text, HasSubstr("for reading only"));
                        EXPECT_THAT(t.lastMessage().detail, HasSubstr(reason));
                        return std::nullopt;
                    }},
@@ -304,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                        const ToolResult moves = t.tool({"moves", t.rom().string()});
                        EXPECT_EQ(moves.status, 0);
                        EXPECT_EQ(std::count(moves.out.begin(), moves.out.end(), '\n'), 354);
-                       EXPECT_TRUE(moves.out.starts_with("1\tN\\r\\nO\n2\tKARATE CHOP\n"));
+                       EXPECT_TRUE(moves.out.starts_with("1\tN\\nO\n2\tKARATE CHOP\n"))
+                           << moves.out.substr(0, 40);
                        return std::nullopt;
                    }},
         // ... the ROM and the TM swapped, move -1 and 000001, and an empty path, each used to get

@@ -53,6 +53,9 @@ std::string unmodifiedList()
 
 class QuillaneTmTest : public ::testing::Test {
 protected:
+    // The programs run here read no profile of the user who runs the tests.
+    QuillaneTmTest() { ::setenv("XDG_DATA_HOME", (m_dir / "user-data").c_str(), 1); }
+
     const std::filesystem::path m_program = QUILLANE_TM_PATH;
     const std::filesystem::path m_data = m_program.parent_path() / "Data";
     TempDir m_dir;
@@ -126,11 +129,14 @@ TEST_P(ShippedGameTest, InfoAndListOfTheGamesDemoRom)
     const std::string rom = makeDemo("demo.gba", game.code, game.revision);
     const Result info = run({"info", rom});
     EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_EQ(info.out, "game code: " + std::string(game.code) +
-                            "\nrevision: " + std::to_string(game.revision) +
-                            "\nprofile: " + (m_data / game.profile).string() +
+    EXPECT_TRUE(info.out.starts_with("game code: " + std::string(game.code) +
+                                     "\nrevision: " + std::to_string(game.revision) + "\n"))
+        << info.out;
+    EXPECT_NE(info.out.find("\nprofile: " + (m_data / game.profile).string() +
                             "\nname table: " + std::to_string(game.nameOffset) +
-                            "\ntm table: " + std::to_string(game.tmOffset) + "\n");
+                            "\ntm table: " + std::to_string(game.tmOffset) + "\n"),
+              std::string::npos)
+        << info.out;
     const Result list = run({"list", rom});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.out, unmodifiedList());
@@ -169,9 +175,15 @@ TEST_F(QuillaneTmTest, JsonCarriesTheSameData)
     const std::string rom = makeDemo("demo.gba");
     const Result info = run({"info", "--json", rom});
     EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_EQ(info.out, "{\"game_code\": \"BPRE\", \"revision\": 0, \"profile\": \"" +
-                            (m_data / "BPRE.ini").string() +
-                            "\", \"name_table\": 2388129, \"tm_table\": 4565004}\n");
+    EXPECT_TRUE(info.out.starts_with(
+        "{\"game_code\": \"BPRE\", \"revision\": 0, \"game\": \"FireRed\", \"language\": "
+        "\"English\", \"profile\": \"" +
+        (m_data / "BPRE.ini").string() + "\", \"name_table\": 2388129, \"tm_table\": 4565004, "))
+        << info.out;
+    EXPECT_NE(info.out.find("{\"table\": \"the TM table\", \"offset\": 4565004, \"found_by\": "
+                            "\"profile\"}"),
+              std::string::npos)
+        << info.out;
     const Result list = run({"list", rom, "--json"});
     EXPECT_EQ(lineCount(list.out), 52);
     EXPECT_TRUE(list.out.starts_with("[\n  {\"tm\": \"TM01\", \"move\": 264, \"name\": \"FOCUS "
@@ -269,28 +281,39 @@ TEST_F(QuillaneTmTest, SetWhoseEntryLeavesTheFileIsRefusedAndTheSizeKept)
     const std::string before = ReadFile(rom);
     const Result set = run({"set", rom, "TM01", "1"});
     EXPECT_EQ(set.status, 1);
-    EXPECT_NE(set.err.find("the TM table at 4565004..4565104 (0x45A80C..0x45A870), from profile "),
+    EXPECT_NE(set.err.find("no usable TM table in " + rom + ": the TM table of " + rom +
+                           " was not found and verified; profile "),
               std::string::npos)
         << set.err;
-    EXPECT_NE(set.err.find("lies outside " + rom + " (4565005 bytes)"), std::string::npos)
+    EXPECT_NE(set.err.find("gives 0x45A80C: fails: it would lie at 4565004..4565120 "
+                           "(0x45A80C..0x45A880), outside the file (4565005 bytes)"),
+              std::string::npos)
         << set.err;
     EXPECT_EQ(ReadFile(rom), before);
 }
 
-TEST_F(QuillaneTmTest, RevisionThatTheProfileDoesNotCoverFails)
+// No profile covers revision 2 of FireRed; the game's own pointers, and a scan, still find the
+// tables, and the profile passed over is named.
+TEST_F(QuillaneTmTest, ARevisionNoProfileCoversIsReadWhereTheGamesPointersLead)
 {
     const std::string rom = makeDemo("demo.gba");
     patch(rom, rom::kRevisionOffset, "\x02");
-    const std::string before = ReadFile(rom);
     const auto data = ListTree(m_data);
-    for (const char* command : {"info", "moves", "list"}) {
-        const Result result = run({command, rom});
-        EXPECT_EQ(result.status, 1) << command;
-        EXPECT_NE(result.err.find("revision 2 is not covered by profile"), std::string::npos)
-            << result.err;
-    }
-    EXPECT_EQ(run({"set", rom, "TM01", "1"}).status, 1);
-    EXPECT_EQ(ReadFile(rom), before);
+    const Result info = run({"info", rom});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("profile: none\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("note: revision 2 is not covered by profile " +
+                            (m_data / "BPRE.ini").string() + ", which is made for revision 0"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("move-name table: 2388116 (0x247094), found by header block"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("TM table: 4565004 (0x45A80C), found by scan"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(run({"list", rom}).out, unmodifiedList());
+    EXPECT_EQ(run({"set", rom, "TM01", "1"}).status, 0);
+    EXPECT_EQ(std::uint8_t(ReadFile(rom)[4565004]), 1);
     EXPECT_EQ(ListTree(m_data), data);
 }
 
@@ -330,11 +353,12 @@ TEST_F(QuillaneTmTest, MakeDemoNeverOverwrites)
     EXPECT_EQ(ReadFile(m_dir / "mine.gba"), "precious");
 }
 
-TEST_F(QuillaneTmTest, MakeDemoForAGameWithoutProfileFails)
+TEST_F(QuillaneTmTest, MakeDemoForAVersionWithoutFactsFails)
 {
     const Result made = run({"make-demo", (m_dir / "x.gba").string(), "--game", "ZZZZ"});
     EXPECT_EQ(made.status, 1);
-    EXPECT_NE(made.err.find("no profile for game code ZZZZ"), std::string::npos) << made.err;
+    EXPECT_NE(made.err.find("no facts for game code ZZZZ revision 0"), std::string::npos)
+        << made.err;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "x.gba"));
 }
 
@@ -382,7 +406,9 @@ TEST_F(QuillaneTmTest, HelpEverywhere)
         EXPECT_TRUE(result.out.starts_with("usage: quillane-tm ")) << result.out;
         EXPECT_EQ(result.err, "");
     }
-    EXPECT_NE(run({"--help"}).out.find("make-demo OUT.gba [--game CODE] [--revision R]"),
+    EXPECT_NE(run({"--help"})
+                  .out.find("make-demo OUT.gba [--version CODE[R]] [--language L] "
+                            "[--moved-tables] [--size MIB]"),
               std::string::npos);
 }
 
@@ -395,20 +421,25 @@ TEST_F(QuillaneTmTest, ProfilesAreFoundBesideTheRealExecutable)
     std::filesystem::create_symlink(m_dir / "app" / "quillane-tm", m_dir / "bin" / "quillane-tm");
     const auto program = m_dir / "bin" / "quillane-tm";
     const auto rom = (m_dir / "demo.gba").string();
+    ASSERT_EQ(runProgram(program, {"make-demo", rom}).status, 0);
 
-    const Result none = runProgram(program, {"make-demo", rom});
-    EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.err.find((m_dir / "app" / "Data" / "BPRE.ini").string()), std::string::npos)
-        << none.err;
+    // No profile: the header block and the game's pointer slot say where the tables are.
+    const Result bare = runProgram(program, {"info", rom});
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_NE(bare.out.find("profile: none\nname table: 2388129\ntm table: 4565004\n"),
+              std::string::npos)
+        << bare.out;
+    EXPECT_NE(bare.out.find("note: no profile for game code BPRE at "), std::string::npos);
+    EXPECT_NE(bare.out.find((m_dir / "app" / "Data" / "BPRE.ini").string()), std::string::npos);
 
     // The four-line profile: no revision stated, so it covers every revision.
     WriteFile(m_dir / "app" / "Data" / "BPRE.ini",
-              std::string("[Nameoffset]\r\noffset=100013\r\n[Dataoffset]\r\noffset=200000\r\n"));
-    ASSERT_EQ(runProgram(program, {"make-demo", rom, "--revision", "3"}).status, 0);
+              std::string("[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=4565004\r\n"));
     const Result info = runProgram(program, {"info", rom});
-    EXPECT_EQ(info.out, "game code: BPRE\nrevision: 3\nprofile: " +
-                            (m_dir / "app" / "Data" / "BPRE.ini").string() +
-                            "\nname table: 100013\ntm table: 200000\n");
+    EXPECT_NE(info.out.find("profile: " + (m_dir / "app" / "Data" / "BPRE.ini").string() +
+                            "\nname table: 2388129\ntm table: 4565004\n"),
+              std::string::npos)
+        << info.out;
     EXPECT_EQ(runProgram(program, {"list", rom}).out, unmodifiedList());
 }
 

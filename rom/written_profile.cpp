@@ -1,0 +1,75 @@
+#include "rom/written_profile.h"
+
+#include "rom/file_access.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rom {
+
+std::string LocatedProfileText(const RomImage& image)
+{
+    const LocatedTables& located = image.located();
+    // Comments come first: a "[" in a line ends a section, so none stands between the keys.
+    std::string text = "; Written by quillane-tm locate for " + image.identity().gameCode +
+                       " revision " + std::to_string(image.identity().revision) +
+                       (image.game() ? ", " + image.game()->describe() : std::string()) + "\r\n";
+    for (const TableFinding* finding :
+         {&located.moveNames, &located.tmList, &located.compatibility, &located.speciesNames}) {
+        if (finding->place) {
+            text += "; " + TableName(finding->kind) + " found by " +
+                    std::string(SourceName(finding->place->source)) + "\r\n";
+        }
+    }
+    const TablePlace& names = image.moveNames();
+    text += "[Nameoffset]\r\noffset=" + std::to_string(names.usedBegin()) +
+            "\r\nlength=" + std::to_string(names.recordBytes) +
+            "\r\ncount=" + std::to_string(names.records - 1) + "\r\n";
+    if (image.tmTable()) {
+        text += "[Dataoffset]\r\noffset=" + std::to_string(image.tmTable()->offset) +
+                "\r\ncount=" + std::to_string(image.tmTable()->records) + "\r\n";
+    }
+    if (located.compatibility.place) {
+        text += "[Compatibility]\r\noffset=" + std::to_string(located.compatibility.place->offset) +
+                "\r\n";
+    }
+    if (const std::optional<TablePlace>& species = located.speciesNames.place) {
+        text += "[Speciesnames]\r\noffset=" + std::to_string(species->offset) +
+                "\r\nlength=" + std::to_string(species->recordBytes) +
+                "\r\ncount=" + std::to_string(species->records) + "\r\n";
+    }
+    text += "[Rom]\r\nrevision=" + std::to_string(image.identity().revision) + "\r\n";
+    return text;
+}
+
+void WriteLocatedProfile(const std::filesystem::path& file, const RomImage& image)
+{
+    const std::string text = LocatedProfileText(image);
+    const int fd =
+        file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw RomError(errno == EEXIST ? file.string() + " already exists; not overwritten"
+                                       : "cannot create " + DescribePath(file) + ": " +
+                                             SystemReason(file.empty() ? ENOENT : errno));
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += std::size_t(n);
+    }
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (done != text.size() || !closed) {
+        ::unlink(file.c_str());
+        throw RomError("cannot write " + file.string() + ": " + SystemReason(error));
+    }
+}
+
+} // namespace rom
