@@ -4,9 +4,10 @@
 // Input: two bytes of ROM size (little-endian), the 192 header bytes, one byte for the TM and one
 // for the move to select, then the profile's text. The profile is stored under the ROM's game code
 // (and revision) when the code is valid, else as BPRE.ini. Checks that the window's port is used
-// within its contract, that a failed open or save ends in exactly one message, that Data/ and the
-// folder are untouched, and that the ROM keeps its size and changes at most in the two bytes of
-// the saved entry, as the message says.
+// within its contract, that a failed open or save ends in exactly one message (an open that
+// leaves the ROM read-only says so in one), that Data/ and the folder are untouched, that only a
+// verified TM table is written, and that the ROM keeps its size and changes at most in the two
+// bytes of the saved entry, as the message says.
 
 #include "editor/form1.h"
 #include "editor/testing/fake_editor_view.h"
@@ -132,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         form.cmdSave_Click();
         FUZZ_CHECK(view.messages().size() == earlier + 1, "a save showed no single message");
         const bool saved = view.messages().back().text == kSaveSuccess;
-        FUZZ_CHECK(!saved || !form.profilePath().empty(),
-                   "a save succeeded on a ROM whose profile was not loaded");
+        FUZZ_CHECK(!saved || (form.rom() != nullptr && form.rom()->tmTable()),
+                   "a save succeeded on a ROM whose TM table was not verified");
 
         const std::string after = readFile(folder.rom());
         FUZZ_CHECK(after.size() == rom.size(), "a save changed the ROM's size");

@@ -81,10 +81,10 @@ struct OpenOptions {
     // The shipped profiles: Data/ beside the program.
     std::filesystem::path dataFolder;
     // The user's own profile folder, searched before dataFolder; empty for none.
-    std::filesystem::path userFolder;
+    std::filesystem::path userFolder = {};
     // A profile the user named: used whatever the folders hold, its places winning over the
     // game's pointers.
-    std::filesystem::path profile;
+    std::filesystem::path profile = {};
 };
 
 class RomImage {

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sys/mman.h>
 
 namespace rom {
 namespace {
@@ -43,6 +45,39 @@ std::uint16_t halfWord(const std::uint8_t* bytes)
 {
     return std::uint16_t(bytes[0] | bytes[1] << 8);
 }
+
+// The whole file for a scan: mapped where the system allows (the page cache is read in place,
+// with no copy), read into memory otherwise.
+class WholeFile {
+public:
+    WholeFile(const FileHandle& file, std::int64_t size) : m_size(std::size_t(size))
+    {
+        void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
+        if (mapped != MAP_FAILED) {
+            m_mapped = static_cast<const std::uint8_t*>(mapped);
+            return;
+        }
+        m_copy.reset(new std::uint8_t[m_size]);
+        if (file.readAt(0, m_copy.get(), m_size) != size) {
+            m_copy.reset();
+        }
+    }
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+    ~WholeFile()
+    {
+        if (m_mapped != nullptr) {
+            ::munmap(const_cast<std::uint8_t*>(m_mapped), m_size);
+        }
+    }
+
+    const std::uint8_t* bytes() const { return m_mapped != nullptr ? m_mapped : m_copy.get(); }
+
+private:
+    std::size_t m_size;
+    const std::uint8_t* m_mapped = nullptr;
+    std::unique_ptr<std::uint8_t[]> m_copy;
+};
 
 // The shape of a table as the game (or the profile) says it is.
 struct Shape {
@@ -272,14 +307,14 @@ public:
     void scan(std::vector<TableFinding*> pending)
     {
         m_result.scanned = true;
-        const std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[std::size_t(m_size)]);
-        if (m_file.readAt(0, image.get(), std::size_t(m_size)) != m_size) {
+        const WholeFile whole(m_file, m_size);
+        if (whole.bytes() == nullptr) {
             for (TableFinding* finding : pending) {
                 finding->tried.push_back("a scan: the file cannot be read whole");
             }
             return;
         }
-        const std::uint8_t* const bytes = image.get();
+        const std::uint8_t* const bytes = whole.bytes();
         struct Candidate {
             int references = 0;
             std::int64_t firstReference = 0;
@@ -315,12 +350,21 @@ public:
             }
             return false;
         };
+        // The words that are GBA addresses inside the file, in one tight pass; the rest below
+        // looks only at those.
         const std::uint32_t span = std::uint32_t(m_size);
-        for (std::int64_t at = 0; at + 4 <= m_size; at += 4) {
-            const std::uint32_t target = word(bytes + at) - std::uint32_t(kRomAddressBase);
-            if (target >= span) {
-                continue;
+        const std::size_t words = std::size_t(m_size / 4);
+        std::vector<std::uint32_t> hits;
+        for (std::size_t w = 0; w < words; ++w) {
+            std::uint32_t value;
+            std::memcpy(&value, bytes + 4 * w, 4);
+            if (value - std::uint32_t(kRomAddressBase) < span) {
+                hits.push_back(std::uint32_t(w));
             }
+        }
+        for (const std::uint32_t w : hits) {
+            const std::int64_t at = std::int64_t(w) * 4;
+            const std::uint32_t target = word(bytes + at) - std::uint32_t(kRomAddressBase);
             for (std::size_t i = 0; i < pending.size(); ++i) {
                 if (quickLook(shapes[i], target)) {
                     Candidate& candidate = candidates[i][target];

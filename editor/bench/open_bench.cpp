@@ -1,11 +1,15 @@
-// The editor's open action from the dialog's answer to the filled move list (game code, profile
-// lookup, 354 record reads and decodes), the fill alone, and one TM selection, on the demo ROM
-// with the fake window.
+// The editor's open action from the dialog's answer to the filled move list (identify, find and
+// verify the tables, read the names with one read, decode, list), the fill alone, and one TM
+// selection, on the demo ROM with the fake window; and, as the yardstick of the open, the
+// per-record loop the editor's fill first was: one open, read and close per move-name record.
 
 #include "editor/form1.h"
 #include "editor/testing/bench_folder.h"
 #include "editor/testing/fake_editor_view.h"
 #include "rom/demo_rom.h"
+#include "rom/game_text.h"
+#include "rom/hex_functions.h"
+#include "rom/move_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +45,22 @@ void BM_OpenAction(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
 }
 BENCHMARK(BM_OpenAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
+
+void BM_PerRecordLoop(benchmark::State& state)
+{
+    const std::filesystem::path rom = folder().rom();
+    const rom::DemoRomLayout layout;
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        for (std::int32_t k = 0; k <= rom::kLastRecord; ++k) {
+            names.push_back(rom::DecodeGameText(rom::ReadHexBytes(
+                rom, layout.nameOffset + k * rom::kRecordLength, rom::kRecordLength)));
+        }
+        benchmark::DoNotOptimize(names.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+}
+BENCHMARK(BM_PerRecordLoop)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
 
 void BM_FillAction(benchmark::State& state)
 {

@@ -1,30 +1,37 @@
-// Listing the 354 move names the editor's way (one open and close per record, then decoding)
-// against the floor set by the system: 354 times open, a 13-byte pread and close.
+// The ROM core's speed, each against a yardstick measured in the same run:
+// - identify and locate on a 32 MiB ROM that no profile or known pointer slot describes (every
+//   table found by the scan), against reading the whole file once with read();
+// - the same with a known pointer slot and with a profile (the header, a few slots and the tables
+//   read, no scan);
+// - listing the 354 move names the way the editor first did (one open and close per record, then
+//   decoding) against the floor set by the system: 354 times open, a 13-byte pread and close.
 
 #include "rom/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/hex_functions.h"
 #include "rom/move_table.h"
+#include "rom/rom_image.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-const rom::DemoRomLayout kLayout;
-
-// One generated ROM for the whole run, removed at exit.
+// A generated ROM for the whole run, removed at exit.
 class DemoFile {
 public:
-    DemoFile()
+    DemoFile(const std::string& tag, const std::vector<std::uint8_t>& image)
         : m_path(std::filesystem::temp_directory_path() /
-                 ("quillane-bench-" + std::to_string(::getpid()) + ".gba"))
+                 ("quillane-bench-" + tag + "-" + std::to_string(::getpid()) + ".gba"))
     {
-        rom::WriteDemoRom(m_path, kLayout);
+        std::ofstream(m_path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     }
     ~DemoFile() { std::filesystem::remove(m_path); }
     const std::filesystem::path& path() const { return m_path; }
@@ -33,11 +40,113 @@ private:
     std::filesystem::path m_path;
 };
 
+const rom::DemoRomLayout kLayout;
+
 const std::filesystem::path& demoRom()
 {
-    static const DemoFile file;
+    static const DemoFile file("fire", rom::BuildDemoRom(kLayout));
     return file.path();
 }
+
+// French Ruby: no profile ships for it and no pointer slot of it is known, so a scan finds all
+// four tables. The free space holds random bytes rather than 0xFF, so that about one word in 128
+// looks like a pointer into the cartridge, as a real image's code and data do.
+const std::filesystem::path& scannedRom()
+{
+    static const DemoFile file("scan", [] {
+        rom::DemoRomLayout layout = rom::DemoLayoutOf("AXVF", 0);
+        layout.size = 32 * 1024 * 1024;
+        std::vector<std::uint8_t> image = rom::BuildDemoRom(layout);
+        std::mt19937 random(7);
+        for (std::size_t i = 0x420; i + 4 <= image.size(); i += 4) {
+            if (image[i] == 0xFF && image[i + 1] == 0xFF && image[i + 2] == 0xFF &&
+                image[i + 3] == 0xFF) {
+                const std::uint32_t word = random();
+                for (int b = 0; b < 4; ++b) {
+                    image[i + std::size_t(b)] = std::uint8_t(word >> (8 * b));
+                }
+            }
+        }
+        return image;
+    }());
+    return file.path();
+}
+
+const std::filesystem::path& emptyFolder()
+{
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("quillane-bench-none-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+void BM_ReadWholeFile(benchmark::State& state)
+{
+    const std::filesystem::path& rom = scannedRom();
+    std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
+    for (auto _ : state) {
+        const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += std::size_t(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
+}
+BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond);
+
+void BM_IdentifyAndLocateByScan(benchmark::State& state)
+{
+    const std::filesystem::path& rom = scannedRom();
+    for (auto _ : state) {
+        const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
+        if (!image.tmTable() || !image.located().scanned) {
+            state.SkipWithError("the scan did not find the TM table");
+            break;
+        }
+        benchmark::DoNotOptimize(image.tmTable()->offset);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(rom)));
+}
+BENCHMARK(BM_IdentifyAndLocateByScan)->Unit(benchmark::kMillisecond);
+
+void BM_IdentifyAndLocateWithKnownSlots(benchmark::State& state)
+{
+    const std::filesystem::path& rom = demoRom();
+    for (auto _ : state) {
+        const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
+        if (!image.tmTable() || image.located().scanned) {
+            state.SkipWithError("the known slots did not find the tables");
+            break;
+        }
+        benchmark::DoNotOptimize(image.tmTable()->offset);
+    }
+}
+BENCHMARK(BM_IdentifyAndLocateWithKnownSlots)->Unit(benchmark::kMicrosecond);
+
+void BM_IdentifyAndLocateWithProfile(benchmark::State& state)
+{
+    const std::filesystem::path& rom = demoRom();
+    const std::filesystem::path data = std::filesystem::path(QUILLANE_SHIPPED_DATA);
+    for (auto _ : state) {
+        const rom::RomImage image = rom::RomImage::Open(rom, {data});
+        if (!image.tmTable() || image.tmTable()->source != rom::PlaceSource::Profile) {
+            state.SkipWithError("the profile did not give the tables");
+            break;
+        }
+        benchmark::DoNotOptimize(image.tmTable()->offset);
+    }
+}
+BENCHMARK(BM_IdentifyAndLocateWithProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_ListNamesEditorWay(benchmark::State& state)
 {

@@ -1,0 +1,302 @@
+// Tests of finding the tables: every version of the fact tables from its own pointers or a scan,
+// the layout of a hack that moved its tables, a profile the game's pointer overrides (and one the
+// user asked for), places that fail their checks, and the checks themselves.
+
+#include "rom/cartridge_header.h"
+#include "rom/demo_rom.h"
+#include "rom/rom_image.h"
+#include "rom/tests/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rom {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using testing::TempDir;
+using testing::WriteFile;
+
+class LocatorTest : public ::testing::Test {
+protected:
+    LocatorTest() { std::filesystem::create_directories(m_dir / "Data"); }
+
+    std::filesystem::path write(const std::vector<std::uint8_t>& image,
+                                const std::string& name = "rom.gba")
+    {
+        WriteFile(m_dir / name, image);
+        return m_dir / name;
+    }
+    void writeProfile(const std::string& name, const std::string& text)
+    {
+        WriteFile(m_dir / "Data" / name, text);
+    }
+    RomImage open(const std::filesystem::path& rom, const std::filesystem::path& profile = {})
+    {
+        return RomImage::Open(rom, {m_dir / "Data", {}, profile});
+    }
+
+    TempDir m_dir;
+};
+
+std::vector<std::uint16_t> tmEntries(const RomImage& image)
+{
+    std::vector<std::uint16_t> entries;
+    for (int i = 0; i < image.tmEntries(); ++i) {
+        entries.push_back(image.tmEntry(i));
+    }
+    return entries;
+}
+
+class EveryVersionTest : public LocatorTest, public ::testing::WithParamInterface<VersionFacts> {};
+
+// Without any profile, every table is found where the game reads it: from the header block or
+// the version's pointer slot where they are known, by a scan otherwise.
+TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
+{
+    const VersionFacts& facts = GetParam();
+    const DemoRomLayout layout = DemoLayoutOf(facts.gameCode, facts.revision);
+    const RomImage image = open(write(BuildDemoRom(layout)));
+    const GameIdentity game = *IdentifyGame(facts.gameCode, facts.revision);
+
+    ASSERT_TRUE(image.game());
+    EXPECT_EQ(image.game()->game, game.game);
+    EXPECT_EQ(image.moveNameList(), DemoMoveNamesFor(layout));
+    EXPECT_EQ(image.moveNames().recordBytes, game.moveNameBytes());
+    EXPECT_EQ(image.moveNames().source,
+              game.hasHeaderBlock() ? PlaceSource::HeaderPointer : PlaceSource::StructureScan);
+    ASSERT_TRUE(image.tmTable()) << image.tmProblem();
+    EXPECT_EQ(image.tmTable()->offset, facts.tmList);
+    // Ruby and Sapphire revision 2 are read with revision 1's pointer slots.
+    const VersionFacts& layoutFacts = *FindVersionFacts(facts.gameCode, game.layoutRevision);
+    EXPECT_EQ(image.tmTable()->source,
+              layoutFacts.tmListPointerAt ? PlaceSource::PointerSlot : PlaceSource::StructureScan);
+    EXPECT_EQ(tmEntries(image), DemoTmMoves());
+    const LocatedTables& located = image.located();
+    ASSERT_TRUE(located.compatibility.place) << located.compatibility.problem;
+    EXPECT_EQ(located.compatibility.place->offset, facts.compatibility);
+    ASSERT_TRUE(located.speciesNames.place) << located.speciesNames.problem;
+    EXPECT_EQ(located.speciesNames.place->recordBytes, game.speciesNameBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EveryVersionTest, ::testing::ValuesIn(AllVersionFacts()),
+                         [](const auto& info) {
+                             return std::string(info.param.gameCode) + "Revision" +
+                                    std::to_string(info.param.revision);
+                         });
+
+struct HackCase {
+    const char* code;
+    // Whether the game's pointers to the move names are known (else a scan finds them).
+    bool namesFromPointer;
+};
+
+class MovedTablesTest : public LocatorTest, public ::testing::WithParamInterface<HackCase> {};
+
+// A hack moved the move names and the TM/HM list to free space and rewrote the pointers; the old
+// places still hold tables (the old list teaching POUND as TM01), which nothing reads.
+TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
+{
+    DemoRomLayout layout = DemoLayoutOf(GetParam().code, 0);
+    layout.movedTables = true;
+    const std::filesystem::path rom = write(BuildDemoRom(layout));
+    // A profile of the unmodified game, as a shipped one would be.
+    writeProfile(std::string(GetParam().code) + ".ini",
+                 "[Nameoffset]\r\noffset=" + std::to_string(layout.nameOffset) +
+                     "\r\n[Dataoffset]\r\noffset=" + std::to_string(layout.tmOffset) + "\r\n");
+
+    RomImage image = open(rom);
+
+    ASSERT_TRUE(image.tmTable()) << image.tmProblem();
+    EXPECT_EQ(image.tmTable()->offset, DemoMovedTmOffset(layout));
+    EXPECT_EQ(image.tmEntry(0), DemoTmMoves()[0]);
+    EXPECT_THAT(image.located().tmList.notes, Contains(HasSubstr("the game's pointer wins")));
+    if (GetParam().namesFromPointer) {
+        EXPECT_EQ(image.moveNames().usedBegin(), DemoMovedNameOffset(layout));
+    }
+    // The save goes where the game reads, and nowhere else.
+    const std::string before = testing::ReadFile(rom);
+    image.saveTmEntry(0, 100);
+    const std::vector<std::size_t> changed =
+        testing::DifferingBytes(before, testing::ReadFile(rom));
+    const std::size_t entry = std::size_t(DemoMovedTmOffset(layout));
+    EXPECT_EQ(changed, (std::vector<std::size_t>{entry, entry + 1}));
+
+    // Asked for, the profile's place is used, and the game's pointer is not followed.
+    const RomImage asked = open(rom, m_dir / "Data" / (std::string(GetParam().code) + ".ini"));
+    ASSERT_TRUE(asked.tmTable());
+    EXPECT_EQ(asked.tmTable()->offset, layout.tmOffset);
+    EXPECT_EQ(asked.tmEntry(0), kDemoStaleTm01Move);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hacks, MovedTablesTest,
+                         ::testing::Values(HackCase{"BPRE", true}, HackCase{"BPEE", true},
+                                           HackCase{"AXVE", false}),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+TEST_F(LocatorTest, WithoutAProfileAScanFindsTheMovedTablesAndNotTheOldOnes)
+{
+    DemoRomLayout layout = DemoLayoutOf("AXVF", 0);
+    layout.movedTables = true;
+    const RomImage image = open(write(BuildDemoRom(layout)));
+
+    EXPECT_EQ(image.moveNames().source, PlaceSource::StructureScan);
+    EXPECT_EQ(image.moveNames().usedBegin(), DemoMovedNameOffset(layout));
+    ASSERT_TRUE(image.tmTable());
+    EXPECT_EQ(image.tmTable()->source, PlaceSource::StructureScan);
+    EXPECT_EQ(image.tmTable()->offset, DemoMovedTmOffset(layout));
+    EXPECT_EQ(image.tmEntry(0), DemoTmMoves()[0]);
+}
+
+TEST_F(LocatorTest, TheUnusedCopyOfTheListIsNamedWhenItDiffers)
+{
+    DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    layout.movedTables = true;
+    const RomImage image = open(write(BuildDemoRom(layout)));
+
+    EXPECT_THAT(
+        image.located().tmList.notes,
+        Contains(HasSubstr("the game's unused copy of the TM/HM list at 0x45A5A4 differs "
+                           "from the live one in 1 entry (first TM01: 1 there, 264 here)")));
+}
+
+TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
+{
+    const std::filesystem::path rom = write(BuildDemoRom(DemoLayoutOf("BPRE", 0)));
+    writeProfile("BPRE.ini",
+                 "[Nameoffset]\r\noffset=1000000\r\n[Dataoffset]\r\noffset=1000000\r\n");
+    const RomImage image = open(rom);
+
+    EXPECT_EQ(image.moveNames().source, PlaceSource::HeaderPointer);
+    EXPECT_THAT(image.located().moveNames.tried,
+                Contains(HasSubstr("gives 0xF4233: fails: record 0 is not the placeholder")));
+    ASSERT_TRUE(image.tmTable());
+    EXPECT_EQ(image.tmTable()->source, PlaceSource::PointerSlot);
+    EXPECT_THAT(image.located().tmList.tried, Contains(HasSubstr("gives 0xF4240: fails: ")));
+}
+
+TEST_F(LocatorTest, TwoListsThatPointersReferToLeaveTheRomReadOnly)
+{
+    DemoRomLayout layout = DemoLayoutOf("AXVF", 0);
+    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    // A second list, and a pointer to it in the made-up code: nothing says which the game reads.
+    std::copy(image.begin() + layout.tmOffset, image.begin() + layout.tmOffset + 116,
+              image.begin() + 0xD00000);
+    const std::uint32_t address = 0x08D00000;
+    for (int i = 0; i < 4; ++i) {
+        image[std::size_t(0x410 + i)] = std::uint8_t(address >> (8 * i));
+    }
+    const RomImage opened = open(write(image));
+
+    EXPECT_FALSE(opened.tmTable());
+    EXPECT_THAT(opened.tmProblem(), HasSubstr("nothing says which one the game reads"));
+}
+
+TEST_F(LocatorTest, ARomWhoseTmListIsNowhereOpensReadOnlyAndIsNeverWritten)
+{
+    DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    for (const std::int64_t list : {std::int64_t(layout.tmOffset), std::int64_t(0x45A5A4)}) {
+        std::fill(image.begin() + list, image.begin() + list + 116, 0xEE);
+    }
+    const std::filesystem::path rom = write(image);
+    RomImage opened = open(rom);
+
+    EXPECT_FALSE(opened.tmTable());
+    EXPECT_THAT(opened.tmProblem(), HasSubstr("the game's pointer at 0x125A8C points to 0x45A80C: "
+                                              "fails: 58 of its 58 entries"));
+    EXPECT_THROW(opened.saveTmEntry(0, 1), SaveError);
+    EXPECT_EQ(testing::ReadFile(rom), std::string(image.begin(), image.end()));
+}
+
+TEST_F(LocatorTest, ACodeOfNoneOfTheGamesNeedsAProfile)
+{
+    const std::filesystem::path rom =
+        write(BuildDemoRom({"QTST", 0, 2388129, 4565004, /*learnerTables=*/false}));
+    try {
+        open(rom);
+        ADD_FAILURE() << "the open succeeded";
+    } catch (const RomError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("no profile for game code QTST at "));
+        EXPECT_THAT(error.what(), HasSubstr("no profile gives its place"));
+    }
+    writeProfile("QTST.ini",
+                 "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=4565004\r\n");
+    const RomImage image = open(rom);
+    EXPECT_FALSE(image.game());
+    EXPECT_EQ(image.moveNameList(), DemoMoveNames());
+}
+
+struct CheckCase {
+    const char* name;
+    // Changes the bytes of the unmodified table.
+    std::function<void(std::vector<std::uint8_t>&)> change;
+    bool passesLenient;
+    bool passesStrict;
+    const char* reason;
+};
+
+std::vector<std::uint8_t> demoNames()
+{
+    const std::vector<std::uint8_t> image = BuildDemoRom({});
+    return {image.begin() + (2388129 - 13), image.begin() + (2388129 - 13 + 355 * 13)};
+}
+
+class MoveNameCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(MoveNameCheckTest, PassesOrSaysWhy)
+{
+    std::vector<std::uint8_t> bytes = demoNames();
+    GetParam().change(bytes);
+    for (const bool strict : {false, true}) {
+        std::string reason;
+        const bool passed =
+            CheckMoveNameBytes(bytes, 13, Charset::Western, strict, reason).has_value();
+        EXPECT_EQ(passed, strict ? GetParam().passesStrict : GetParam().passesLenient) << strict;
+        if (!passed) {
+            EXPECT_THAT(reason, HasSubstr(GetParam().reason));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveNameCheckTest,
+    ::testing::Values(CheckCase{"Unmodified", [](std::vector<std::uint8_t>&) {}, true, true, ""},
+                      CheckCase{"NoPlaceholder", [](std::vector<std::uint8_t>& b) { b[0] = 0xBB; },
+                                false, false, "record 0 is not the placeholder"},
+                      // A thirteen-letter name: its record has no end.
+                      CheckCase{"OneNameWithoutEnd",
+                                [](std::vector<std::uint8_t>& b) {
+                                    std::fill(b.begin() + 13, b.begin() + 26, 0xBB);
+                                },
+                                true, false, "record 1 has no 0xFF within its 13 bytes"},
+                      CheckCase{"ManyNamesWithoutEnd",
+                                [](std::vector<std::uint8_t>& b) {
+                                    std::fill(b.begin() + 13, b.end(), 0xBB);
+                                },
+                                false, false, "record 1 has no 0xFF"},
+                      CheckCase{"AControlCode", [](std::vector<std::uint8_t>& b) { b[13] = 0xFD; },
+                                true, false, "holds a byte with no character"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TmListCheck, AllowsAFewBadEntriesOnlyWhereAProfileOrPointerVouches)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint16_t move : DemoTmMoves()) {
+        bytes.push_back(std::uint8_t(move & 0xFF));
+        bytes.push_back(std::uint8_t(move >> 8));
+    }
+    std::string reason;
+    EXPECT_TRUE(CheckTmListBytes(bytes, 354, true, reason));
+    bytes[8] = 0x90; // TM05: 0x190, move 400
+    bytes[9] = 0x01;
+    EXPECT_TRUE(CheckTmListBytes(bytes, 354, false, reason));
+    EXPECT_FALSE(CheckTmListBytes(bytes, 354, true, reason));
+    EXPECT_THAT(reason, HasSubstr("1 of its 58 entries (the first entry 5) hold no move number"));
+    std::fill(bytes.begin(), bytes.end(), 0xEE);
+    EXPECT_FALSE(CheckTmListBytes(bytes, 354, false, reason));
+}
+
+} // namespace
+} // namespace rom

@@ -1,0 +1,167 @@
+// Every version of the fact tables, generated, through the editor's actions and quillane-tm: it
+// opens with the right move names and TM list without any profile (the game's own pointers or a
+// scan find the tables) and with the profile `quillane-tm locate --write-profile` writes for it,
+// and a save changes exactly the two bytes of its entry where the game reads it. Then a hack
+// with moved tables, and the user's own profile folder.
+
+#include "tests/hardening/hardening_fixture.h"
+
+#include "rom/gen3.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+namespace hardening {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::string listOf(const std::vector<std::string>& names, const std::vector<std::uint16_t>& tms)
+{
+    std::string list;
+    for (int tm = 1; tm <= 50; ++tm) {
+        char label[8];
+        std::snprintf(label, sizeof label, "TM%02d", tm);
+        const unsigned move = tms[std::size_t(tm - 1)];
+        list += std::string(label) + "\t" + std::to_string(move) + "\t" + names[move - 1] + "\n";
+    }
+    return list;
+}
+
+class EveryVersionTest : public HardeningTest,
+                         public ::testing::WithParamInterface<rom::VersionFacts> {
+protected:
+    void removeShippedProfiles()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+
+    // Opens the ROM in the editor and checks every name and every TM's move.
+    void expectTheEditorReadsIt(const std::filesystem::path& rom, const rom::DemoRomLayout& layout)
+    {
+        open(rom);
+        ASSERT_THAT(m_view.messages(), IsEmpty()) << m_view.messages()[0].detail;
+        EXPECT_EQ(list2().items, rom::DemoMoveNamesFor(layout));
+        EXPECT_EQ(m_view.caption(), "Quillane Professional - " + layout.gameCode);
+        for (int t = 0; t < 50; ++t) {
+            selectTm(t);
+            ASSERT_EQ(list2().selected, rom::DemoTmMoves()[std::size_t(t)] - 1) << "TM" << t + 1;
+        }
+    }
+};
+
+TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
+{
+    const rom::VersionFacts& facts = GetParam();
+    const rom::DemoRomLayout layout = rom::DemoLayoutOf(facts.gameCode, facts.revision);
+    const std::filesystem::path rom = makeRom("demo.gba", layout);
+    const std::string expectedList = listOf(rom::DemoMoveNamesFor(layout), rom::DemoTmMoves());
+    removeShippedProfiles();
+
+    expectTheEditorReadsIt(rom, layout);
+    EXPECT_TRUE(m_form.profilePath().empty());
+    const ToolResult bare = tool({"list", rom.string()});
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out, expectedList);
+
+    const std::string name = std::string(facts.gameCode) +
+                             (facts.revision != 0 ? "-" + std::to_string(facts.revision) : "") +
+                             ".ini";
+    const ToolResult located =
+        tool({"locate", rom.string(), "--write-profile", (dataFolder() / name).string()});
+    ASSERT_EQ(located.status, 0) << located.err;
+    expectTheEditorReadsIt(rom, layout);
+    EXPECT_EQ(m_form.profilePath(), dataFolder() / name);
+    const ToolResult info = tool({"info", rom.string()});
+    EXPECT_THAT(info.out, HasSubstr("profile: " + (dataFolder() / name).string() + "\n"));
+    EXPECT_EQ(tool({"list", rom.string()}).out, expectedList);
+
+    // One save from each front end: each changes the two bytes of its entry, no other byte.
+    FolderSnapshot expected = snapshot();
+    selectTm(9);
+    selectMove(99);
+    m_form.cmdSave_Click();
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    ASSERT_EQ(m_view.messages()[0].text, kSaveSuccess) << m_view.messages()[0].detail;
+    EXPECT_EQ(tool({"set", rom.string(), "TM11", "354"}).status, 0);
+    std::string& bytes = expected["demo.gba"];
+    const std::size_t tm10 = std::size_t(facts.tmList) + 18 + 5; // after "file:"
+    bytes[tm10] = 100;
+    bytes[tm10 + 1] = 0;
+    bytes[tm10 + 2] = 0x62;
+    bytes[tm10 + 3] = 0x01;
+    EXPECT_THAT(SnapshotDifferences(expected, snapshot()), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EveryVersionTest, ::testing::ValuesIn(rom::AllVersionFacts()),
+                         [](const auto& info) {
+                             return std::string(info.param.gameCode) + "Revision" +
+                                    std::to_string(info.param.revision);
+                         });
+
+class HackTest : public HardeningTest {};
+
+// The shipped FireRed profile gives the unmodified game's places; the hack moved its tables and
+// rewrote the game's pointers. The game's pointers win, and both places are shown.
+TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
+{
+    rom::DemoRomLayout layout = rom::DemoLayoutOf("BPRE", 0);
+    layout.movedTables = true;
+    const std::filesystem::path rom = makeRom("demo.gba", layout);
+    FolderSnapshot expected = snapshot();
+
+    open(rom);
+    ASSERT_THAT(m_view.messages(), IsEmpty());
+    EXPECT_EQ(m_form.workingFields().txtDataOffset, std::to_string(rom::DemoMovedTmOffset(layout)));
+    selectTm(0);
+    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[0] - 1);
+    selectMove(4);
+    m_form.cmdSave_Click();
+    ASSERT_EQ(m_view.messages().back().text, kSaveSuccess);
+    const std::size_t moved = std::size_t(rom::DemoMovedTmOffset(layout)) + 5;
+    expected["demo.gba"][moved] = 5;
+    expected["demo.gba"][moved + 1] = 0;
+    EXPECT_THAT(SnapshotDifferences(expected, snapshot()), IsEmpty());
+
+    const ToolResult info = tool({"info", rom.string()});
+    EXPECT_THAT(info.out, HasSubstr("note: the TM table: the profile gives 0x45A80C, but the "
+                                    "game's pointer at 0x125A8C points to 0xE10000, where the "
+                                    "game reads it: the game's pointer wins"));
+    EXPECT_THAT(info.out, HasSubstr("note: the TM table: the game's unused copy of the TM/HM "
+                                    "list at 0x45A5A4 differs from the live one"));
+    EXPECT_THAT(m_form.tableReport(), ::testing::Contains(HasSubstr("the game's pointer wins")));
+    // Asked for, the profile is followed.
+    const ToolResult asked =
+        tool({"list", rom.string(), "--profile", (dataFolder() / "BPRE.ini").string()});
+    EXPECT_TRUE(asked.out.starts_with("TM01\t1\tPOUND\n")) << asked.out;
+}
+
+// A hack with a game code of its own, taught to the program by a profile in the user's folder.
+TEST_F(HackTest, TheUsersProfileFolderTeachesTheProgramANewCode)
+{
+    const std::filesystem::path rom = makeRom("demo.gba", {"QHAK", 0, kNameOffset, kTmOffset});
+    open(rom);
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(tool({"list", rom.string()}).status, 1);
+
+    const std::string profile =
+        "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=4565004\r\n";
+    std::filesystem::create_directories(app() / "user-profiles");
+    rom::testing::WriteFile(app() / "user-profiles" / "QHAK.ini", profile);
+    std::filesystem::create_directories(root() / "user-data" / "quillane-pro" / "Data");
+    rom::testing::WriteFile(root() / "user-data" / "quillane-pro" / "Data" / "QHAK.ini", profile);
+    open(rom);
+    EXPECT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_form.profilePath(), app() / "user-profiles" / "QHAK.ini");
+    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    const ToolResult list = tool({"list", rom.string()});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, listOf(rom::DemoMoveNames(), rom::DemoTmMoves()));
+}
+
+} // namespace
+} // namespace hardening
