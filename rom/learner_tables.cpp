@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kCompatibilityName = "the compatibility table";
 constexpr const char* kHmEntriesName = "the HM entries of the TM/HM list";
 constexpr const char* kHmMoveListName = "the HM move list";
-constexpr int kMoveCount = kLastRecord + 1;
 
 std::string hex(std::int64_t value)
 {

@@ -131,7 +131,13 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
                         "the ROM is open for reading only: " + m_tmProblem);
     }
     const std::int64_t end = offset + std::int64_t(expected.size());
+    // The TM/HM list's HM entries are written here with the HM move list; the list's checksum
+    // then follows the write, as it does saveTmEntry's.
+    const bool insideTmTable = offset >= m_tm->offset && end <= m_tm->end();
     for (const TablePlace* place : {&m_names, &*m_tm}) {
+        if (place == &*m_tm && insideTmTable) {
+            continue;
+        }
         if (offset < place->end() && place->usedBegin() < end) {
             throw SaveError(SaveError::Outcome::Unchanged, name + " at " + hex(offset) +
                                                                " overlaps " +
@@ -151,6 +157,15 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
                             unchanged + "; open the ROM again to edit it");
     }
 
+    auto adopt = [&](FileHandle&& written) {
+        m_file = std::move(written);
+        if (insideTmTable) {
+            try {
+                m_identity.tmChecksum = checksumOf(m_file, *m_tm);
+            } catch (const RomError&) {
+            }
+        }
+    };
     const std::span<const ByteChange> sorted(report.changes);
     // Which of the changed bytes hold their value before the save, and which their new one.
     auto holding = [&](bool after) {
@@ -163,14 +178,14 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
     };
     auto fail = [&](const std::string& what) -> SaveError {
         if (holding(false)) {
-            m_file = std::move(file);
+            adopt(std::move(file));
             return SaveError(SaveError::Outcome::Unchanged,
                              what + "; the ROM is unchanged (" + name + " still holds its bytes)");
         }
         const bool restored =
             writeRuns(file, offset, sorted, false) && file.sync() && holding(false);
         if (restored) {
-            m_file = std::move(file);
+            adopt(std::move(file));
             return SaveError(SaveError::Outcome::Restored,
                              what + "; the bytes written were put back, so the ROM is unchanged");
         }
@@ -182,7 +197,7 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
                     {c.offset, c.before, readable ? now[std::size_t(c.offset)] : c.after});
             }
         }
-        m_file = std::move(file);
+        adopt(std::move(file));
         if (readable && stray.empty()) {
             return SaveError(SaveError::Outcome::MayBeHalfWritten,
                              what + "; " + name +
@@ -208,7 +223,7 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
     if (!holding(true)) {
         throw fail("reading " + name + " back after the write did not give the bytes written");
     }
-    m_file = std::move(file);
+    adopt(std::move(file));
     return report;
 }
 
