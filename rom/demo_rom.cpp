@@ -59,7 +59,10 @@ void putDemoPointers(std::vector<std::uint8_t>& image, const DemoRomLayout& layo
     }
     const DemoLearnerPlaces places = LearnerPlacesOf(layout);
     if (!places.compatibilityPointerSlot) {
-        putPointer(image, kSyntheticCode + 8, places.compatibility);
+        // Ruby and Sapphire revision 2 keep it at revision 1's slot, which they share.
+        const bool slotKnown = facts != nullptr && facts->compatibilityPointerAt;
+        putPointer(image, slotKnown ? *facts->compatibilityPointerAt : kSyntheticCode + 8,
+                   places.compatibility);
     }
     if (!places.speciesNamesPointerSlot) {
         putPointer(image, kSyntheticCode + 12, places.speciesNames);

@@ -4,6 +4,7 @@
 #include "app/quillane/learner_menus.h"
 #include "app/quillane/modal_dialogs.h"
 #include "app/quillane/program_settings.h"
+#include "app/quillane/rom_tables_window.h"
 #include "app/quillane/window_dialogs.h"
 #include "qt/facet_button_widget.h"
 
@@ -66,6 +67,7 @@ void MainWindow::buildMenus()
     m_quit = m_fileMenu->addAction("&Quit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
     refreshRecentMenu();
     m_learnerMenus = new LearnerMenus(*this, *m_form, m_dialogs);
+    m_romTables = new RomTablesMenu(*this, *m_form);
 }
 
 bool MainWindow::openRom(const QString& path)

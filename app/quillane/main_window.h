@@ -20,6 +20,7 @@ class WindowDialogs;
 namespace quillane {
 
 class LearnerMenus;
+class RomTablesMenu;
 
 // The program's window: the menu bar above the editor's Form1Window, which keeps its controls'
 // places and sizes below it. It takes a dropped .gba file, keeps the recent files, and opens at
@@ -43,6 +44,7 @@ public:
     QAction* quitAction() const { return m_quit; }
     // The TMs menu: learners and all TMs (app/quillane/learner_menus.h).
     LearnerMenus& learnerMenus() const { return *m_learnerMenus; }
+    RomTablesMenu& romTables() const { return *m_romTables; }
 
     // Opens a ROM by its path, as a recent file or a drop does; false when it did not open.
     bool openRom(const QString& path);
@@ -74,6 +76,7 @@ private:
     QAction* m_save = nullptr;
     QAction* m_quit = nullptr;
     LearnerMenus* m_learnerMenus = nullptr;
+    RomTablesMenu* m_romTables = nullptr;
 };
 
 } // namespace quillane

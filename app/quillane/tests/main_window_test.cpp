@@ -160,10 +160,12 @@ private slots:
 
     void theFileMenuHasItsEntriesAndShortcuts()
     {
-        // File first; the TMs menu (learner_windows_test) follows it.
-        QCOMPARE(m_window->menuBar()->actions().size(), 2);
+        // File first; the TMs menu (learner_windows_test) and the ROM menu
+        // (rom_tables_window_test) follow it.
+        QCOMPARE(m_window->menuBar()->actions().size(), 3);
         QCOMPARE(m_window->menuBar()->actions()[0]->menu(), m_window->fileMenu());
         QCOMPARE(m_window->menuBar()->actions()[1]->text(), QString("&TMs"));
+        QCOMPARE(m_window->menuBar()->actions()[2]->text(), QString("&ROM"));
         QCOMPARE(m_window->fileMenu()->title(), QString("&File"));
         QCOMPARE(menuTexts(*m_window->fileMenu()),
                  (QStringList{"&Open...", "Open &Recent", "&Save (off)", "--", "&Quit"}));

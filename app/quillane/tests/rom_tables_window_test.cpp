@@ -1,0 +1,88 @@
+// The ROM menu's "Tables..." window under the offscreen platform: it shows how the open ROM's
+// tables were found, and says so when no ROM is open.
+
+#include "app/quillane/form1_window.h"
+#include "app/quillane/main_window.h"
+#include "app/quillane/modal_dialogs.h"
+#include "app/quillane/program.h"
+#include "app/quillane/rom_tables_window.h"
+#include "app/quillane/tests/scripted_dialogs.h"
+#include "rom/demo_rom.h"
+#include "rom/tests/temp_dir.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+class RomTablesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<rom::testing::TempDir>();
+        std::filesystem::create_directories(m_dir->path() / "app" / "Data");
+        ::setenv("XDG_DATA_HOME", (m_dir->path() / "user-data").c_str(), 1);
+        m_settings = std::make_unique<QSettings>(
+            QString::fromStdString((m_dir->path() / "quillane.conf").string()),
+            QSettings::IniFormat);
+        m_startFolders = std::make_unique<qtui::ModalDialogs>(m_settings.get());
+        auto* form = new qtui::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
+                                           m_dir->path() / "app");
+        m_window = std::make_unique<quillane::MainWindow>(form, m_dialogs, *m_settings,
+                                                          m_startFolders.get());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void sayWhenNoRomIsOpen()
+    {
+        m_window->romTables().tablesAction()->trigger();
+        QVERIFY(m_window->romTables().window() != nullptr);
+        QCOMPARE(m_window->romTables().window()->text()->toPlainText(), QString("No ROM is open."));
+    }
+
+    void showHowEachTableWasFound()
+    {
+        // A hack's layout, and no profile: the game's pointers lead to the moved tables.
+        rom::DemoRomLayout layout;
+        layout.movedTables = true;
+        const std::filesystem::path rom = m_dir->path() / "hack.gba";
+        rom::WriteDemoRom(rom, layout);
+        QVERIFY(m_window->form().form().openRom(rom));
+
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(m_window->romTables().window() != nullptr);
+        QCOMPARE(m_window->romTables().window()->windowTitle(),
+                 QString("How the Tables Were Found"));
+        const QString text = m_window->romTables().window()->text()->toPlainText();
+        QVERIFY2(text.contains("FireRed (English), revision 0"), qPrintable(text));
+        QVERIFY2(text.contains("the move-name table: 14680064 (0xE00000), 355 records of 13 "
+                               "bytes, found by header block"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("the TM table: 14745600 (0xE10000), 58 records of 2 bytes, found "
+                               "by pointer slot"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("passed: all 58 entries are move numbers from 0 to 354"),
+                 qPrintable(text));
+    }
+
+private:
+    std::unique_ptr<rom::testing::TempDir> m_dir;
+    qtui::QtPictureLoader m_loader;
+    quillane::testing::ScriptedDialogs m_dialogs;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<qtui::ModalDialogs> m_startFolders;
+    std::unique_ptr<quillane::MainWindow> m_window;
+};
+
+QTEST_MAIN(RomTablesWindowTest)
+#include "rom_tables_window_test.moc"
