@@ -148,8 +148,15 @@ LearnerTables LearnerTables::Read(const RomImage& rom, const LearnerPlaces& plac
     } else if (!tables.m_hmEntries) {
         tables.m_hmMoveListProblem = "without the HM entries it cannot be recognised";
     } else {
-        const std::vector<std::uint8_t> image =
-            rom.readTableBytes("the ROM", 0, std::size_t(rom.identity().size));
+        // The list has no pointer of its own to follow: the one aligned copy of the HMs' moves
+        // and the end mark in the whole file is it.
+        std::vector<std::uint8_t> image;
+        try {
+            image = rom.readTableBytes("the ROM", 0, std::size_t(rom.identity().size));
+        } catch (const RomError& error) {
+            tables.m_hmMoveListProblem = error.what();
+            return tables;
+        }
         tables.m_hmMoveList = FindHmMoveList(image, *tables.m_hmEntries, rom.tmTable()->offset);
         if (!tables.m_hmMoveList) {
             tables.m_hmMoveListProblem = "no one place holds HM01..HM08's moves followed by 0xFFFF";
