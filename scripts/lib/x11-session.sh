@@ -22,7 +22,7 @@ run_under_xvfb() {
   local screen=$1
   shift
   if [ -z "${QUILLANE_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" env QUILLANE_UNDER_XVFB=1 "$0" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/with-xvfb" "$screen" env QUILLANE_UNDER_XVFB=1 "$0" "$@"
   fi
 }
 

@@ -3,7 +3,7 @@
 # file dialog and closed through the window manager as a user closes it: LeakSanitizer checks at
 # exit that nothing our code allocated was left behind (tests/lsan-suppressions.txt names the
 # system libraries whose caches live as long as the process).
-# Usage: leak_check.sh QUILLANE QUILLANE-TM. Exits 77 (skipped) without xvfb-run, xdotool or openbox.
+# Usage: leak_check.sh QUILLANE QUILLANE-TM. Exits 77 (skipped) without Xvfb, xdotool or openbox.
 set -euo pipefail
 
 quillane=$1
@@ -11,7 +11,7 @@ quillane_tm=$2
 
 # shellcheck source=SCRIPTDIR/../../scripts/lib/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/x11-session.sh"
-require_tools xvfb-run xauth xdotool openbox xprop
+require_tools Xvfb mcookie xauth xdotool openbox xprop
 run_under_xvfb 1024x768x24 "$@"
 # The sanitizers make the program start slowly.
 x11_window_tenths=300

@@ -5,7 +5,7 @@
 #  3. after a restart, File > Open Recent > 1 reopens it;
 #  4. a ROM dragged from another program and dropped on the window (XDND) opens.
 # Every run keeps its settings in its own folder.
-# Usage: end_to_end.sh QUILLANE QUILLANE-TM DRAG-SOURCE. Exits 77 (skipped) without xvfb-run or
+# Usage: end_to_end.sh QUILLANE QUILLANE-TM DRAG-SOURCE. Exits 77 (skipped) without Xvfb or
 # xdotool.
 set -euo pipefail
 
@@ -15,7 +15,7 @@ drag_source=$3
 
 # shellcheck source=SCRIPTDIR/../../../scripts/lib/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/x11-session.sh"
-require_tools xvfb-run xauth xdotool cmp
+require_tools Xvfb mcookie xauth xdotool cmp
 run_under_xvfb 1024x768x24 "$@"
 
 work=$(mktemp -d)

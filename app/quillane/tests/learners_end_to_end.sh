@@ -4,7 +4,7 @@
 #     Ctrl+S make Pikachu forget it: exactly that mask byte changes, and quillane-tm agrees;
 #  2. All TMs (Ctrl+T), its search, F2 and the move chooser make HM03 teach Waterfall: HM03's
 #     entry and the HM move list's entry change, nothing else.
-# Usage: learners_end_to_end.sh QUILLANE QUILLANE-TM. Exits 77 (skipped) without xvfb-run or
+# Usage: learners_end_to_end.sh QUILLANE QUILLANE-TM. Exits 77 (skipped) without Xvfb or
 # xdotool.
 set -euo pipefail
 
@@ -13,7 +13,7 @@ quillane_tm=$2
 
 # shellcheck source=SCRIPTDIR/../../../scripts/lib/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/x11-session.sh"
-require_tools xvfb-run xauth xdotool cmp
+require_tools Xvfb mcookie xauth xdotool cmp
 run_under_xvfb 1024x768x24 "$@"
 
 work=$(mktemp -d)

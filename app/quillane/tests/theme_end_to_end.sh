@@ -12,7 +12,7 @@ quillane=$1
 
 # shellcheck source=SCRIPTDIR/../../../scripts/lib/x11-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/x11-session.sh"
-require_tools xvfb-run xauth xdotool import convert compare
+require_tools Xvfb mcookie xauth xdotool import convert compare
 schemes=/usr/share/qt6ct/colors
 if [ ! -f "$schemes/darker.conf" ] || [ ! -f "$schemes/simple.conf" ]; then
   echo "skipped: qt6ct is not installed (scripts/install-deps installs it)"
