@@ -1,8 +1,10 @@
 #include "rom/learner_tables.h"
 
+#include "rom/game_text.h"
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
 #include "rom/profile.h"
+#include "rom/table_locator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,23 +51,37 @@ std::string failedCheck(const char* table, const LearnerPlace& place, const std:
 
 } // namespace
 
-LearnerPlaces LearnerPlacesFromProfile(const RomImage& rom)
+LearnerPlaces LocatedLearnerPlaces(const RomImage& rom)
 {
     LearnerPlaces places;
-    if (rom.identity().gameCode.ends_with('J')) {
-        places.speciesNameBytes = kJapaneseSpeciesNameBytes;
+    places.charset = rom.charset();
+    places.speciesNameBytes = rom.game() ? rom.game()->speciesNameBytes() : kSpeciesNameBytes;
+    // The compatibility table and the species names as the ROM object located them: from a
+    // profile, the game's own pointers or a scan, each verified there.
+    auto located = [](const TableFinding& finding, std::string& problem) {
+        std::optional<LearnerPlace> place;
+        if (finding.place) {
+            place =
+                LearnerPlace{finding.place->offset, std::string(SourceName(finding.place->source)) +
+                                                        " (" + finding.place->origin + ")"};
+        } else {
+            problem = finding.problem;
+        }
+        return place;
+    };
+    places.compatibility = located(rom.located().compatibility, places.compatibilityProblem);
+    places.speciesNames = located(rom.located().speciesNames, places.speciesNamesProblem);
+    if (places.speciesNames) {
+        places.speciesNameBytes = rom.located().speciesNames.place->recordBytes;
     }
+    // The battle moves have no pointer the locator follows: only a profile gives their place.
     if (rom.profile().empty()) {
-        places.compatibilityProblem = places.speciesNamesProblem = places.battleMovesProblem =
-            "no profile gives its place";
-        return places;
+        places.battleMovesProblem = "no profile gives its place";
+    } else {
+        const ProfileText text = ProfileText::Read(rom.profile());
+        places.battleMoves =
+            placeFrom(text, rom.profile(), "Battlemoves", places.battleMovesProblem);
     }
-    const ProfileText text = ProfileText::Read(rom.profile());
-    places.compatibility =
-        placeFrom(text, rom.profile(), "Compatibility", places.compatibilityProblem);
-    places.speciesNames =
-        placeFrom(text, rom.profile(), "Speciesnames", places.speciesNamesProblem);
-    places.battleMoves = placeFrom(text, rom.profile(), "Battlemoves", places.battleMovesProblem);
     return places;
 }
 
@@ -93,12 +109,19 @@ LearnerTables LearnerTables::Read(const RomImage& rom, const LearnerPlaces& plac
         const std::size_t size = std::size_t(kSpeciesCount) * std::size_t(places.speciesNameBytes);
         if (const auto bytes = bytesAt("the species names", *places.speciesNames, size,
                                        tables.m_speciesNamesProblem)) {
+            const Charset charset = places.charset;
+            // A byte without a character of the language's table decodes to nothing here, so
+            // that the check refuses it.
+            const GameTextDecoder decode = [charset](std::span<const std::uint8_t> record) {
+                const GameTextRecord decoded = DecodeRecord(record, charset);
+                return decoded.unknownBytes > 0 ? std::string() : decoded.text;
+            };
             if (const auto why =
-                    CheckSpeciesNameBytes(*bytes, places.speciesNameBytes, kSpeciesCount)) {
+                    CheckSpeciesNameBytes(*bytes, places.speciesNameBytes, kSpeciesCount, decode)) {
                 tables.m_speciesNamesProblem =
                     failedCheck("the species names", *places.speciesNames, *why);
             } else {
-                tables.m_speciesNames = DecodeSpeciesNames(*bytes, places.speciesNameBytes);
+                tables.m_speciesNames = DecodeSpeciesNames(*bytes, places.speciesNameBytes, decode);
             }
         }
     }

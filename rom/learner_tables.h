@@ -6,6 +6,7 @@
 // that fails is left out with the reason; writes go through the ROM object's save path.
 
 #include "rom/battle_moves.h"
+#include "rom/game_text.h"
 #include "rom/rom_image.h"
 #include "rom/species_names.h"
 #include "rom/tmhm_compatibility.h"
@@ -29,6 +30,8 @@ struct LearnerPlaces {
     std::optional<LearnerPlace> compatibility;
     std::optional<LearnerPlace> speciesNames;
     std::int32_t speciesNameBytes = kSpeciesNameBytes;
+    // The character table the species names are read with.
+    Charset charset = Charset::Western;
     std::optional<LearnerPlace> battleMoves;
     // Why a table has no place; empty for one that has.
     std::string compatibilityProblem;
@@ -36,10 +39,10 @@ struct LearnerPlaces {
     std::string battleMovesProblem;
 };
 
-// The places the ROM's profile gives: "offset" in "[Compatibility]", "[Speciesnames]" and
-// "[Battlemoves]", read like the other offsets. Japanese games (code ending in J) have 6-byte
-// species names.
-LearnerPlaces LearnerPlacesFromProfile(const RomImage& rom);
+// The places the ROM object located for the compatibility table and the species names (from a
+// profile, the game's own pointers or a scan, rom/table_locator.h), and the one the ROM's profile
+// gives for the battle moves ("[Battlemoves]" "offset", read like the other offsets).
+LearnerPlaces LocatedLearnerPlaces(const RomImage& rom);
 
 inline constexpr int kHmEntries = 8;
 using HmEntries = std::array<std::uint16_t, kHmEntries>;

@@ -54,8 +54,7 @@ struct OpenedRom {
 OpenedRom openRom(const std::filesystem::path& dataFolder, const std::string& path)
 {
     rom::RomImage image = rom::RomImage::Open(path, {dataFolder});
-    rom::LearnerTables tables =
-        rom::LearnerTables::Read(image, rom::LearnerPlacesFromProfile(image));
+    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
     if (!tables.compatibility()) {
         throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
                             tables.compatibilityProblem());

@@ -44,7 +44,7 @@ void LearnerMenus::romOpened(const QString& path)
         return;
     }
     try {
-        m_tables = rom::LearnerTables::Read(*image, rom::LearnerPlacesFromProfile(*image));
+        m_tables = rom::LearnerTables::Read(*image, rom::LocatedLearnerPlaces(*image));
         m_movesAtOpen = editor::MachineMoves(*image, *m_tables);
     } catch (const std::exception& error) {
         m_problem = error.what();

@@ -48,7 +48,7 @@ protected:
     rom::RomImage open() const { return rom::RomImage::Open(m_rom, {m_dir / "Data"}); }
     static rom::LearnerTables tablesOf(const rom::RomImage& image)
     {
-        return rom::LearnerTables::Read(image, rom::LearnerPlacesFromProfile(image));
+        return rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
     }
 
     TempDir m_dir;

@@ -61,7 +61,7 @@ Opened& opened()
     static Opened o = [] {
         rom::RomImage image = rom::RomImage::Open(demo().rom(), {demo().data()});
         rom::LearnerTables tables =
-            rom::LearnerTables::Read(image, rom::LearnerPlacesFromProfile(image));
+            rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
         return Opened{std::move(image), std::move(tables)};
     }();
     return o;
@@ -113,8 +113,7 @@ void BM_OpenLearnerTables(benchmark::State& state)
 {
     const rom::RomImage& image = opened().image;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            rom::LearnerTables::Read(image, rom::LearnerPlacesFromProfile(image)));
+        benchmark::DoNotOptimize(rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image)));
     }
 }
 BENCHMARK(BM_OpenLearnerTables)->Unit(benchmark::kMillisecond);

@@ -65,7 +65,7 @@ protected:
 TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
 {
     const RomImage rom = open();
-    const LearnerPlaces places = LearnerPlacesFromProfile(rom);
+    const LearnerPlaces places = LocatedLearnerPlaces(rom);
     ASSERT_TRUE(places.compatibility);
     EXPECT_EQ(places.compatibility->offset, m_places.compatibility);
     EXPECT_THAT(places.compatibility->origin, HasSubstr("BPRE.ini line 6"));
@@ -73,6 +73,9 @@ TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
     ASSERT_TRUE(tables.compatibility()) << tables.compatibilityProblem();
     EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
     EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
+    // Read with the game's full Western character table.
+    EXPECT_EQ(tables.speciesLabel(29), "NIDORAN\u2640");
+    EXPECT_EQ(tables.speciesLabel(83), "FARFETCH'D");
     EXPECT_EQ(tables.findSpecies("pikachu"), 25);
     ASSERT_TRUE(tables.battleMoves()) << tables.battleMovesProblem();
     EXPECT_EQ((*tables.battleMoves())[85].power, 95);
@@ -82,42 +85,55 @@ TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
     EXPECT_EQ(tables.hmMoveList(), m_places.hmMoveList) << tables.hmMoveListProblem();
 }
 
-TEST_F(LearnerRomTest, PlacesThatFailTheirChecksAreLeftOutWithTheReason)
+TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
 {
     // Each table pointed at another: the move names are no masks, the masks no names, and so on.
+    // The game's own pointers (the compatibility slot, the header block) find the real tables;
+    // the battle moves, which only a profile places, are left out with the reason.
     const std::int64_t names = kLayout.nameOffset - 13;
     writeProfile(learnerProfile(names, m_places.compatibility, m_places.speciesNames));
     const RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
-    EXPECT_FALSE(tables.compatibility());
-    EXPECT_THAT(tables.compatibilityProblem(), HasSubstr("fails its check"));
-    EXPECT_TRUE(tables.speciesNames().empty());
-    EXPECT_THAT(tables.speciesNamesProblem(), HasSubstr("fails its check"));
+    const LearnerPlaces places = LocatedLearnerPlaces(rom);
+    ASSERT_TRUE(places.compatibility);
+    EXPECT_EQ(places.compatibility->offset, m_places.compatibility);
+    ASSERT_TRUE(places.speciesNames);
+    EXPECT_EQ(places.speciesNames->offset, m_places.speciesNames);
+    const LearnerTables tables = LearnerTables::Read(rom, places);
+    EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
+    EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
     EXPECT_FALSE(tables.battleMoves());
     EXPECT_THAT(tables.battleMovesProblem(), HasSubstr("fails its check"));
+}
+
+TEST_F(LearnerRomTest, WithoutTheTablesNothingIsReadOrWritten)
+{
+    std::filesystem::remove(m_rom);
+    DemoRomLayout bare = kLayout;
+    bare.learnerTables = false;
+    WriteDemoRom(m_rom, bare);
+    writeProfile("[Nameoffset]\noffset=" + std::to_string(kLayout.nameOffset) +
+                 "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
+                 "\n[Battlemoves]\noffset=0x08250C04\n");
+    RomImage rom = open();
+    const LearnerPlaces places = LocatedLearnerPlaces(rom);
+    EXPECT_FALSE(places.compatibility);
+    EXPECT_FALSE(places.compatibilityProblem.empty());
+    EXPECT_FALSE(places.battleMoves);
+    EXPECT_THAT(places.battleMovesProblem, HasSubstr("line 6: [Battlemoves] offset"));
+    LearnerTables tables = LearnerTables::Read(rom, places);
+    EXPECT_FALSE(tables.compatibility());
     EXPECT_EQ(tables.speciesLabel(25), "species 25");
     EXPECT_EQ(tables.findSpecies("25"), 25);
     EXPECT_THROW(tables.findSpecies("PIKACHU"), RomError);
-
-    RomImage writable = open();
     const std::string before = ReadFile(m_rom);
-    EXPECT_THROW(tables.saveMasks(writable, DemoCompatibility()), SaveError);
+    EXPECT_THROW(tables.saveMasks(rom, DemoCompatibility()), SaveError);
     EXPECT_EQ(ReadFile(m_rom), before);
-
-    writeProfile("[Nameoffset]\noffset=" + std::to_string(kLayout.nameOffset) +
-                 "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
-                 "\n[Compatibility]\noffset=0x08252BC8\n");
-    const RomImage again = open();
-    const LearnerPlaces places = LearnerPlacesFromProfile(again);
-    EXPECT_FALSE(places.compatibility);
-    EXPECT_THAT(places.compatibilityProblem, HasSubstr("line 6"));
-    EXPECT_THAT(places.speciesNamesProblem, HasSubstr("gives no [Speciesnames] offset"));
 }
 
 TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
 {
     RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    LearnerTables tables = LearnerTables::Read(rom, LocatedLearnerPlaces(rom));
     const std::string before = ReadFile(m_rom);
     std::vector<LearnMask> wanted = tables.compatibility()->masks();
     wanted[25] &= ~(LearnMask(1) << 23); // Pikachu forgets TM24: byte 2
@@ -136,7 +152,7 @@ TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
     EXPECT_EQ(tables.compatibility()->masks(), wanted);
     const RomImage reopened = open();
     EXPECT_EQ(
-        LearnerTables::Read(reopened, LearnerPlacesFromProfile(reopened)).compatibility()->masks(),
+        LearnerTables::Read(reopened, LocatedLearnerPlaces(reopened)).compatibility()->masks(),
         wanted);
     // Saving what the ROM already holds touches nothing.
     EXPECT_TRUE(tables.saveMasks(rom, wanted).changes.empty());
@@ -146,7 +162,7 @@ TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
 TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChanged)
 {
     RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    LearnerTables tables = LearnerTables::Read(rom, LocatedLearnerPlaces(rom));
     std::vector<LearnMask> wanted = tables.compatibility()->masks();
     wanted[1] ^= 1;
 
@@ -182,7 +198,7 @@ TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChan
 TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
 {
     RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LearnerPlacesFromProfile(rom));
+    LearnerTables tables = LearnerTables::Read(rom, LocatedLearnerPlaces(rom));
     const std::string before = ReadFile(m_rom);
     // HM03 teaches Waterfall (127 = 0x7F) instead of Surf (57 = 0x39).
     const std::vector<TableSaveReport> reports = tables.saveHm(rom, 2, 127);
@@ -195,7 +211,7 @@ TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
     EXPECT_THAT(reports[1].describe(), HasSubstr("1 byte of the HM move list"));
 
     const RomImage reopened = open();
-    const LearnerTables again = LearnerTables::Read(reopened, LearnerPlacesFromProfile(reopened));
+    const LearnerTables again = LearnerTables::Read(reopened, LocatedLearnerPlaces(reopened));
     EXPECT_EQ(again.machineMove(reopened, 52), 127);
     EXPECT_EQ(again.hmMoveList(), m_places.hmMoveList);
     EXPECT_THROW(tables.saveHm(rom, 2, 355), SaveError);

@@ -52,7 +52,7 @@ struct Opened {
         showExposed(window);
         window.openRom(QString::fromStdString(folder.rom().string()));
         const rom::RomImage& image = *window.form().rom();
-        tables = rom::LearnerTables::Read(image, rom::LearnerPlacesFromProfile(image));
+        tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
         QApplication::processEvents();
     }
 };
