@@ -42,6 +42,10 @@ struct GameTextRecord {
 
 GameTextRecord DecodeRecord(std::span<const std::uint8_t> record, Charset charset);
 
+// Whether the byte stands for a printable character of the table (not the end, a line break or
+// the start of a control sequence).
+bool IsGameCharacter(std::uint8_t byte, Charset charset);
+
 // Encodes UTF-8 text with the full table (without a terminator); nullopt when a character has no
 // byte.
 std::optional<std::vector<std::uint8_t>> EncodeText(std::string_view text, Charset charset);

@@ -142,6 +142,7 @@ ProfileText ProfileText::FromContent(std::string_view content)
             line.remove_suffix(1);
         }
         text.m_lines.emplace_back(line);
+        text.m_lower.push_back(platform::asciiLower(line));
     }
     return text;
 }
@@ -155,7 +156,7 @@ ProfileLookup ProfileText::find(std::string_view section, std::string_view key) 
     ProfileLookup result;
     bool inSection = false;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const std::string lower = platform::asciiLower(m_lines[i]);
+        const std::string& lower = m_lower[i];
         if (lower.find('[') != std::string::npos) {
             inSection = lower == header;
             continue;
@@ -172,15 +173,15 @@ ProfileLookup ProfileText::find(std::string_view section, std::string_view key) 
     const std::string named = "[" + std::string(section) + "]";
     // A key standing elsewhere is worth naming only when the section itself is nowhere.
     bool sectionPresent = false;
-    for (const std::string& line : m_lines) {
-        sectionPresent = sectionPresent || trimmed(platform::asciiLower(line)) == header;
+    for (const std::string& lower : m_lower) {
+        sectionPresent = sectionPresent || trimmed(lower) == header;
     }
     Where where = Where::BeforeAnyHeader;
     std::string otherSection;
     std::size_t closingLine = 0;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const std::string& line = m_lines[i];
-        const std::string lower = platform::asciiLower(line);
+        const std::string& lower = m_lower[i];
         const std::string_view bare = trimmed(lower);
         const bool keyShaped =
             bare.starts_with(wantedKey) && trimmed(bare.substr(wantedKey.size())).starts_with('=');

@@ -35,6 +35,8 @@ public:
 
 private:
     std::vector<std::string> m_lines;
+    // The same lines in ASCII lower case, which every lookup compares.
+    std::vector<std::string> m_lower;
 };
 
 // An offset as profiles write it: decimal digits, or hexadecimal after "&H" or "0x", with blanks

@@ -203,7 +203,11 @@ public:
                                                               std::string& reason) const
     {
         const Charset charset = m_charset;
+        // The check asks byte by byte whether each is a character.
         const GameTextDecoder decode = [charset](std::span<const std::uint8_t> bytes) {
+            if (bytes.size() == 1) {
+                return IsGameCharacter(bytes[0], charset) ? std::string(1, '?') : std::string();
+            }
             const GameTextRecord record = DecodeRecord(bytes, charset);
             return record.unknownBytes > 0 ? std::string() : record.text;
         };
@@ -256,13 +260,15 @@ public:
     {
         const Shape shape = shapeOf(finding.kind);
         std::optional<TablePlace> fromProfile;
+        std::optional<Verdict> profileVerdict;
         if (!profileOffset && !profileProblem.empty()) {
             finding.tried.push_back(profileProblem);
         }
         if (profileOffset) {
             const std::string origin =
                 "profile " + m_result.profile.string() + " line " + std::to_string(profileLine);
-            const Verdict verdict = verify(shape, *profileOffset, false);
+            profileVerdict = verify(shape, *profileOffset, false);
+            const Verdict& verdict = *profileVerdict;
             finding.tried.push_back(origin + " gives " + hex(*profileOffset) + ": " +
                                     (verdict.passed ? "verified" : "fails: " + verdict.reason));
             if (verdict.passed) {
@@ -279,7 +285,10 @@ public:
             std::string reason;
             const std::optional<std::int64_t> target = follow(*pointerSlot, reason);
             if (target) {
-                const Verdict verdict = verify(shape, *target, false);
+                // Where the pointer and the profile agree, the bytes were verified once already.
+                const Verdict verdict = profileVerdict && *target == *profileOffset
+                                            ? *profileVerdict
+                                            : verify(shape, *target, false);
                 reason = verdict.reason;
                 if (verdict.passed) {
                     fromPointer = placeAt(shape, *target, pointerSource, origin, verdict.checks);
