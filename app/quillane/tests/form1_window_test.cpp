@@ -406,6 +406,89 @@ private slots:
         QCOMPARE(m_window->list2()->selectedRow(), 353);
     }
 
+    // Save with no move chosen: TM03's stored value 0 has no place in the move list.
+    void saveWithNoMoveChosenWritesNothing()
+    {
+        {
+            std::string bytes = rom::testing::ReadFile(romPath());
+            bytes[kTmOffset + 4] = 0;
+            bytes[kTmOffset + 5] = 0;
+            rom::testing::WriteFile(romPath(), bytes);
+        }
+        const std::string before = rom::testing::ReadFile(romPath());
+        openRom(romPath());
+        clickRow(*m_window->list1(), 2);
+        QCOMPARE(m_window->list2()->selectedRow(), -1);
+        click(*m_window->cmdSave());
+        QCOMPARE(rom::testing::ReadFile(romPath()), before);
+        QCOMPARE(m_dialogs->messages().size(), 1u);
+        QVERIFY(m_dialogs->messages()[0].text != "Your TM Data was saved successfully.");
+    }
+
+    // A second open starts with no TM chosen: Save cannot write the first ROM's choice into it.
+    void aSecondOpenKeepsNoSelectionOfTheFirst()
+    {
+        const std::filesystem::path second = m_dir->path() / "leafgreen.gba";
+        rom::WriteDemoRom(second, rom::DemoLayoutOf("BPGE", 0));
+        const std::string before = rom::testing::ReadFile(second);
+        openRom(romPath());
+        clickRow(*m_window->list1(), 4);
+        QVERIFY(m_window->cmdSave()->Enabled());
+        openRom(second);
+        QCOMPARE(m_window->windowTitle(), QString("Quillane Professional - BPGE"));
+        QCOMPARE(m_window->list1()->selectedRow(), -1);
+        QCOMPARE(m_window->list2()->selectedRow(), -1);
+        QVERIFY(!m_window->cmdSave()->Enabled());
+        click(*m_window->cmdSave());
+        QCOMPARE(rom::testing::ReadFile(second), before);
+        QVERIFY(m_dialogs->messages().empty());
+    }
+
+    // The file is replaced by another game behind the window's back: the save is refused and the
+    // other game's bytes stay as they are.
+    void aRomReplacedBehindTheWindowIsNotWritten()
+    {
+        openRom(romPath());
+        clickRow(*m_window->list1(), 4);
+        QTest::keyClick(m_window->list2(), Qt::Key_End);
+        std::filesystem::remove(romPath());
+        rom::WriteDemoRom(romPath(), rom::DemoLayoutOf("BPGE", 0));
+        const std::string other = rom::testing::ReadFile(romPath());
+        click(*m_window->cmdSave());
+        QCOMPARE(rom::testing::ReadFile(romPath()), other);
+        QCOMPARE(m_dialogs->messages().size(), 1u);
+        QCOMPARE(m_dialogs->messages()[0].icon, MessageIcon::Critical);
+    }
+
+    // After a cancelled or a failed open, the window no longer describes the previous ROM.
+    void anOpenThatDoesNotOpenForgetsThePreviousRom_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("failed") << false;
+    }
+
+    void anOpenThatDoesNotOpenForgetsThePreviousRom()
+    {
+        QFETCH(bool, cancelled);
+        openRom(romPath());
+        clickRow(*m_window->list1(), 4);
+        QVERIFY(m_window->cmdSave()->Enabled());
+        if (cancelled) {
+            openRom({});
+        } else {
+            const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
+            rom::DemoRomLayout layout;
+            layout.gameCode = "ZZZE";
+            rom::WriteDemoRom(unknown, layout);
+            openRom(unknown);
+        }
+        QCOMPARE(m_window->windowTitle(), QString("Quillane Professional"));
+        QVERIFY(!m_window->cmdSave()->Enabled());
+        QCOMPARE(m_window->list2()->count(), 0);
+        QCOMPARE(m_window->list1()->selectedRow(), -1);
+    }
+
     void aRomWithoutProfileIsReportedWithItsReason()
     {
         const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
