@@ -6,16 +6,20 @@
 
 namespace editor {
 
-std::vector<std::optional<std::uint16_t>> MachineMoves(const rom::RomImage& rom,
-                                                       const rom::LearnerTables& tables)
+std::vector<std::optional<std::uint16_t>> MachineMoves(const rom::RomImage& rom)
 {
     std::vector<std::optional<std::uint16_t>> moves;
-    for (int machine = 0; machine < rom::kMachineCount; ++machine) {
+    for (int machine = 0; machine < rom::kTmMachines; ++machine) {
         try {
-            moves.push_back(tables.machineMove(rom, machine));
+            moves.push_back(rom.tmEntry(machine));
         } catch (const rom::RomError&) {
             moves.push_back(std::nullopt);
         }
+    }
+    std::string problem;
+    const std::optional<rom::HmEntries> hms = rom::LearnerTables::ReadHmEntries(rom, problem);
+    for (int hm = 0; hm < rom::kHmEntries; ++hm) {
+        moves.push_back(hms ? std::optional((*hms)[std::size_t(hm)]) : std::nullopt);
     }
     return moves;
 }
@@ -24,7 +28,7 @@ std::vector<MachineRow> MachineRows(const rom::RomImage& rom, const rom::Learner
                                     const std::vector<std::string>& moveNames,
                                     const std::vector<std::optional<std::uint16_t>>& movesAtOpen)
 {
-    const std::vector<std::optional<std::uint16_t>> now = MachineMoves(rom, tables);
+    const std::vector<std::optional<std::uint16_t>> now = MachineMoves(rom);
     std::vector<MachineRow> rows;
     for (int machine = 0; machine < rom::kMachineCount; ++machine) {
         MachineRow row;

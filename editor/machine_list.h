@@ -27,10 +27,10 @@ struct MachineRow {
     bool changedSinceOpen = false;
 };
 
-// The moves of the 58 machines as the ROM holds them now; nullopt for an entry that cannot be
-// read (no TM table, or HM entries that failed their check).
-std::vector<std::optional<std::uint16_t>> MachineMoves(const rom::RomImage& rom,
-                                                       const rom::LearnerTables& tables);
+// The moves of the 58 machines as the ROM holds them now, read afresh (no more than the TM/HM
+// list's bytes); nullopt for an entry that cannot be read (no TM table, or HM entries that
+// failed their check).
+std::vector<std::optional<std::uint16_t>> MachineMoves(const rom::RomImage& rom);
 
 // moveNames[k] names move k + 1; movesAtOpen as MachineMoves gave them at open.
 std::vector<MachineRow> MachineRows(const rom::RomImage& rom, const rom::LearnerTables& tables,

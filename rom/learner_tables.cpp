@@ -140,30 +140,9 @@ LearnerTables LearnerTables::Read(const RomImage& rom, const LearnerPlaces& plac
         }
     }
 
-    // HM01..HM08 follow TM50 in the list the game reads; they are checked as that list's entries
-    // are: move numbers of listed moves.
-    if (!rom.tmTable()) {
-        tables.m_hmEntriesProblem = "no TM table: " + rom.tmProblem();
-    } else {
+    tables.m_hmEntries = ReadHmEntries(rom, tables.m_hmEntriesProblem);
+    if (rom.tmTable()) {
         tables.m_hmEntriesOffset = rom.tmTable()->offset + 2 * std::int64_t(kTmMachines);
-        try {
-            const std::vector<std::uint8_t> bytes =
-                rom.readTableBytes(kHmEntriesName, tables.m_hmEntriesOffset, 2 * kHmEntries);
-            HmEntries hms{};
-            for (int i = 0; i < kHmEntries; ++i) {
-                hms[std::size_t(i)] = std::uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-                if (hms[std::size_t(i)] < 1 || hms[std::size_t(i)] > kMoveCount) {
-                    throw RomError(std::string(kHmEntriesName) + " at " +
-                                   hex(tables.m_hmEntriesOffset) + " hold " +
-                                   std::to_string(hms[std::size_t(i)]) + " for " +
-                                   MachineLabel(kTmMachines + i) + ", no move of 1.." +
-                                   std::to_string(kMoveCount));
-                }
-            }
-            tables.m_hmEntries = hms;
-        } catch (const RomError& error) {
-            tables.m_hmEntriesProblem = error.what();
-        }
     }
 
     if (!HasHmMoveList(rom.identity().gameCode)) {
@@ -186,6 +165,36 @@ LearnerTables LearnerTables::Read(const RomImage& rom, const LearnerPlaces& plac
         }
     }
     return tables;
+}
+
+std::optional<HmEntries> LearnerTables::ReadHmEntries(const RomImage& rom, std::string& problem)
+{
+    // HM01..HM08 follow TM50 in the list the game reads; they are checked as that list's entries
+    // are: move numbers of listed moves.
+    if (!rom.tmTable()) {
+        problem = "no TM table: " + rom.tmProblem();
+        return std::nullopt;
+    }
+    const std::int64_t offset = rom.tmTable()->offset + 2 * std::int64_t(kTmMachines);
+    try {
+        const std::vector<std::uint8_t> bytes =
+            rom.readTableBytes(kHmEntriesName, offset, 2 * kHmEntries);
+        HmEntries hms{};
+        for (int i = 0; i < kHmEntries; ++i) {
+            hms[std::size_t(i)] = std::uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            if (hms[std::size_t(i)] < 1 || hms[std::size_t(i)] > kMoveCount) {
+                throw RomError(std::string(kHmEntriesName) + " at " + hex(offset) + " hold " +
+                               std::to_string(hms[std::size_t(i)]) + " for " +
+                               MachineLabel(kTmMachines + i) + ", no move of 1.." +
+                               std::to_string(kMoveCount));
+            }
+        }
+        problem.clear();
+        return hms;
+    } catch (const RomError& error) {
+        problem = error.what();
+        return std::nullopt;
+    }
 }
 
 void LearnerTables::readCompatibility(const RomImage& rom)

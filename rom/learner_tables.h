@@ -51,6 +51,9 @@ class LearnerTables {
 public:
     // Reads and checks every table that has a place. Throws only when the ROM cannot be read.
     static LearnerTables Read(const RomImage& rom, const LearnerPlaces& places);
+    // Only HM01..HM08 of the TM/HM list, checked as Read checks them, read afresh; nullopt with
+    // the reason in problem when they cannot be used.
+    static std::optional<HmEntries> ReadHmEntries(const RomImage& rom, std::string& problem);
 
     const std::optional<CompatibilityTable>& compatibility() const { return m_compatibility; }
     const std::string& compatibilityProblem() const { return m_compatibilityProblem; }

@@ -35,29 +35,30 @@ LearnerMenus::LearnerMenus(QMainWindow& window, qtui::Form1Window& form,
 
 void LearnerMenus::romOpened(const QString& path)
 {
+    // The open itself reads no more than the machines' moves, to mark what changes; the learner
+    // tables are read when a window first needs them.
     m_tables.reset();
     m_problem.clear();
-    m_movesAtOpen.clear();
     m_tablesOf = path.toStdString();
     const rom::RomImage* image = m_form.form().rom();
-    if (image == nullptr) {
-        return;
-    }
-    try {
-        m_tables = rom::LearnerTables::Read(*image, rom::LocatedLearnerPlaces(*image));
-        m_movesAtOpen = editor::MachineMoves(*image, *m_tables);
-    } catch (const std::exception& error) {
-        m_problem = error.what();
-    }
+    m_movesAtOpen = image != nullptr ? editor::MachineMoves(*image)
+                                     : std::vector<std::optional<std::uint16_t>>();
 }
 
 rom::LearnerTables* LearnerMenus::tables()
 {
     const rom::RomImage* image = m_form.form().rom();
-    if (image == nullptr || image->path() != m_tablesOf || !m_tables) {
+    if (image == nullptr || image->path() != m_tablesOf) {
         return nullptr;
     }
-    return &*m_tables;
+    if (!m_tables && m_problem.empty()) {
+        try {
+            m_tables = rom::LearnerTables::Read(*image, rom::LocatedLearnerPlaces(*image));
+        } catch (const std::exception& error) {
+            m_problem = error.what();
+        }
+    }
+    return m_tables ? &*m_tables : nullptr;
 }
 
 bool LearnerMenus::ready(QWidget* parent)

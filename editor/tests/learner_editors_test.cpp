@@ -119,7 +119,7 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     rom::RomImage image = open();
     rom::LearnerTables tables = tablesOf(image);
     const std::vector<std::string> names = image.moveNameList();
-    const auto atOpen = MachineMoves(image, tables);
+    const auto atOpen = MachineMoves(image);
     std::vector<MachineRow> rows = MachineRows(image, tables, names, atOpen);
     ASSERT_EQ(rows.size(), 58u);
     EXPECT_EQ(rows[23].label, "TM24");
