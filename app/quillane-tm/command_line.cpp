@@ -33,7 +33,9 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "writes the two bytes of the entry, flushes them to disk, reads them back and prints the new\n"
      "list line. Exit status 3: the ROM was saved but this line could not be written; 4: the\n"
      "save failed part-way and the ROM may hold a half-written entry (the message gives its old\n"
-     "and new bytes)."},
+     "and new bytes). HM01..HM08 are set the same way (a move, not 0), and in FireRed and\n"
+     "LeafGreen the HM move list with them, where it is found; an HM's use outside battle stays\n"
+     "with its old move in the game's code."},
     {Command::Locate, "locate", 1, false, "locate ROM [--write-profile FILE] [--profile FILE]",
      "Prints, per table, its offset, how it was found and the checks it passed, with every way\n"
      "tried; --write-profile writes a profile of these places, which the editor and this\n"

@@ -8,6 +8,7 @@
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
 #include "rom/rom_image.h"
+#include "rom/tmhm_compatibility.h"
 #include "rom/written_profile.h"
 
 #include <cstdio>
@@ -298,6 +299,13 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
                          "' is no ROM file; the ROM comes first: quillane-tm set ROM TM<nn> MOVE"};
     }
     rom::RomImage image = openRom(invocation, dataFolder, path);
+    if (const auto machine = rom::ParseMachineLabel(invocation.operands[1]);
+        machine && rom::IsHm(*machine)) {
+        requireTmTable(image);
+        const std::vector<std::string> names = image.moveNameList();
+        SetHmMove(image, *machine, parseMove(invocation.operands[2], names), names, out);
+        return;
+    }
     const int tm = parseTm(invocation.operands[1]);
     requireTmTable(image);
     const std::vector<std::string> names = image.moveNameList();

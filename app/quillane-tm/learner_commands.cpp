@@ -248,6 +248,26 @@ std::string LearnerCommandHelp(Command command)
            "\n";
 }
 
+void SetHmMove(rom::RomImage& image, int machine, unsigned move,
+               const std::vector<std::string>& moveNames, std::ostream& out)
+{
+    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+    const std::string label = rom::MachineLabel(machine);
+    const std::vector<rom::TableSaveReport> reports =
+        tables.saveHm(image, machine - rom::kTmMachines, std::uint16_t(move));
+    out << label << '\t' << move << '\t'
+        << (move >= 1 && move <= moveNames.size() ? moveNames[move - 1] : "") << '\n';
+    for (const rom::TableSaveReport& report : reports) {
+        out << "note: " << report.describe() << '\n';
+    }
+    if (!tables.hmMoveList()) {
+        out << "note: the HM move list was not changed: " << tables.hmMoveListProblem() << '\n';
+    }
+    out << "note: " << label
+        << "'s use outside battle belongs to its old move in the game's code, whatever it "
+           "teaches\n";
+}
+
 bool RunLearnerCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,
                        std::ostream& out)
 {

@@ -167,6 +167,24 @@ TEST_F(LearnerCommandsTest, TeachAndForgetWriteOnlyTheMaskBytesThatChange)
     EXPECT_EQ(ReadFile(m_rom), settled);
 }
 
+TEST_F(LearnerCommandsTest, SetOfAnHmChangesItsEntryAndTheHmMoveList)
+{
+    const std::string before = ReadFile(m_rom);
+    const Result set = run({"set", m_rom, "HM03", "waterfall"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_THAT(set.out, ::testing::StartsWith("HM03\t127\tWATERFALL\n"));
+    EXPECT_THAT(set.out, HasSubstr("of the HM move list"));
+    EXPECT_THAT(set.out, HasSubstr("HM03's use outside battle belongs to its old move"));
+    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)),
+              (std::vector<std::size_t>{std::size_t(m_layout.tmOffset + 2 * 52),
+                                        std::size_t(*m_places.hmMoveList + 4)}));
+    EXPECT_THAT(run({"can", m_rom, "1"}).out + run({"learners", m_rom, "HM03", "--json"}).out,
+                HasSubstr("\"move\": 127, \"move_name\": \"WATERFALL\""));
+    const Result none = run({"set", m_rom, "HM03", "0"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_THAT(none.err, HasSubstr("nothing was written"));
+}
+
 TEST_F(LearnerCommandsTest, RefusalsSayWhyAndLeaveTheRomByteIdentical)
 {
     const std::string before = ReadFile(m_rom);

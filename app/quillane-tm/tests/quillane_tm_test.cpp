@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailingSetTest,
     ::testing::Values(FailingSet{"TmZero", "TM00", "1", "not one of TM01..TM50"},
                       FailingSet{"TmPastFifty", "TM51", "1", "not one of TM01..TM50"},
-                      FailingSet{"NotATm", "HM01", "1", "not one of TM01..TM50"},
+                      FailingSet{"NotAMachine", "HM09", "1", "not one of TM01..TM50"},
                       FailingSet{"MovePastTheList", "TM01", "355", "beyond the 354 listed moves"},
                       FailingSet{"UnknownName", "TM01", "SPLASHDANCE", "no move named"},
                       FailingSet{"EmptyName", "TM01", "", "no move given"}),
