@@ -6,6 +6,7 @@
 // bad input changed and created nothing anywhere in it.
 
 #include "editor/tests/editor_fixture.h"
+#include "rom/tests/run_program.h"
 
 #include <filesystem>
 #include <map>
@@ -22,11 +23,7 @@ using editor::testing::kStartCaption;
 using editor::testing::kTmOffset;
 
 // What a run of quillane-tm left behind.
-struct ToolResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolResult = rom::testing::ProgramResult;
 
 // Every entry of a folder tree by relative path: its kind and, for a file, its bytes; a symbolic
 // link shows its target and is not followed.

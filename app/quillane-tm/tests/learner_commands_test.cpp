@@ -3,18 +3,12 @@
 
 #include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
+#include "rom/tests/run_program.h"
 #include "rom/tests/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -23,11 +17,7 @@ using rom::testing::ReadFile;
 using rom::testing::TempDir;
 using ::testing::HasSubstr;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = rom::testing::ProgramResult;
 
 class LearnerCommandsTest : public ::testing::Test {
 protected:
@@ -36,42 +26,7 @@ protected:
     Result run(const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnvironment = {}) const
     {
-        const auto outPath = m_dir / "stdout.txt";
-        const auto errPath = m_dir / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> words{m_program.string()};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> environment(extraEnvironment);
-        for (char** e = environ; *e != nullptr; ++e) {
-            environment.emplace_back(*e);
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        Result result;
-        if (posix_spawn(&pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data()) ==
-            0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
-        return result;
+        return rom::testing::RunProgram(m_program, args, m_dir.path(), extraEnvironment);
     }
 
     // The masks as the file holds them now.

@@ -2,16 +2,11 @@
 
 #include "rom/demo_rom.h"
 #include "rom/profile_locator.h"
+#include "rom/tests/run_program.h"
 #include "rom/tests/temp_dir.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -21,11 +16,7 @@ using rom::testing::ReadFile;
 using rom::testing::TempDir;
 using rom::testing::WriteFile;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = rom::testing::ProgramResult;
 
 int lineCount(const std::string& text)
 {
@@ -65,34 +56,7 @@ protected:
     Result runProgram(const std::filesystem::path& program,
                       const std::vector<std::string>& args) const
     {
-        const auto outPath = m_dir / "stdout.txt";
-        const auto errPath = m_dir / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> words{program.string()};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Result result;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
-        std::filesystem::remove(outPath);
-        std::filesystem::remove(errPath);
-        return result;
+        return rom::testing::RunProgram(program, args, m_dir.path());
     }
 
     std::string makeDemo(const std::string& name, const std::string& game = "BPRE",

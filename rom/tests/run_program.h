@@ -1,0 +1,90 @@
+#pragma once
+
+// Runs a program as a user would from a shell and keeps what it printed, for the tests of the
+// command line and the hardening suites.
+
+#include "rom/tests/temp_dir.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace rom::testing {
+
+struct ProgramResult {
+    int status = -1; // the exit status; -1 when it did not start or did not exit
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args; standard output and error pass through files in workDir, removed
+// afterwards. environment's NAME=value entries are added to this process's environment, in place
+// of variables of the same name. Standard output goes to standardOutput when one is given (e.g.
+// /dev/full), and is then not read back.
+inline ProgramResult RunProgram(const std::filesystem::path& program,
+                                const std::vector<std::string>& args,
+                                const std::filesystem::path& workDir,
+                                const std::vector<std::string>& environment = {},
+                                const std::filesystem::path& standardOutput = {})
+{
+    const std::filesystem::path outPath =
+        standardOutput.empty() ? workDir / "program-stdout" : standardOutput;
+    const std::filesystem::path errPath = workDir / "program-stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& extra : environment) {
+            replaced = replaced || extra.starts_with(name);
+        }
+        if (!replaced) {
+            variables.push_back(variable);
+        }
+    }
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    ProgramResult result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (standardOutput.empty()) {
+        result.out = ReadFile(outPath);
+        std::filesystem::remove(outPath);
+    }
+    result.err = ReadFile(errPath);
+    std::filesystem::remove(errPath);
+    return result;
+}
+
+} // namespace rom::testing
