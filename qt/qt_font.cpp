@@ -69,8 +69,8 @@ std::shared_ptr<const QtFont> QtFont::shared(const FontSpec& fontSpec)
 {
     static std::vector<std::pair<FontSpec, std::weak_ptr<const QtFont>>> fonts;
     std::erase_if(fonts, [](const auto& entry) { return entry.second.expired(); });
-    for (const auto& [spec, font] : fonts) {
-        if (spec == fontSpec) {
+    for (const auto& [held, font] : fonts) {
+        if (held == fontSpec) {
             return font.lock();
         }
     }

@@ -168,7 +168,8 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
     const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     const rom::RomIdentity& identity = image.identity();
     const rom::LocatedTables& located = image.located();
-    // The spec's offsets: the record of move 1 and the entry of TM01.
+    // The offsets as profiles and the working fields give them: the record of move 1 and the
+    // entry of TM01.
     const std::int64_t nameOffset = image.moveNames().usedBegin();
     std::vector<std::string> notes = located.profileNotes;
     for (const rom::TableFinding* finding : findings(located)) {
