@@ -1,5 +1,6 @@
 #include "rom/demo_learner_tables.h"
 
+#include "rom/gen3.h"
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
 #include "rom/rom_error.h"
@@ -14,42 +15,6 @@ namespace {
 
 constexpr std::int32_t kGbaAddress = 0x08000000;
 constexpr std::int32_t kSpeciesNamesHeaderSlot = 0x144;
-
-struct KnownVersion {
-    std::string_view code;
-    int revision;
-    std::int32_t compatibility;
-    // 0 where the slot is not known.
-    std::int32_t compatibilityPointerSlot;
-};
-
-// The compatibility table's place and the slot of the game's pointer to it, per version, as our
-// data files give them.
-constexpr KnownVersion kKnownVersions[] = {
-    {"AXVE", 0, 0x1FD0F0, 0x0403B0}, {"AXVE", 1, 0x1FD108, 0x0403D0},
-    {"AXVE", 2, 0x1FD108, 0},        {"AXPE", 0, 0x1FD080, 0x0403B0},
-    {"AXPE", 1, 0x1FD098, 0x0403D0}, {"AXPE", 2, 0x1FD098, 0},
-    {"BPEE", 0, 0x31E898, 0x06E048}, {"BPRE", 0, 0x252BC8, 0x043C68},
-    {"BPGE", 0, 0x252BA4, 0x043C68}, {"BPRE", 1, 0x252C38, 0x043C7C},
-    {"BPGE", 1, 0x252C14, 0x043C7C}, {"AXVF", 0, 0x20553C, 0},
-    {"AXVF", 1, 0x20553C, 0},        {"AXPF", 0, 0x2054CC, 0},
-    {"AXPF", 1, 0x2054CC, 0},        {"BPEF", 0, 0x326408, 0},
-    {"AXVD", 0, 0x20A0C0, 0},        {"AXVD", 1, 0x20A0C0, 0},
-    {"AXPD", 0, 0x20A054, 0},        {"AXPD", 1, 0x20A054, 0},
-    {"BPED", 0, 0x333258, 0},        {"AXVS", 0, 0x201E6C, 0},
-    {"AXVS", 1, 0x201E6C, 0},        {"AXPS", 0, 0x201DFC, 0},
-    {"AXPS", 1, 0x201DFC, 0},        {"BPES", 0, 0x324B54, 0},
-    {"AXVI", 0, 0x1FEDC8, 0},        {"AXVI", 1, 0x1FEDC8, 0},
-    {"AXPI", 0, 0x1FED58, 0},        {"AXPI", 1, 0x1FED58, 0},
-    {"BPEI", 0, 0x31E298, 0},        {"BPRF", 0, 0x24D018, 0},
-    {"BPGF", 0, 0x24CFF4, 0},        {"BPRD", 0, 0x252AEC, 0},
-    {"BPGD", 0, 0x252AC8, 0},        {"BPRS", 0, 0x24E390, 0},
-    {"BPGS", 0, 0x24E36C, 0},        {"BPRI", 0, 0x24BCA8, 0x043B54},
-    {"BPGI", 0, 0x24BC84, 0},        {"AXVJ", 0, 0x1CEEA4, 0},
-    {"AXPJ", 0, 0x1CEE34, 0},        {"BPEJ", 0, 0x2EF220, 0},
-    {"BPET", 0, 0x2EF220, 0},        {"BPRJ", 0, 0x20F5D0, 0},
-    {"BPRJ", 1, 0x20ADE8, 0},        {"BPGJ", 0, 0x20F5AC, 0},
-};
 
 struct MachineMove {
     std::uint16_t move;
@@ -99,14 +64,12 @@ DemoLearnerPlaces LearnerPlacesOf(const DemoRomLayout& layout)
     places.speciesNames =
         std::int32_t(namesRecord0 - std::int64_t(kSpeciesCount) * DemoSpeciesNameBytes(layout));
     const std::int64_t tmEnd = std::int64_t(layout.tmOffset) + 2 * kMachineCount;
-    const auto known = std::find_if(
-        std::begin(kKnownVersions), std::end(kKnownVersions), [&](const KnownVersion& v) {
-            return v.code == layout.gameCode && v.revision == layout.revision;
-        });
-    if (known != std::end(kKnownVersions)) {
-        places.compatibility = known->compatibility;
-        if (known->compatibilityPointerSlot != 0) {
-            places.compatibilityPointerSlot = known->compatibilityPointerSlot;
+    // The compatibility table at the version's own place, with the game's pointer where its slot
+    // is known.
+    if (const VersionFacts* facts = FindVersionFacts(layout.gameCode, layout.revision)) {
+        places.compatibility = std::int32_t(facts->compatibility);
+        if (facts->compatibilityPointerAt) {
+            places.compatibilityPointerSlot = std::int32_t(*facts->compatibilityPointerAt);
         }
     } else {
         places.compatibility = aligned4(tmEnd + 0x100);
