@@ -3,6 +3,7 @@
 #include "rom/game_text.h"
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
+#include "rom/offset_text.h"
 #include "rom/profile.h"
 #include "rom/table_locator.h"
 
@@ -15,13 +16,6 @@ namespace {
 constexpr const char* kCompatibilityName = "the compatibility table";
 constexpr const char* kHmEntriesName = "the HM entries of the TM/HM list";
 constexpr const char* kHmMoveListName = "the HM move list";
-
-std::string hex(std::int64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::optional<LearnerPlace> placeFrom(const ProfileText& text, const std::filesystem::path& file,
                                       const char* section, std::string& problem)
@@ -45,7 +39,7 @@ std::optional<LearnerPlace> placeFrom(const ProfileText& text, const std::filesy
 
 std::string failedCheck(const char* table, const LearnerPlace& place, const std::string& why)
 {
-    return std::string(table) + " at " + hex(place.offset) + " (from " + place.origin +
+    return std::string(table) + " at " + HexOffset(place.offset) + " (from " + place.origin +
            ") fails its check: " + why;
 }
 
@@ -183,7 +177,7 @@ std::optional<HmEntries> LearnerTables::ReadHmEntries(const RomImage& rom, std::
         for (int i = 0; i < kHmEntries; ++i) {
             hms[std::size_t(i)] = std::uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
             if (hms[std::size_t(i)] < 1 || hms[std::size_t(i)] > kMoveCount) {
-                throw RomError(std::string(kHmEntriesName) + " at " + hex(offset) + " hold " +
+                throw RomError(std::string(kHmEntriesName) + " at " + HexOffset(offset) + " hold " +
                                std::to_string(hms[std::size_t(i)]) + " for " +
                                MachineLabel(kTmMachines + i) + ", no move of 1.." +
                                std::to_string(kMoveCount));

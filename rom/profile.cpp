@@ -2,6 +2,7 @@
 
 #include "platform/ascii.h"
 #include "rom/numeric_text.h"
+#include "rom/offset_text.h"
 #include "rom/rom_error.h"
 
 #include <cerrno>
@@ -55,13 +56,6 @@ std::string quoteText(std::string_view line)
 std::string lineLabel(std::size_t index)
 {
     return "line " + std::to_string(index + 1);
-}
-
-std::string hex(std::int64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
 }
 
 std::string readWholeFile(const std::filesystem::path& profile)
@@ -256,10 +250,10 @@ std::optional<std::int32_t> ParseProfileOffset(std::string_view text, std::strin
         return std::nullopt;
     }
     if (*value >= kFirstGbaAddress && *value < kEndOfGbaRom) {
-        reason = quoteText(text) + " looks like a GBA address (" + hex(*value) +
+        reason = quoteText(text) + " looks like a GBA address (" + HexOffset(*value) +
                  "), not a file offset; it stands for file offset " +
-                 std::to_string(*value - kFirstGbaAddress) + " (" + hex(*value - kFirstGbaAddress) +
-                 ")";
+                 std::to_string(*value - kFirstGbaAddress) + " (" +
+                 HexOffset(*value - kFirstGbaAddress) + ")";
         return std::nullopt;
     }
     if (*value >= kFirstGbaAddress) {

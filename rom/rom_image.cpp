@@ -3,6 +3,7 @@
 #include "rom/cartridge_header.h"
 #include "rom/game_text.h"
 #include "rom/numeric_text.h"
+#include "rom/offset_text.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +16,6 @@ namespace {
 
 // Above this a caller's record geometry is read record by record rather than in one piece.
 constexpr std::int64_t kOneReadLimit = 16 * 1024 * 1024;
-
-std::string hex(std::int64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string bytePair(std::uint16_t value)
 {
@@ -39,8 +33,8 @@ std::string tmLabel(int entry)
 
 std::string byteRange(std::int64_t begin, std::int64_t end)
 {
-    return std::to_string(begin) + ".." + std::to_string(end) + " (" + hex(begin) + ".." +
-           hex(end) + ")";
+    return std::to_string(begin) + ".." + std::to_string(end) + " (" + HexOffset(begin) + ".." +
+           HexOffset(end) + ")";
 }
 
 std::uint32_t crc32(const std::vector<std::uint8_t>& bytes)
@@ -85,7 +79,7 @@ std::uint16_t entryValue(const std::array<std::uint8_t, 2>& bytes)
 
 std::string SaveReport::describe() const
 {
-    return "wrote " + bytePair(after) + " at " + hex(offset) + " in " + rom.string() +
+    return "wrote " + bytePair(after) + " at " + HexOffset(offset) + " in " + rom.string() +
            " (it held " + bytePair(before) + ")";
 }
 
@@ -228,7 +222,7 @@ std::uint16_t RomImage::tmEntry(int index) const
     std::array<std::uint8_t, 2> bytes{};
     const std::int64_t offset = m_tm->offset + 2 * std::int64_t(index);
     if (!readExactly(m_file, offset, bytes.data(), bytes.size())) {
-        throw RomError("cannot read the entry of " + tmLabel(index) + " at " + hex(offset) +
+        throw RomError("cannot read the entry of " + tmLabel(index) + " at " + HexOffset(offset) +
                        " of " + m_path.string());
     }
     return entryValue(bytes);
@@ -322,7 +316,7 @@ SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)
     report.entry = index;
     report.offset = m_tm->offset + 2 * std::int64_t(index);
     report.after = moveNumber;
-    const std::string where = "the entry of " + tmLabel(index) + " at " + hex(report.offset);
+    const std::string where = "the entry of " + tmLabel(index) + " at " + HexOffset(report.offset);
 
     std::array<std::uint8_t, 2> old{};
     if (!readExactly(file, report.offset, old.data(), old.size())) {
@@ -365,11 +359,11 @@ SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)
         const std::string reads =
             readableNow ? "it now reads " + bytePair(entryValue(now)) : "it cannot be read back";
         return SaveError(SaveError::Outcome::MayBeHalfWritten,
-                         what + "; the ROM may hold a half-written entry at " + hex(report.offset) +
-                             " (" + tmLabel(index) + "): it held " + bytePair(report.before) +
-                             " (move " + std::to_string(report.before) + ") and was to hold " +
-                             bytePair(moveNumber) + " (move " + std::to_string(moveNumber) + "); " +
-                             reads);
+                         what + "; the ROM may hold a half-written entry at " +
+                             HexOffset(report.offset) + " (" + tmLabel(index) + "): it held " +
+                             bytePair(report.before) + " (move " + std::to_string(report.before) +
+                             ") and was to hold " + bytePair(moveNumber) + " (move " +
+                             std::to_string(moveNumber) + "); " + reads);
     };
 
     if (file.writeAt(report.offset, wanted.data(), wanted.size()) != wanted.size()) {

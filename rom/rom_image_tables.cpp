@@ -1,6 +1,7 @@
 // The ROM object's reads and writes of the tables its callers locate themselves: the same
 // identity checks, flush and read-back as a TM entry's save, for any set of changed bytes.
 
+#include "rom/offset_text.h"
 #include "rom/rom_image.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@
 
 namespace rom {
 namespace {
-
-std::string hex(std::int64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string hexByte(std::uint8_t value)
 {
@@ -65,7 +59,7 @@ std::string listChanges(std::int64_t offset, std::span<const ByteChange> changes
     constexpr std::size_t kShown = 8;
     std::string text;
     for (std::size_t i = 0; i < changes.size() && i < kShown; ++i) {
-        text += (i == 0 ? "" : ", ") + hex(offset + changes[i].offset) + " " +
+        text += (i == 0 ? "" : ", ") + HexOffset(offset + changes[i].offset) + " " +
                 hexByte(changes[i].before) + " -> " + hexByte(changes[i].after);
     }
     if (changes.size() > kShown) {
@@ -82,7 +76,7 @@ std::string TableSaveReport::describe() const
         return "changed nothing in " + rom.string();
     }
     return "wrote " + std::to_string(changes.size()) +
-           (changes.size() == 1 ? " byte of " : " bytes of ") + table + " at " + hex(offset) +
+           (changes.size() == 1 ? " byte of " : " bytes of ") + table + " at " + HexOffset(offset) +
            " in " + rom.string() + ": " + listChanges(offset, changes);
 }
 
@@ -91,13 +85,13 @@ std::vector<std::uint8_t> RomImage::readTableBytes(std::string_view table, std::
 {
     const std::int64_t end = offset + std::int64_t(size);
     if (offset < 0 || end > m_identity.size) {
-        throw RomError(std::string(table) + " at " + hex(offset) + ".." + hex(end) +
+        throw RomError(std::string(table) + " at " + HexOffset(offset) + ".." + HexOffset(end) +
                        " lies outside " + m_path.string() + " (" + std::to_string(m_identity.size) +
                        " bytes)");
     }
     std::vector<std::uint8_t> bytes(size);
     if (!readExactly(m_file, offset, bytes.data(), bytes.size())) {
-        throw RomError("cannot read " + std::string(table) + " at " + hex(offset) + " of " +
+        throw RomError("cannot read " + std::string(table) + " at " + HexOffset(offset) + " of " +
                        m_path.string() + ": " +
                        (errno != 0 ? SystemReason(errno) : "the file is shorter"));
     }
@@ -119,8 +113,8 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
             (i > 0 && change.offset == report.changes[i - 1].offset) ||
             expected[std::size_t(change.offset)] != change.before) {
             throw SaveError(SaveError::Outcome::Unchanged,
-                            "the change at " + hex(offset + change.offset) + " does not fit " +
-                                name + " as it was read" + unchanged);
+                            "the change at " + HexOffset(offset + change.offset) +
+                                " does not fit " + name + " as it was read" + unchanged);
         }
     }
     if (report.changes.empty()) {
@@ -139,7 +133,7 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
             continue;
         }
         if (offset < place->end() && place->usedBegin() < end) {
-            throw SaveError(SaveError::Outcome::Unchanged, name + " at " + hex(offset) +
+            throw SaveError(SaveError::Outcome::Unchanged, name + " at " + HexOffset(offset) +
                                                                " overlaps " +
                                                                TableName(place->kind) + unchanged);
         }
@@ -148,8 +142,8 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
     std::vector<std::uint8_t> now(expected.size());
     if (!readExactly(file, offset, now.data(), now.size())) {
         throw SaveError(SaveError::Outcome::Unchanged, "cannot read " + name + " at " +
-                                                           hex(offset) + " before writing it" +
-                                                           unchanged);
+                                                           HexOffset(offset) +
+                                                           " before writing it" + unchanged);
     }
     if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
         throw SaveError(SaveError::Outcome::Unchanged,

@@ -1,5 +1,6 @@
 #include "rom/table_locator.h"
 
+#include "rom/offset_text.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
 #include "rom/species_names.h"
@@ -27,13 +28,6 @@ constexpr int kBadRecordsAllowed = 20;
 constexpr int kBadEntriesAllowed = 8;
 // A compatibility table found by a scan teaches at least this many species something.
 constexpr int kLearningSpeciesAtLeast = 100;
-
-std::string hex(std::int64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::uint32_t word(const std::uint8_t* bytes)
 {
@@ -137,8 +131,8 @@ public:
         const std::int64_t bytes = std::int64_t(shape.recordBytes) * shape.records;
         if (offset < 0 || offset + bytes > m_size) {
             verdict.reason = "it would lie at " + std::to_string(offset) + ".." +
-                             std::to_string(offset + bytes) + " (" + hex(offset) + ".." +
-                             hex(offset + bytes) + "), outside the file (" +
+                             std::to_string(offset + bytes) + " (" + HexOffset(offset) + ".." +
+                             HexOffset(offset + bytes) + "), outside the file (" +
                              std::to_string(m_size) + " bytes)";
             return verdict;
         }
@@ -242,12 +236,12 @@ public:
     {
         std::uint8_t bytes[4];
         if (slot + 4 > m_size || m_file.readAt(slot, bytes, 4) != 4) {
-            reason = "the pointer at " + hex(slot) + " lies outside the file";
+            reason = "the pointer at " + HexOffset(slot) + " lies outside the file";
             return std::nullopt;
         }
         const std::int64_t address = word(bytes);
         if (address < kRomAddressBase || address >= kRomAddressBase + m_size) {
-            reason = "the pointer at " + hex(slot) + " holds " + hex(address) +
+            reason = "the pointer at " + HexOffset(slot) + " holds " + HexOffset(address) +
                      ", which points outside the file";
             return std::nullopt;
         }
@@ -269,7 +263,7 @@ public:
                 "profile " + m_result.profile.string() + " line " + std::to_string(profileLine);
             profileVerdict = verify(shape, *profileOffset, false);
             const Verdict& verdict = *profileVerdict;
-            finding.tried.push_back(origin + " gives " + hex(*profileOffset) + ": " +
+            finding.tried.push_back(origin + " gives " + HexOffset(*profileOffset) + ": " +
                                     (verdict.passed ? "verified" : "fails: " + verdict.reason));
             if (verdict.passed) {
                 fromProfile =
@@ -281,7 +275,7 @@ public:
             const std::string origin =
                 (pointerSource == PlaceSource::HeaderPointer ? "the header block's pointer at "
                                                              : "the game's pointer at ") +
-                hex(*pointerSlot);
+                HexOffset(*pointerSlot);
             std::string reason;
             const std::optional<std::int64_t> target = follow(*pointerSlot, reason);
             if (target) {
@@ -294,12 +288,13 @@ public:
                     fromPointer = placeAt(shape, *target, pointerSource, origin, verdict.checks);
                 }
             }
-            finding.tried.push_back(origin + (target ? " points to " + hex(*target) : "") + ": " +
-                                    (fromPointer ? "verified" : "fails: " + reason));
+            finding.tried.push_back(origin + (target ? " points to " + HexOffset(*target) : "") +
+                                    ": " + (fromPointer ? "verified" : "fails: " + reason));
         }
         if (fromProfile && fromPointer && fromProfile->offset != fromPointer->offset) {
-            finding.notes.push_back("the profile gives " + hex(fromProfile->offset) + ", but " +
-                                    fromPointer->origin + " points to " + hex(fromPointer->offset) +
+            finding.notes.push_back("the profile gives " + HexOffset(fromProfile->offset) +
+                                    ", but " + fromPointer->origin + " points to " +
+                                    HexOffset(fromPointer->offset) +
                                     ", where the game reads it: the game's pointer wins (a "
                                     "profile with [Rom] prefer=profile, or --profile, keeps the "
                                     "profile's place)");
@@ -402,14 +397,14 @@ public:
                 return a.second->references > b.second->references;
             });
             const auto [offset, best] = passed.front();
-            finding.tried.push_back("a scan finds " + hex(offset) + ", referred to " +
+            finding.tried.push_back("a scan finds " + HexOffset(offset) + ", referred to " +
                                     std::to_string(best->references) + " time" +
                                     (best->references == 1 ? "" : "s") + " (first from " +
-                                    hex(best->firstReference) + "): verified");
+                                    HexOffset(best->firstReference) + "): verified");
             if (passed.size() > 1) {
                 std::string others;
                 for (std::size_t k = 1; k < passed.size(); ++k) {
-                    others += (k == 1 ? "" : ", ") + hex(passed[k].first);
+                    others += (k == 1 ? "" : ", ") + HexOffset(passed[k].first);
                 }
                 // A place the game writes must be the one it reads; with two, nothing says which.
                 if (finding.kind == TableKind::TmList) {
@@ -422,9 +417,9 @@ public:
             }
             std::vector<std::string> checks = best->verdict->checks;
             checks.push_back("a pointer in the ROM refers to it");
-            finding.place =
-                placeAt(shapes[i], offset, PlaceSource::StructureScan,
-                        "a scan, referred to from " + hex(best->firstReference), std::move(checks));
+            finding.place = placeAt(shapes[i], offset, PlaceSource::StructureScan,
+                                    "a scan, referred to from " + HexOffset(best->firstReference),
+                                    std::move(checks));
         }
     }
 
@@ -459,8 +454,8 @@ public:
             std::snprintf(label, sizeof label, first < 50 ? "TM%02d" : "HM%02d",
                           first < 50 ? first + 1 : first - 49);
             finding.notes.push_back(
-                "the game's unused copy of the TM/HM list at " + hex(*copy) + " differs from " +
-                "the live one in " + std::to_string(differing) + " entr" +
+                "the game's unused copy of the TM/HM list at " + HexOffset(*copy) +
+                " differs from " + "the live one in " + std::to_string(differing) + " entr" +
                 (differing == 1 ? "y" : "ies") + " (first " + label + ": " +
                 std::to_string(halfWord(&other[std::size_t(2 * first)])) + " there, " +
                 std::to_string(halfWord(&live[std::size_t(2 * first)])) +
@@ -717,7 +712,7 @@ std::vector<std::string> LocatedTables::report() const
         std::string line = TableName(finding->kind) + ": ";
         if (finding->place) {
             const TablePlace& place = *finding->place;
-            line += std::to_string(place.offset) + " (" + hex(place.offset) + "), " +
+            line += std::to_string(place.offset) + " (" + HexOffset(place.offset) + "), " +
                     std::to_string(place.records) + " records of " +
                     std::to_string(place.recordBytes) + " bytes, found by " +
                     std::string(SourceName(place.source)) + " (" + place.origin + ")";

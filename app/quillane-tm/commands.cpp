@@ -4,6 +4,7 @@
 #include "app/quillane-tm/learner_commands.h"
 #include "platform/ascii.h"
 #include "rom/demo_rom.h"
+#include "rom/offset_text.h"
 #include "rom/profile.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
@@ -23,13 +24,6 @@ std::string tmLabel(int tm)
     char label[16];
     std::snprintf(label, sizeof label, "TM%02d", tm);
     return label;
-}
-
-std::string hex(std::int64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
 }
 
 // A name as one line of text output, whatever bytes it holds: control characters (a 0xFE line
@@ -154,7 +148,7 @@ std::string tableLine(const rom::TableFinding& finding)
         return "not found";
     }
     const rom::TablePlace& place = *finding.place;
-    return std::to_string(place.offset) + " (" + hex(place.offset) + "), found by " +
+    return std::to_string(place.offset) + " (" + rom::HexOffset(place.offset) + "), found by " +
            std::string(rom::SourceName(place.source)) + ": " + place.origin;
 }
 
@@ -329,7 +323,7 @@ void checkProfile(const Invocation& invocation, std::ostream& out)
         }
         out << number->value;
         if (isOffset) {
-            out << " (" << hex(number->value) << ")";
+            out << " (" << rom::HexOffset(number->value) << ")";
         }
         out << ", line " << number->line << '\n';
     };
