@@ -31,9 +31,9 @@ function(facet_header_closure out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The binding's headers, less the widget's private one, and what they include.
+# The binding's headers, less the widget's private ones, and what they include.
 file(GLOB qt_headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/qt/*.h)
-list(REMOVE_ITEM qt_headers qt/facet_button_widget_observed.h)
+list(REMOVE_ITEM qt_headers qt/facet_button_widget_observed.h qt/button_drawing.h)
 facet_header_closure(facet_public_headers ${qt_headers})
 foreach(header ${facet_public_headers})
   get_filename_component(folder ${header} DIRECTORY)

@@ -2,7 +2,7 @@
 
 #include "button/input/button_input.h"
 #include "button/model/facet_button.h"
-#include "button/render/facet_painter.h"
+#include "qt/button_drawing.h"
 #include "qt/facet_button_accessible.h"
 #include "qt/facet_button_widget_observed.h"
 #include "qt/input_codes.h"
@@ -58,9 +58,9 @@ void FacetButtonWidget::construct()
     PointerTracker::instance();
     InstallFacetButtonAccessibility();
     m_host = std::make_unique<WidgetButtonHost>(static_cast<HostedWidget&>(*this));
-    m_realPainter = std::make_unique<button::FacetPainter>();
+    m_drawing = std::make_unique<ButtonDrawing>(*m_host);
     m_button = std::make_unique<button::FacetButton>(*m_host);
-    m_button->setPainter(m_realPainter.get());
+    m_button->setPainter(m_drawing.get());
     m_input = std::make_unique<button::ButtonInput>(*m_button, *m_host);
     m_overTimer.setInterval(kOverTimerMilliseconds);
     m_overTimer.setTimerType(Qt::PreciseTimer);
@@ -89,9 +89,14 @@ FacetButtonWidget::~FacetButtonWidget()
     m_button->Terminate();
 }
 
+platform::Surface FacetButtonWidget::surface() const
+{
+    return m_drawing->lastDrawing(*m_button);
+}
+
 QImage FacetButtonWidget::image() const
 {
-    return toQImage(m_host->surface());
+    return toQImage(m_drawing->lastDrawing(*m_button));
 }
 
 void FacetButtonWidget::readProperties(const platform::PropertyStore& store)
@@ -110,7 +115,7 @@ void FacetButtonWidget::writeProperties(platform::PropertyStore& store)
 
 void FacetButtonWidget::setPainter(button::ButtonPainter* painter)
 {
-    m_button->setPainter(painter);
+    m_drawing->setPainter(painter);
 }
 
 QSize FacetButtonWidget::sizeHint() const
@@ -232,19 +237,17 @@ bool FacetButtonWidget::event(QEvent* event)
 
 void FacetButtonWidget::paintEvent(QPaintEvent*)
 {
-    // The surface's own buffer, without a copy or a conversion, at the device's pixels.
+    // The drawing's own buffer, without a copy or a conversion, at the device's pixels.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), surfaceView(m_host->surface()));
+    painter.drawImage(QPoint(0, 0), surfaceView(m_drawing->lastDrawing(*m_button)));
 }
 
 bool FacetButtonWidget::fitSurface()
 {
-    platform::Surface& surface = m_host->surface();
-    const int scale = m_host->deviceScale();
-    if (surface.width() == width() && surface.height() == height() && surface.scale() == scale) {
+    if (!m_host->setSurfaceGeometry(width(), height(), m_host->deviceScale())) {
         return false;
     }
-    surface.resize(width(), height(), 0, scale);
+    m_drawing->forget();
     return true;
 }
 

@@ -30,8 +30,10 @@ class PropertyStore;
 
 namespace qtui {
 
-// A QWidget that hosts one FacetButton: it owns the button and its painter,
-// presents the button's surface in paintEvent, installs the button's shape as
+class ButtonDrawing;
+
+// A QWidget that hosts one FacetButton: it owns the button and its drawing,
+// presents the button's last drawing in paintEvent, installs the button's shape as
 // its mask and turns Qt's events into the button's input notifications.
 //
 // Two vocabularies over one state. The button's own properties (BackColor,
@@ -193,9 +195,10 @@ public:
     // colour), picture references and methods. Its changes notify too.
     button::FacetButton& button() { return *m_button; }
     button::ButtonInput& input() { return *m_input; }
-    // What the last redraws left: the button's pixels, corners the mask hides
-    // included. The widget presents this very buffer.
-    const platform::Surface& surface() const { return m_host->surface(); }
+    // What the last redraw drew: the button's pixels, corners the mask hides
+    // included, as the widget presents them. A copy: the button keeps no
+    // pixels of its own between paints (see ButtonDrawing).
+    platform::Surface surface() const;
     QImage image() const;
     // The hover timer, OverTimer.
     const QTimer& overTimer() const { return m_overTimer; }
@@ -441,7 +444,7 @@ private:
     void applyIcon();
 
     std::unique_ptr<WidgetButtonHost> m_host;
-    std::unique_ptr<button::ButtonPainter> m_realPainter;
+    std::unique_ptr<ButtonDrawing> m_drawing;
     std::unique_ptr<button::FacetButton> m_button;
     std::unique_ptr<button::ButtonInput> m_input;
     QTimer m_overTimer;

@@ -117,16 +117,55 @@ button::Handle WidgetButtonHost::windowHandle()
     return handleOf(&m_widget);
 }
 
+bool WidgetButtonHost::setSurfaceGeometry(int width, int height, int scale)
+{
+    if (width == m_width && height == m_height && scale == m_idle.scale()) {
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_idle.resize(0, 0, 0, scale);
+    return true;
+}
+
+DrawingEnvironment WidgetButtonHost::environment() const
+{
+    return {m_font, QApplication::palette(), m_widget.palette(), parentOrSelf().palette(),
+            m_hosted.ambientDisplayAsDefault()};
+}
+
+void WidgetButtonHost::beginDrawing(platform::Surface& target, const DrawingEnvironment* recorded)
+{
+    m_target = &target;
+    m_recorded = recorded;
+    if (recorded != nullptr) {
+        m_fontBeforeDrawing = m_font;
+        m_font = recorded->font;
+    }
+}
+
+void WidgetButtonHost::endDrawing()
+{
+    if (m_recorded != nullptr) {
+        m_font = std::move(m_fontBeforeDrawing);
+    }
+    m_target = &m_idle;
+    m_recorded = nullptr;
+}
+
 button::DrawContext WidgetButtonHost::drawContext()
 {
-    return {m_surface, *m_font};
+    return {*m_target, *m_font};
 }
 
 void WidgetButtonHost::clear()
 {
-    m_surface.clear(fromQColor(m_widget.palette().color(QPalette::Button)));
-    // The surface is persistent: whatever is drawn on it shows at the next paint.
-    m_widget.update();
+    const QPalette& palette = m_recorded != nullptr ? m_recorded->widget : m_widget.palette();
+    m_target->clear(fromQColor(palette.color(QPalette::Button)));
+    // What is drawn shows at the next paint; a drawing made inside a paint is that paint's.
+    if (m_recorded == nullptr) {
+        m_widget.update();
+    }
 }
 
 void WidgetButtonHost::repaint()
@@ -249,7 +288,8 @@ bool WidgetButtonHost::ambientUserMode()
 
 bool WidgetButtonHost::ambientDisplayAsDefault()
 {
-    return m_hosted.ambientDisplayAsDefault();
+    return m_recorded != nullptr ? m_recorded->displayAsDefault
+                                 : m_hosted.ambientDisplayAsDefault();
 }
 
 void WidgetButtonHost::propertyChanged(std::string_view key)
@@ -294,17 +334,21 @@ std::optional<platform::Color> WidgetButtonHost::systemColor(button::SystemColor
     default:
         return std::nullopt;
     }
-    return fromQColor(QApplication::palette().color(QPalette::Active, role));
+    const QPalette& palette =
+        m_recorded != nullptr ? m_recorded->application : QApplication::palette();
+    return fromQColor(palette.color(QPalette::Active, role));
 }
 
 platform::Color WidgetButtonHost::parentBackgroundColor()
 {
-    return fromQColor(parentOrSelf().palette().color(QPalette::Active, QPalette::Window));
+    const QPalette& palette = m_recorded != nullptr ? m_recorded->parent : parentOrSelf().palette();
+    return fromQColor(palette.color(QPalette::Active, QPalette::Window));
 }
 
 platform::Color WidgetButtonHost::parentTextColor()
 {
-    return fromQColor(parentOrSelf().palette().color(QPalette::Active, QPalette::WindowText));
+    const QPalette& palette = m_recorded != nullptr ? m_recorded->parent : parentOrSelf().palette();
+    return fromQColor(palette.color(QPalette::Active, QPalette::WindowText));
 }
 
 const platform::Surface& WidgetButtonHost::acquireParentSurface()
@@ -323,7 +367,7 @@ void WidgetButtonHost::grabParent()
     // button once it is out of the way, whatever a layout does to its height.
     // At the button's scale, drawn at the device's pixels like the button.
     QWidget* parent = m_widget.parentWidget();
-    const int scale = m_surface.scale();
+    const int scale = surfaceScale();
     QImage pixels(parent->size() * scale, QImage::Format_RGB32);
     pixels.setDevicePixelRatio(scale);
     pixels.fill(parent->palette().color(QPalette::Window));
@@ -346,7 +390,8 @@ int WidgetButtonHost::deviceScale() const
 void WidgetButtonHost::releaseParentSurface()
 {
     m_parentHeld = false;
-    m_parentSurface.resize(0, 0);
+    // Freed, not only emptied: the parent's pixels are as large as its window.
+    m_parentSurface = platform::Surface();
 }
 
 platform::Rect WidgetButtonHost::windowRect()

@@ -6,6 +6,7 @@
 #include "qt/qt_font.h"
 
 #include <QKeySequence>
+#include <QPalette>
 
 #include <memory>
 #include <string_view>
@@ -13,6 +14,16 @@
 class QWidget;
 
 namespace qtui {
+
+// What a drawing reads of the window system besides the button's record: taken when the button
+// draws, so that drawing it again later gives the same pixels.
+struct DrawingEnvironment {
+    std::shared_ptr<const QtFont> font;
+    QPalette application;
+    QPalette widget;
+    QPalette parent;
+    bool displayAsDefault = false;
+};
 
 // What the host needs of the widget it serves beyond QWidget's public calls:
 // the container's ambient answers and the widget's own signals, timer and
@@ -34,7 +45,10 @@ protected:
 // The host side of a FacetButtonWidget: the ports the button and its input
 // handling call, answered with the widget, its palette and its parent. It
 // keeps the button's surface, font, pointer shape, access key and pointer
-// capture. The host's height unit is the twip, 15 to the pixel at 96 pixels
+// capture. It keeps no pixels of the button's own: drawings go to the target a
+// drawing names (ButtonDrawing's shared surface), and between drawings the
+// drawing context is a surface without pixels at the button's scale, enough to
+// measure text. The host's height unit is the twip, 15 to the pixel at 96 pixels
 // per inch.
 class WidgetButtonHost : public button::ButtonHost, public button::InputHost {
 public:
@@ -45,9 +59,18 @@ public:
 
     // Device pixels to the pixel the widget's screen shows: the surface's scale.
     int deviceScale() const;
-    // What the last redraws left, sized to the widget by the widget.
-    platform::Surface& surface() { return m_surface; }
-    const platform::Surface& surface() const { return m_surface; }
+    // The size and scale of the button's surface; setting another makes the
+    // surface new, as a window's is after a resize. Whether it changed.
+    bool setSurfaceGeometry(int width, int height, int scale);
+    int surfaceWidth() const { return m_width; }
+    int surfaceHeight() const { return m_height; }
+    int surfaceScale() const { return m_idle.scale(); }
+    // Drawing goes to `target` until endDrawing. With a recorded environment
+    // the host answers from it and asks for no paint: the drawing is being
+    // made again inside one.
+    DrawingEnvironment environment() const;
+    void beginDrawing(platform::Surface& target, const DrawingEnvironment* recorded);
+    void endDrawing();
     const QtFont& qtFont() const { return *m_font; }
     std::int16_t pointerShape() const { return m_pointerShape; }
     const platform::PictureRef& icon() const { return m_icon; }
@@ -109,7 +132,12 @@ private:
 
     HostedWidget& m_hosted;
     QWidget& m_widget;
-    platform::Surface m_surface;
+    platform::Surface m_idle;
+    platform::Surface* m_target = &m_idle;
+    const DrawingEnvironment* m_recorded = nullptr;
+    std::shared_ptr<const QtFont> m_fontBeforeDrawing;
+    int m_width = 0;
+    int m_height = 0;
     std::shared_ptr<const QtFont> m_font;
     std::int16_t m_pointerShape = 0;
     platform::PictureRef m_icon;

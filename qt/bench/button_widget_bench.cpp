@@ -68,13 +68,13 @@ void BM_FacetButtonRedraw(benchmark::State& state)
     button::FacetButton& facet = widget->button();
     for (auto _ : state) {
         facet.Redraw(button::StateUp, true);
-        benchmark::DoNotOptimize(widget->surface().data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_FacetButtonRedraw);
 
 // The button's whole cost to the screen: the redraw and the widget's paint,
-// which presents the surface's own buffer.
+// which presents the buffer the redraw drew into, the surface buttons share.
 void BM_FacetButtonRedrawAndRender(benchmark::State& state)
 {
     auto widget = makeSaveButton();
@@ -129,6 +129,8 @@ std::size_t heapInUse()
 // window. With `ownWindow` the window is just large enough for its buttons,
 // so each button also takes the window's pixels it covers, as buttons do on
 // a screen; without, the window is there first and only the buttons count.
+// The surface all buttons draw into is made in the uncounted first round, as
+// it is once in a program.
 template <class Make>
 double heapPerButton(Make make, bool ownWindow)
 {

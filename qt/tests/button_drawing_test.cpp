@@ -1,0 +1,158 @@
+#include "button/testing/sample_icon.h"
+#include "qt/tests/widget_rig.h"
+
+#include <QImage>
+#include <QPalette>
+
+#include <optional>
+#include <utility>
+
+using qtui::FacetButtonWidget;
+using qtui::testing::WidgetRig;
+
+namespace {
+
+enum Variant { Plain, Default, Disabled, Down, HoverCustom, PictureBehind };
+
+QImage shown(FacetButtonWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Another button draws, which takes the surface all buttons draw in.
+void drawAnother(FacetButtonWidget* other)
+{
+    other->button().Redraw(button::StateDown, true);
+}
+
+} // namespace
+
+// Buttons keep no pixels of their own: they draw into one shared surface and
+// keep what each drawing was made from. These tests check that what a button
+// shows is its last drawing, whoever drew since and whatever its record
+// became since, as a surface of its own would show it.
+class ButtonDrawingTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<WidgetRig> rig;
+
+private slots:
+    void init()
+    {
+        rig.emplace();
+        QVERIFY(rig->ready);
+    }
+    void cleanup() { rig.reset(); }
+
+    void showsItsOwnDrawingAfterAnotherDrew_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("variant");
+        for (int style = 1; style <= 14; ++style) {
+            for (const auto& [variant, name] : {std::pair{Plain, "plain"},
+                                                {Default, "default button"},
+                                                {Disabled, "disabled"},
+                                                {Down, "down"},
+                                                {HoverCustom, "hover, custom colours"},
+                                                {PictureBehind, "picture behind the caption"}}) {
+                QTest::addRow("style %d, %s", style, name) << style << int(variant);
+            }
+        }
+    }
+
+    void showsItsOwnDrawingAfterAnotherDrew()
+    {
+        QFETCH(int, style);
+        QFETCH(int, variant);
+        FacetButtonWidget* a = rig->a;
+        button::FacetButton& facet = a->button();
+        facet.setButtonType(style);
+        std::uint8_t look = button::StateUp;
+        switch (variant) {
+        case Default:
+            a->setDisplayAsDefault(true);
+            break;
+        case Disabled:
+            facet.setEnabled(false);
+            break;
+        case Down:
+            look = button::StateDown;
+            break;
+        case HoverCustom:
+            facet.setColorScheme(button::SchemeCustom);
+            facet.setBackOver(platform::rgb(200, 60, 40));
+            facet.state().IsOver = button::kTrue;
+            break;
+        case PictureBehind:
+            facet.setPictureNormal(button::sampleIcon());
+            facet.setPicturePosition(button::PicBehindCaption);
+            break;
+        default:
+            break;
+        }
+        facet.Redraw(look, true);
+        const QImage drawn = shown(a);
+        drawAnother(rig->b);
+        QCOMPARE(shown(a), drawn);
+        QCOMPARE(a->image(), drawn);
+        // Made again a second time, from the same record, it is still the same.
+        drawAnother(rig->c);
+        QCOMPARE(shown(a), drawn);
+    }
+
+    // While drawing is off the record changes and the pixels do not, even when
+    // the window paints the button again; Refresh then draws once.
+    void keepsItsLastDrawingWhileDrawingIsOff()
+    {
+        FacetButtonWidget* a = rig->a;
+        const QImage before = shown(a);
+        a->button().DisableRefresh();
+        a->setCaption("Changed");
+        a->button().setBackColor(platform::rgb(20, 120, 60));
+        a->button().setFontBold(true);
+        drawAnother(rig->b);
+        rig->window->repaint();
+        QCOMPARE(shown(a), before);
+
+        a->button().Refresh();
+        const QImage after = shown(a);
+        QVERIFY(after != before);
+        drawAnother(rig->b);
+        QCOMPARE(shown(a), after);
+    }
+
+    // A container's change made while drawing is off (the palette, being the
+    // default button) reaches the pixels only with the next drawing.
+    void drawingAgainUsesTheEnvironmentItWasMadeIn()
+    {
+        FacetButtonWidget* a = rig->a;
+        a->button().setButtonType(button::StyleFramedGradient);
+        const QImage before = shown(a);
+        a->button().DisableRefresh();
+        a->setDisplayAsDefault(true);
+        QPalette red = a->palette();
+        red.setColor(QPalette::Button, QColor(255, 0, 0));
+        a->setPalette(red);
+        drawAnother(rig->b);
+        QCOMPARE(shown(a), before);
+    }
+
+    // Buttons of different sizes take turns in the one surface.
+    void buttonsOfOtherSizesKeepTheirOwnDrawings()
+    {
+        FacetButtonWidget* a = rig->a;
+        FacetButtonWidget* b = rig->b;
+        b->resize(60, 24);
+        QCOMPARE(b->surface().width(), 60);
+        const QImage small = shown(b);
+        const QImage large = shown(a);
+        QCOMPARE(small.size(), QSize(60, 24) * b->devicePixelRatio());
+        drawAnother(rig->c);
+        QCOMPARE(shown(b), small);
+        QCOMPARE(shown(a), large);
+    }
+};
+
+QTEST_MAIN(ButtonDrawingTest)
+#include "button_drawing_test.moc"
