@@ -74,23 +74,38 @@ std::optional<std::string> CheckBattleMoveBytes(std::span<const std::uint8_t> by
         return "move 0 is not all zeros";
     }
     for (std::size_t m = 1; m < std::size_t(expectedRecords); ++m) {
-        const BattleMove move = moveAt(bytes, m);
-        const std::string where = "move " + std::to_string(m);
-        if (move.type >= kMoveTypeCount) {
-            return where + " has type " + std::to_string(move.type);
+        if (const std::optional<std::string> failure = CheckBattleMoveRecord(
+                bytes.subspan(m * kBattleMoveRecordBytes, kBattleMoveRecordBytes))) {
+            return "move " + std::to_string(m) + " " + *failure;
         }
-        if (move.accuracy > 100) {
-            return where + " has an accuracy of " + std::to_string(move.accuracy);
-        }
-        if (move.pp < 1 || move.pp > 40) {
-            return where + " has " + std::to_string(move.pp) + " PP";
-        }
-        if (move.priority < -7 || move.priority > 7) {
-            return where + " has priority " + std::to_string(move.priority);
-        }
-        if (move.flags > 0xFF) {
-            return where + " has flags past their byte";
-        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckBattleMoveRecord(std::span<const std::uint8_t> record)
+{
+    if (record.size() != kBattleMoveRecordBytes) {
+        return "is no 12-byte record";
+    }
+    const BattleMove move = moveAt(record, 0);
+    if (move.type >= kMoveTypeCount) {
+        return "has type " + std::to_string(move.type);
+    }
+    if (move.accuracy > 100) {
+        return "has an accuracy of " + std::to_string(move.accuracy);
+    }
+    if (move.pp < 1 || move.pp > 40) {
+        return "has " + std::to_string(move.pp) + " PP";
+    }
+    // The target is a set of at most one of the game's seven target bits.
+    if (move.target > 0x40 || (move.target & (move.target - 1)) != 0) {
+        return "has target " + std::to_string(move.target);
+    }
+    if (move.priority < -7 || move.priority > 7) {
+        return "has priority " + std::to_string(move.priority);
+    }
+    if (move.flags > 0xFF) {
+        return "has a padding byte that is not zero";
     }
     return std::nullopt;
 }

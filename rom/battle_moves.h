@@ -42,9 +42,14 @@ std::string_view MoveTypeName(std::uint8_t type);
 
 // What a place must show before it is read as the battle-move table: as many whole records as
 // expected, move 0 all zeros, and every other move with a type of 0..17, an accuracy of at most
-// 100, 1..40 PP, a priority within -7..7 and flags that fit their byte. Returns the first failure
-// in words; nullopt when the bytes pass.
+// 100, 1..40 PP, a target of none or one of the seven target bits (0x01..0x40), a priority within
+// -7..7 and flags that fit their byte (the three padding bytes after them zero). Returns the first
+// failure in words; nullopt when the bytes pass.
 std::optional<std::string> CheckBattleMoveBytes(std::span<const std::uint8_t> bytes,
                                                 int expectedRecords = kBattleMoveRecords);
+
+// Whether one 12-byte record of a move other than move 0 passes those checks; nullopt when it
+// does, the failure in words ("has type 18") otherwise.
+std::optional<std::string> CheckBattleMoveRecord(std::span<const std::uint8_t> record);
 
 } // namespace rom

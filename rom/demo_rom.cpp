@@ -24,6 +24,8 @@ constexpr std::int32_t kComplementOffset = 0xBD;
 // The stretch of made-up code that holds a pointer to each table whose real slot is not known.
 constexpr std::int32_t kSyntheticCode = 0x400;
 constexpr std::int32_t kSyntheticCodeEnd = 0x420;
+static_assert(kDemoBattleMovesPointerAt >= kSyntheticCode + 16 &&
+              kDemoBattleMovesPointerAt + 4 <= kSyntheticCodeEnd);
 
 void put(std::vector<std::uint8_t>& image, std::int32_t offset, std::string_view text)
 {
@@ -67,6 +69,9 @@ void putDemoPointers(std::vector<std::uint8_t>& image, const DemoRomLayout& layo
     if (!places.speciesNamesPointerSlot) {
         putPointer(image, kSyntheticCode + 12, places.speciesNames);
     }
+    // The game's code refers to its battle moves from many places, none of them a known slot;
+    // one literal word of the made-up code stands for them.
+    putPointer(image, kDemoBattleMovesPointerAt, places.battleMoves);
 }
 
 } // namespace

@@ -29,8 +29,8 @@ struct DemoRomLayout {
     // places rom/demo_learner_tables.h gives.
     bool learnerTables = true;
     // The game's pointers to its tables, for a code of the five games: the header block's, the
-    // version's known slots, and for a table without a known slot one pointer in a stretch of
-    // made-up code at 0x400, where a scan finds it.
+    // version's known slots, and for a table without a known slot (the battle moves always) one
+    // pointer in a stretch of made-up code at 0x400, where a scan finds it.
     bool pointers = true;
     // A hack's layout: the move names and the TM/HM list copied to free space near the end, the
     // pointers rewritten to the copies, and the old places left holding an older TM/HM list
@@ -38,6 +38,10 @@ struct DemoRomLayout {
     bool movedTables = false;
     std::int64_t size = kDemoRomSize;
 };
+
+// The word of the made-up code that points to the battle moves, when the layout has pointers and
+// learner tables.
+inline constexpr std::int32_t kDemoBattleMovesPointerAt = 0x414;
 
 // The layout of a version at the places its public facts give (a made-up place where they give
 // none); throws RomError for a code and revision without facts.

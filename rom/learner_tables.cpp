@@ -4,7 +4,6 @@
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
 #include "rom/offset_text.h"
-#include "rom/profile.h"
 #include "rom/table_locator.h"
 
 #include <algorithm>
@@ -16,26 +15,6 @@ namespace {
 constexpr const char* kCompatibilityName = "the compatibility table";
 constexpr const char* kHmEntriesName = "the HM entries of the TM/HM list";
 constexpr const char* kHmMoveListName = "the HM move list";
-
-std::optional<LearnerPlace> placeFrom(const ProfileText& text, const std::filesystem::path& file,
-                                      const char* section, std::string& problem)
-{
-    const ProfileLookup found = text.find(section, "offset");
-    const std::string key = "[" + std::string(section) + "] offset";
-    if (!found.value) {
-        problem = "profile " + file.string() + " gives no " + key;
-        return std::nullopt;
-    }
-    std::string reason;
-    const std::optional<std::int32_t> offset = ParseProfileOffset(*found.value, reason);
-    if (!offset) {
-        problem = "profile " + file.string() + " line " + std::to_string(found.line) + ": " + key +
-                  " " + reason;
-        return std::nullopt;
-    }
-    return LearnerPlace{*offset,
-                        "profile " + file.string() + " line " + std::to_string(found.line)};
-}
 
 std::string failedCheck(const char* table, const LearnerPlace& place, const std::string& why)
 {
@@ -50,8 +29,8 @@ LearnerPlaces LocatedLearnerPlaces(const RomImage& rom)
     LearnerPlaces places;
     places.charset = rom.charset();
     places.speciesNameBytes = rom.game() ? rom.game()->speciesNameBytes() : kSpeciesNameBytes;
-    // The compatibility table and the species names as the ROM object located them: from a
-    // profile, the game's own pointers or a scan, each verified there.
+    // The tables as the ROM object located them: from a profile, the game's own pointers or a
+    // scan, each verified there.
     auto located = [](const TableFinding& finding, std::string& problem) {
         std::optional<LearnerPlace> place;
         if (finding.place) {
@@ -68,13 +47,9 @@ LearnerPlaces LocatedLearnerPlaces(const RomImage& rom)
     if (places.speciesNames) {
         places.speciesNameBytes = rom.located().speciesNames.place->recordBytes;
     }
-    // The battle moves have no pointer the locator follows: only a profile gives their place.
-    if (rom.profile().empty()) {
-        places.battleMovesProblem = "no profile gives its place";
-    } else {
-        const ProfileText text = ProfileText::Read(rom.profile());
-        places.battleMoves =
-            placeFrom(text, rom.profile(), "Battlemoves", places.battleMovesProblem);
+    places.battleMoves = located(rom.located().battleMoves, places.battleMovesProblem);
+    if (places.battleMoves) {
+        places.battleMoveRecords = rom.located().battleMoves.place->records;
     }
     return places;
 }
@@ -122,10 +97,10 @@ LearnerTables LearnerTables::Read(const RomImage& rom, const LearnerPlaces& plac
 
     tables.m_battleMovesProblem = places.battleMovesProblem;
     if (places.battleMoves) {
-        const std::size_t size = std::size_t(kBattleMoveRecords) * kBattleMoveRecordBytes;
+        const std::size_t size = std::size_t(places.battleMoveRecords) * kBattleMoveRecordBytes;
         if (const auto bytes = bytesAt("the battle moves", *places.battleMoves, size,
                                        tables.m_battleMovesProblem)) {
-            if (const auto why = CheckBattleMoveBytes(*bytes)) {
+            if (const auto why = CheckBattleMoveBytes(*bytes, places.battleMoveRecords)) {
                 tables.m_battleMovesProblem =
                     failedCheck("the battle moves", *places.battleMoves, *why);
             } else {

@@ -33,15 +33,16 @@ struct LearnerPlaces {
     // The character table the species names are read with.
     Charset charset = Charset::Western;
     std::optional<LearnerPlace> battleMoves;
+    // Move 0 and one record for each listed move.
+    std::int32_t battleMoveRecords = kBattleMoveRecords;
     // Why a table has no place; empty for one that has.
     std::string compatibilityProblem;
     std::string speciesNamesProblem;
     std::string battleMovesProblem;
 };
 
-// The places the ROM object located for the compatibility table and the species names (from a
-// profile, the game's own pointers or a scan, rom/table_locator.h), and the one the ROM's profile
-// gives for the battle moves ("[Battlemoves]" "offset", read like the other offsets).
+// The places the ROM object located for the compatibility table, the species names and the
+// battle moves (from a profile, the game's own pointers or a scan, rom/table_locator.h).
 LearnerPlaces LocatedLearnerPlaces(const RomImage& rom);
 
 inline constexpr int kHmEntries = 8;

@@ -317,7 +317,7 @@ ProfileValues ReadProfileText(const ProfileText& text, const std::filesystem::pa
     values.tmOffset = offsetOf("Dataoffset", "offset", values.tmOffsetProblem, values.tmOffsetText);
 
     auto optionalNumber = [&](const char* section, const char* key, bool isOffset,
-                              std::int64_t most) {
+                              std::int64_t most, std::string* problem = nullptr) {
         std::optional<ProfileNumber> number;
         const ProfileLookup found = text.find(section, key);
         if (!found.value) {
@@ -337,16 +337,24 @@ ProfileValues ReadProfileText(const ProfileText& text, const std::filesystem::pa
         } else {
             values.problems.push_back("line " + std::to_string(found.line) + ": " + label + " " +
                                       reason);
+            if (problem != nullptr) {
+                *problem = "profile " + name.string() + " line " + std::to_string(found.line) +
+                           ": " + label + " " + reason;
+            }
         }
         return number;
     };
     values.nameLength = optionalNumber("Nameoffset", "length", false, 64);
     values.nameCount = optionalNumber("Nameoffset", "count", false, 4096);
     values.tmCount = optionalNumber("Dataoffset", "count", false, 256);
-    values.compatibilityOffset = optionalNumber("Compatibility", "offset", true, 0);
-    values.speciesOffset = optionalNumber("Speciesnames", "offset", true, 0);
+    values.compatibilityOffset =
+        optionalNumber("Compatibility", "offset", true, 0, &values.compatibilityOffsetProblem);
+    values.speciesOffset =
+        optionalNumber("Speciesnames", "offset", true, 0, &values.speciesOffsetProblem);
     values.speciesLength = optionalNumber("Speciesnames", "length", false, 64);
     values.speciesCount = optionalNumber("Speciesnames", "count", false, 4096);
+    values.battleMovesOffset =
+        optionalNumber("Battlemoves", "offset", true, 0, &values.battleMovesOffsetProblem);
     const ProfileLookup prefer = text.find("Rom", "prefer");
     if (prefer.value) {
         values.preferProfile = platform::asciiLower(trimmed(*prefer.value)) == "profile";

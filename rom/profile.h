@@ -66,7 +66,7 @@ struct ProfileValues {
     // Optional keys that describe layouts the two offsets alone cannot: the record length and
     // the number of moves of the move names, the entries of the TM/HM list, the compatibility
     // table (species 0 first) and the species names (species 0 first, with their record length
-    // and number).
+    // and number), and the battle moves (move 0 first).
     std::optional<ProfileNumber> nameLength;
     std::optional<ProfileNumber> nameCount;
     std::optional<ProfileNumber> tmCount;
@@ -74,16 +74,20 @@ struct ProfileValues {
     std::optional<ProfileNumber> speciesOffset;
     std::optional<ProfileNumber> speciesLength;
     std::optional<ProfileNumber> speciesCount;
+    std::optional<ProfileNumber> battleMovesOffset;
     // "[Rom]" "prefer=profile": this profile's places win over the game's own pointers.
     bool preferProfile = false;
     // The two offsets' texts as written, refused or not; empty for a missing key.
     std::string nameOffsetText;
     std::string tmOffsetText;
     // Why a key's value is missing or refused, by key ("[Nameoffset] offset"); empty for a key
-    // that was read.
+    // that was read. The optional offsets say only why a value given was refused.
     std::string nameOffsetProblem;
     std::string tmOffsetProblem;
     std::string revisionProblem;
+    std::string compatibilityOffsetProblem;
+    std::string speciesOffsetProblem;
+    std::string battleMovesOffsetProblem;
     // Every value that was refused and every near miss of a missing key, each naming its line.
     std::vector<std::string> problems;
 };

@@ -1,5 +1,6 @@
 #include "rom/table_locator.h"
 
+#include "rom/battle_moves.h"
 #include "rom/offset_text.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
@@ -120,6 +121,9 @@ public:
                                          : std::int32_t(japanese ? 6 : 11),
                     values.speciesCount ? std::int32_t(values.speciesCount->value) : kSpeciesCount,
                     1};
+        case TableKind::BattleMoves:
+            // One record for each listed move and move 0.
+            return {kind, kBattleMoveRecordBytes, std::int32_t(m_moveCount + 1), 1};
         }
         return {kind, 1, 1, 0};
     }
@@ -161,6 +165,9 @@ public:
             break;
         case TableKind::SpeciesNames:
             checks = checkSpeciesNames(shape, table, verdict.reason);
+            break;
+        case TableKind::BattleMoves:
+            checks = checkBattleMoves(shape, table, verdict.reason);
             break;
         }
         verdict.passed = checks.has_value();
@@ -213,6 +220,21 @@ public:
         return std::vector<std::string>{
             "all " + std::to_string(shape.records) + " names end within their " +
             std::to_string(shape.recordBytes) + " bytes and are game text"};
+    }
+
+    std::optional<std::vector<std::string>> checkBattleMoves(const Shape& shape,
+                                                             std::span<const std::uint8_t> table,
+                                                             std::string& reason) const
+    {
+        if (const std::optional<std::string> failure = CheckBattleMoveBytes(table, shape.records)) {
+            reason = *failure;
+            return std::nullopt;
+        }
+        return std::vector<std::string>{
+            "move 0 is all zeros",
+            "all " + std::to_string(shape.records - 1) +
+                " moves have a type, accuracy, PP, target and priority in range and their padding "
+                "zero"};
     }
 
     TablePlace placeAt(const Shape& shape, std::int64_t offset, PlaceSource source,
@@ -291,6 +313,12 @@ public:
             finding.tried.push_back(origin + (target ? " points to " + HexOffset(*target) : "") +
                                     ": " + (fromPointer ? "verified" : "fails: " + reason));
         }
+        if (profileVerdict && !profileVerdict->passed) {
+            m_failedProfile[finding.kind] = *profileOffset;
+        }
+        if (fromProfile && !fromPointer) {
+            m_unconfirmed.push_back(&finding);
+        }
         if (fromProfile && fromPointer && fromProfile->offset != fromPointer->offset) {
             finding.notes.push_back("the profile gives " + HexOffset(fromProfile->offset) +
                                     ", but " + fromPointer->origin + " points to " +
@@ -308,13 +336,17 @@ public:
 
     // One read of the whole file, then every aligned word that is a GBA address inside the file
     // is followed: a place of a pending table's shape that some pointer refers to is a candidate.
+    // The tables whose profile place no pointer of the game confirmed are looked for too, to be
+    // compared with that place.
     void scan(std::vector<TableFinding*> pending)
     {
         m_result.scanned = true;
+        const std::size_t unplaced = pending.size();
+        pending.insert(pending.end(), m_unconfirmed.begin(), m_unconfirmed.end());
         const WholeFile whole(m_file, m_size);
         if (whole.bytes() == nullptr) {
-            for (TableFinding* finding : pending) {
-                finding->tried.push_back("a scan: the file cannot be read whole");
+            for (std::size_t i = 0; i < unplaced; ++i) {
+                pending[i]->tried.push_back("a scan: the file cannot be read whole");
             }
             return;
         }
@@ -351,6 +383,11 @@ public:
             case TableKind::Compatibility:
                 return at % 4 == 0 && word(p) == 0 && word(p + 4) == 0 &&
                        (word(p + 8) != 0 || word(p + 12) != 0);
+            case TableKind::BattleMoves:
+                return std::all_of(p, p + kBattleMoveRecordBytes,
+                                   [](std::uint8_t b) { return b == 0; }) &&
+                       !CheckBattleMoveRecord(
+                           std::span(p + kBattleMoveRecordBytes, kBattleMoveRecordBytes));
             }
             return false;
         };
@@ -380,6 +417,7 @@ public:
         }
         for (std::size_t i = 0; i < pending.size(); ++i) {
             TableFinding& finding = *pending[i];
+            const bool confirming = i >= unplaced;
             std::vector<std::pair<std::int64_t, const Candidate*>> passed;
             for (auto& [offset, candidate] : candidates[i]) {
                 const std::int64_t length = std::int64_t(shapes[i].recordBytes) * shapes[i].records;
@@ -390,7 +428,9 @@ public:
                 }
             }
             if (passed.empty()) {
-                finding.tried.push_back("a scan: no place of its shape that a pointer refers to");
+                finding.tried.push_back(
+                    confirming ? "a scan: no other place of its shape that a pointer refers to"
+                               : "a scan: no place of its shape that a pointer refers to");
                 continue;
             }
             std::sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) {
@@ -401,6 +441,19 @@ public:
                                     std::to_string(best->references) + " time" +
                                     (best->references == 1 ? "" : "s") + " (first from " +
                                     HexOffset(best->firstReference) + "): verified");
+            const std::string origin =
+                "a scan, referred to from " + HexOffset(best->firstReference);
+            if (confirming) {
+                // The profile's place stays in use: the scan is the last of the ways.
+                if (offset != finding.place->offset) {
+                    finding.notes.push_back(
+                        "the profile gives " + HexOffset(finding.place->offset) +
+                        ", but a scan finds " + HexOffset(offset) + ", which a pointer at " +
+                        HexOffset(best->firstReference) +
+                        " refers to: the profile's place is used");
+                }
+                continue;
+            }
             if (passed.size() > 1) {
                 std::string others;
                 for (std::size_t k = 1; k < passed.size(); ++k) {
@@ -415,11 +468,18 @@ public:
                 finding.notes.push_back("a scan also finds " + others +
                                         ", referred to less often; the first is used");
             }
+            if (const auto failed = m_failedProfile.find(finding.kind);
+                failed != m_failedProfile.end() && failed->second != offset) {
+                finding.notes.push_back("the profile gives " + HexOffset(failed->second) +
+                                        ", which fails its check; a scan finds " +
+                                        HexOffset(offset) + ", which a pointer at " +
+                                        HexOffset(best->firstReference) +
+                                        " refers to: the scan's place is used");
+            }
             std::vector<std::string> checks = best->verdict->checks;
             checks.push_back("a pointer in the ROM refers to it");
-            finding.place = placeAt(shapes[i], offset, PlaceSource::StructureScan,
-                                    "a scan, referred to from " + HexOffset(best->firstReference),
-                                    std::move(checks));
+            finding.place =
+                placeAt(shapes[i], offset, PlaceSource::StructureScan, origin, std::move(checks));
         }
     }
 
@@ -469,6 +529,10 @@ private:
     std::int64_t m_size;
     LocatedTables& m_result;
     bool m_preferProfile;
+    // The places profiles gave that failed their check, by table.
+    std::map<TableKind, std::int64_t> m_failedProfile;
+    // The tables in use at a profile's place that no pointer of the game confirmed.
+    std::vector<TableFinding*> m_unconfirmed;
     Charset m_charset = Charset::Western;
     int m_moveCount = kMoveCount;
 };
@@ -497,6 +561,8 @@ std::string TableName(TableKind kind)
         return "the compatibility table";
     case TableKind::SpeciesNames:
         return "the species-name table";
+    case TableKind::BattleMoves:
+        return "the battle-move table";
     }
     return "a table";
 }
@@ -658,6 +724,7 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
     result.tmList.kind = TableKind::TmList;
     result.compatibility.kind = TableKind::Compatibility;
     result.speciesNames.kind = TableKind::SpeciesNames;
+    result.battleMoves.kind = TableKind::BattleMoves;
     const bool profile = !result.profile.empty();
     locator.find(result.moveNames, valueOf(values.nameOffset, -nameBytes),
                  lineOf(values.nameOffset), profile ? values.nameOffsetProblem : std::string(),
@@ -667,17 +734,20 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
                  profile ? values.tmOffsetProblem : std::string(),
                  facts ? facts->tmListPointerAt : std::nullopt, PlaceSource::PointerSlot);
     locator.find(result.compatibility, valueOf(values.compatibilityOffset),
-                 lineOf(values.compatibilityOffset), std::string(),
+                 lineOf(values.compatibilityOffset), values.compatibilityOffsetProblem,
                  facts ? facts->compatibilityPointerAt : std::nullopt, PlaceSource::PointerSlot);
     locator.find(result.speciesNames, valueOf(values.speciesOffset), lineOf(values.speciesOffset),
-                 std::string(),
+                 values.speciesOffsetProblem,
                  header ? std::optional<std::int64_t>(kSpeciesNamesPointerAt) : std::nullopt,
                  PlaceSource::HeaderPointer);
+    // No pointer slot of the battle moves is known: a profile or a scan finds them.
+    locator.find(result.battleMoves, valueOf(values.battleMovesOffset),
+                 lineOf(values.battleMovesOffset), values.battleMovesOffsetProblem, std::nullopt,
+                 PlaceSource::PointerSlot);
 
     // A scan needs to know the game's text and layout; for any other code a profile must say.
     std::vector<TableFinding*> pending;
-    for (TableFinding* finding :
-         {&result.moveNames, &result.tmList, &result.compatibility, &result.speciesNames}) {
+    for (TableFinding* finding : result.findings()) {
         if (!finding->place && result.game) {
             pending.push_back(finding);
         }
@@ -688,8 +758,7 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
     if (facts) {
         locator.noteUnusedCopy(result.tmList, facts->tmListUnusedCopy);
     }
-    for (TableFinding* finding :
-         {&result.moveNames, &result.tmList, &result.compatibility, &result.speciesNames}) {
+    for (TableFinding* finding : result.findings()) {
         if (finding->place) {
             continue;
         }
@@ -705,10 +774,20 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
     return result;
 }
 
+std::vector<const TableFinding*> LocatedTables::findings() const
+{
+    return {&moveNames, &tmList, &compatibility, &speciesNames, &battleMoves};
+}
+
+std::vector<TableFinding*> LocatedTables::findings()
+{
+    return {&moveNames, &tmList, &compatibility, &speciesNames, &battleMoves};
+}
+
 std::vector<std::string> LocatedTables::report() const
 {
     std::vector<std::string> lines;
-    for (const TableFinding* finding : {&moveNames, &tmList, &compatibility, &speciesNames}) {
+    for (const TableFinding* finding : findings()) {
         std::string line = TableName(finding->kind) + ": ";
         if (finding->place) {
             const TablePlace& place = *finding->place;

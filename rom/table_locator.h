@@ -1,13 +1,15 @@
 #pragma once
 
-// Finding a ROM's tables: the move names, the TM/HM list, the TM/HM compatibility table and the
-// species names. Each is looked for, in this order, at the place a profile gives (the user's own
-// profile folder first, then the shipped Data/), where the game's own pointer points (the header
-// block of FireRed, LeafGreen and Emerald, the pointer slots known for the version), and by a scan
-// for the table's shape that keeps only a place some pointer in the ROM refers to. Every place is
-// verified before it is used; one that fails is reported and the next way tried. When a profile
-// and the game's pointer disagree, the pointer wins (a hack moves a table and rewrites the
-// pointers), unless the user asked for the profile.
+// Finding a ROM's tables: the move names, the TM/HM list, the TM/HM compatibility table, the
+// species names and the battle moves. Each is looked for, in this order, at the place a profile
+// gives (the user's own profile folder first, then the shipped Data/), where the game's own
+// pointer points (the header block of FireRed, LeafGreen and Emerald, the pointer slots known for
+// the version; the battle moves have none), and by a scan for the table's shape that keeps only a
+// place some pointer in the ROM refers to. Every place is verified before it is used; one that
+// fails is reported and the next way tried. When a profile and the game's pointer disagree, the
+// pointer wins (a hack moves a table and rewrites the pointers), unless the user asked for the
+// profile. A profile's place that no pointer of the game can confirm is compared with what a
+// scan finds whenever the file is scanned anyway, and a difference is reported.
 
 #include "rom/file_access.h"
 #include "rom/gen3.h"
@@ -22,7 +24,7 @@
 
 namespace rom {
 
-enum class TableKind { MoveNames, TmList, Compatibility, SpeciesNames };
+enum class TableKind { MoveNames, TmList, Compatibility, SpeciesNames, BattleMoves };
 
 // What a table is called in messages: "the move-name table", "the TM table", ...
 std::string TableName(TableKind kind);
@@ -83,9 +85,13 @@ struct LocatedTables {
     TableFinding tmList;
     TableFinding compatibility;
     TableFinding speciesNames;
+    TableFinding battleMoves;
     // Whether the file was scanned (read whole, once).
     bool scanned = false;
-    // The checks and notes of all four tables as the lines `quillane-tm locate` prints.
+    // Every table's finding, in the order above.
+    std::vector<const TableFinding*> findings() const;
+    std::vector<TableFinding*> findings();
+    // The checks and notes of every table as the lines `quillane-tm locate` prints.
     std::vector<std::string> report() const;
 };
 

@@ -152,11 +152,6 @@ std::string tableLine(const rom::TableFinding& finding)
            std::string(rom::SourceName(place.source)) + ": " + place.origin;
 }
 
-std::vector<const rom::TableFinding*> findings(const rom::LocatedTables& located)
-{
-    return {&located.moveNames, &located.tmList, &located.compatibility, &located.speciesNames};
-}
-
 void info(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
     const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
@@ -166,7 +161,7 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
     // entry of TM01.
     const std::int64_t nameOffset = image.moveNames().usedBegin();
     std::vector<std::string> notes = located.profileNotes;
-    for (const rom::TableFinding* finding : findings(located)) {
+    for (const rom::TableFinding* finding : located.findings()) {
         for (const std::string& note : finding->notes) {
             notes.push_back(rom::TableName(finding->kind) + ": " + note);
         }
@@ -186,7 +181,7 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
             out << "null, \"tm_problem\": " << JsonString(image.tmProblem());
         }
         out << ", \"tables\": [";
-        const std::vector<const rom::TableFinding*> all = findings(located);
+        const std::vector<const rom::TableFinding*> all = located.findings();
         for (std::size_t i = 0; i < all.size(); ++i) {
             const rom::TableFinding& finding = *all[i];
             out << (i == 0 ? "" : ", ")
@@ -212,7 +207,7 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
         << (image.tmTable() ? std::to_string(image.tmTable()->offset)
                             : "none: " + image.tmProblem())
         << '\n';
-    for (const rom::TableFinding* finding : findings(located)) {
+    for (const rom::TableFinding* finding : located.findings()) {
         out << rom::TableName(finding->kind).substr(4) << ": " << tableLine(*finding) << '\n';
     }
     for (const std::string& note : notes) {
@@ -339,6 +334,7 @@ void checkProfile(const Invocation& invocation, std::ostream& out)
         {"[Speciesnames] offset", &values.speciesOffset},
         {"[Speciesnames] length", &values.speciesLength},
         {"[Speciesnames] count", &values.speciesCount},
+        {"[Battlemoves] offset", &values.battleMovesOffset},
     };
     for (const auto& [label, number] : optional) {
         if (*number) {
@@ -354,7 +350,7 @@ void checkProfile(const Invocation& invocation, std::ostream& out)
         problems.lines.push_back(file.string() + ": " + problem);
     }
     if (!values.nameOffset && !values.tmOffset && !values.compatibilityOffset &&
-        !values.speciesOffset && values.problems.empty()) {
+        !values.speciesOffset && !values.battleMovesOffset && values.problems.empty()) {
         problems.lines.push_back(file.string() + ": gives the place of no table");
     }
     if (!problems.lines.empty()) {

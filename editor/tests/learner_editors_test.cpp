@@ -147,12 +147,17 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     EXPECT_EQ(rows[23].moveName, "THUNDER");
     EXPECT_FALSE(SaveMachineMove(image, tables, 57, 355).saved);
 
-    // Without the battle-move table the rows carry no types or powers.
+    // Without the battle-move table (no profile key, and no pointer for a scan to follow) the
+    // rows carry no types or powers.
     writeProfile("");
+    std::string bytes = ReadFile(m_rom);
+    bytes.replace(std::size_t(rom::kDemoBattleMovesPointerAt), 4, 4, '\xFF');
+    WriteFile(m_rom, bytes);
     const rom::RomImage plain = open();
     const rom::LearnerTables noBattle = tablesOf(plain);
     EXPECT_EQ(MachineRows(plain, noBattle, names, atOpen)[23].type, "");
-    EXPECT_THAT(noBattle.battleMovesProblem(), HasSubstr("gives no [Battlemoves] offset"));
+    EXPECT_THAT(noBattle.battleMovesProblem(),
+                HasSubstr("a scan: no place of its shape that a pointer refers to"));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The ROM core's speed, each against a yardstick measured in the same run:
 // - identify and locate on a 32 MiB ROM that no profile or known pointer slot describes (every
 //   table found by the scan), against reading the whole file once with read();
-// - the same with a known pointer slot and with a profile (the header, a few slots and the tables
-//   read, no scan);
+// - the same with known pointer slots (a profile giving only the battle moves, which have no
+//   slot) and with a full profile: the header, a few slots and the tables read, no scan;
+// - the known slots without any profile, where the battle moves alone need the scan, against
+//   reading that 16 MiB file once;
 // - listing the 354 move names the way the editor first did (one open and close per record, then
 //   decoding) against the floor set by the system: 354 times open, a 13-byte pread and close.
 
+#include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/hex_functions.h"
@@ -49,7 +52,7 @@ const std::filesystem::path& demoRom()
 }
 
 // French Ruby: no profile ships for it and no pointer slot of it is known, so a scan finds all
-// four tables. The free space holds random bytes rather than 0xFF, so that about one word in 128
+// five tables. The free space holds random bytes rather than 0xFF, so that about one word in 128
 // looks like a pointer into the cartridge, as a real image's code and data do.
 const std::filesystem::path& scannedRom()
 {
@@ -72,6 +75,20 @@ const std::filesystem::path& scannedRom()
     return file.path();
 }
 
+// A profile folder whose FireRed profile gives only the battle moves' place.
+const std::filesystem::path& battleMovesOnlyFolder()
+{
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("quillane-bench-battle-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::ofstream(path / "BPRE.ini")
+            << "[Battlemoves]\noffset=" << rom::LearnerPlacesOf(kLayout).battleMoves << "\n";
+        return path;
+    }();
+    return folder;
+}
+
 const std::filesystem::path& emptyFolder()
 {
     static const std::filesystem::path folder = [] {
@@ -83,9 +100,9 @@ const std::filesystem::path& emptyFolder()
     return folder;
 }
 
-void BM_ReadWholeFile(benchmark::State& state)
+void BM_ReadWholeFile(benchmark::State& state, const std::filesystem::path& (*file)())
 {
-    const std::filesystem::path& rom = scannedRom();
+    const std::filesystem::path& rom = file();
     std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
     for (auto _ : state) {
         const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
@@ -102,15 +119,16 @@ void BM_ReadWholeFile(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
 }
-BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWholeFile, scanned32MiB, scannedRom)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWholeFile, fire16MiB, demoRom)->Unit(benchmark::kMillisecond);
 
 void BM_IdentifyAndLocateByScan(benchmark::State& state)
 {
     const std::filesystem::path& rom = scannedRom();
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
-        if (!image.tmTable() || !image.located().scanned) {
-            state.SkipWithError("the scan did not find the TM table");
+        if (!image.tmTable() || !image.located().scanned || !image.located().battleMoves.place) {
+            state.SkipWithError("the scan did not find the TM table and the battle moves");
             break;
         }
         benchmark::DoNotOptimize(image.tmTable()->offset);
@@ -123,8 +141,9 @@ void BM_IdentifyAndLocateWithKnownSlots(benchmark::State& state)
 {
     const std::filesystem::path& rom = demoRom();
     for (auto _ : state) {
-        const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
-        if (!image.tmTable() || image.located().scanned) {
+        const rom::RomImage image = rom::RomImage::Open(rom, {battleMovesOnlyFolder()});
+        if (!image.tmTable() || image.located().scanned ||
+            image.tmTable()->source != rom::PlaceSource::PointerSlot) {
             state.SkipWithError("the known slots did not find the tables");
             break;
         }
@@ -132,6 +151,21 @@ void BM_IdentifyAndLocateWithKnownSlots(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IdentifyAndLocateWithKnownSlots)->Unit(benchmark::kMicrosecond);
+
+void BM_IdentifyAndLocateWithKnownSlotsAndNoProfile(benchmark::State& state)
+{
+    const std::filesystem::path& rom = demoRom();
+    for (auto _ : state) {
+        const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
+        if (!image.tmTable() || !image.located().battleMoves.place || !image.located().scanned) {
+            state.SkipWithError("the scan did not find the battle moves");
+            break;
+        }
+        benchmark::DoNotOptimize(image.tmTable()->offset);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(rom)));
+}
+BENCHMARK(BM_IdentifyAndLocateWithKnownSlotsAndNoProfile)->Unit(benchmark::kMillisecond);
 
 void BM_IdentifyAndLocateWithProfile(benchmark::State& state)
 {

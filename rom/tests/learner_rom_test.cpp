@@ -5,6 +5,7 @@
 #include "rom/demo_rom.h"
 #include "rom/hm_moves.h"
 #include "rom/learner_tables.h"
+#include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/tests/temp_dir.h"
 
@@ -89,7 +90,8 @@ TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
 {
     // Each table pointed at another: the move names are no masks, the masks no names, and so on.
     // The game's own pointers (the compatibility slot, the header block) find the real tables;
-    // the battle moves, which only a profile places, are left out with the reason.
+    // the battle moves, which have no pointer slot, are found by a scan, and the profile's place
+    // is reported as failing.
     const std::int64_t names = kLayout.nameOffset - 13;
     writeProfile(learnerProfile(names, m_places.compatibility, m_places.speciesNames));
     const RomImage rom = open();
@@ -101,8 +103,14 @@ TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
     const LearnerTables tables = LearnerTables::Read(rom, places);
     EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
     EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
-    EXPECT_FALSE(tables.battleMoves());
-    EXPECT_THAT(tables.battleMovesProblem(), HasSubstr("fails its check"));
+    ASSERT_TRUE(places.battleMoves) << places.battleMovesProblem;
+    EXPECT_EQ(places.battleMoves->offset, m_places.battleMoves);
+    EXPECT_EQ(tables.battleMoves(), DemoBattleMoves());
+    const TableFinding& battle = rom.located().battleMoves;
+    EXPECT_EQ(battle.place->source, PlaceSource::StructureScan);
+    EXPECT_THAT(battle.tried[0], HasSubstr("fails: move 0 is not all zeros"));
+    EXPECT_THAT(battle.notes, ElementsAre(HasSubstr("which fails its check; a scan finds " +
+                                                    HexOffset(m_places.battleMoves))));
 }
 
 TEST_F(LearnerRomTest, WithoutTheTablesNothingIsReadOrWritten)

@@ -197,7 +197,10 @@ TEST(BattleMoves, RecordsDecodeAndCheck)
         {"no PP", 12 * 8 + 4, 0, "move 8 has 0 PP"},
         {"41 PP", 12 * 8 + 4, 41, "move 8 has 41 PP"},
         {"priority -8", 12 * 9 + 7, 0xF8, "move 9 has priority -8"},
-        {"flags", 12 * 354 + 9, 1, "move 354 has flags past their byte"},
+        {"two targets", 12 * 10 + 6, 0x03, "move 10 has target 3"},
+        {"target past the seventh bit", 12 * 10 + 6, 0x80, "move 10 has target 128"},
+        {"padding", 12 * 354 + 9, 1, "move 354 has a padding byte that is not zero"},
+        {"last padding byte", 12 * 354 + 11, 0x80, "move 354 has a padding byte that is not zero"},
     };
     for (const Case& c : cases) {
         Bytes bad = good;

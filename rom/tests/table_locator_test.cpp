@@ -1,9 +1,13 @@
 // Tests of finding the tables: every version of the fact tables from its own pointers or a scan,
 // the layout of a hack that moved its tables, a profile the game's pointer overrides (and one the
-// user asked for), places that fail their checks, and the checks themselves.
+// user asked for), places that fail their checks, the battle moves that only a profile or a scan
+// finds, and the checks themselves.
 
+#include "rom/battle_moves.h"
 #include "rom/cartridge_header.h"
+#include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
+#include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/tests/temp_dir.h"
 
@@ -78,6 +82,10 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
     EXPECT_EQ(located.compatibility.place->offset, facts.compatibility);
     ASSERT_TRUE(located.speciesNames.place) << located.speciesNames.problem;
     EXPECT_EQ(located.speciesNames.place->recordBytes, game.speciesNameBytes());
+    // No version has a known slot for the battle moves: the scan finds them.
+    ASSERT_TRUE(located.battleMoves.place) << located.battleMoves.problem;
+    EXPECT_EQ(located.battleMoves.place->offset, LearnerPlacesOf(layout).battleMoves);
+    EXPECT_EQ(located.battleMoves.place->source, PlaceSource::StructureScan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersionTest, ::testing::ValuesIn(AllVersionFacts()),
@@ -174,6 +182,96 @@ TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
     ASSERT_TRUE(image.tmTable());
     EXPECT_EQ(image.tmTable()->source, PlaceSource::PointerSlot);
     EXPECT_THAT(image.located().tmList.tried, Contains(HasSubstr("gives 0xF4240: fails: ")));
+}
+
+// The battle moves have no pointer slot: a table of their shape is taken only where a pointer in
+// the ROM refers to it, wherever that is.
+TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
+{
+    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
+    const std::size_t bytes = std::size_t(kBattleMoveRecords) * kBattleMoveRecordBytes;
+    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    constexpr std::int64_t kDecoy = 0xD00000;
+    std::copy(image.begin() + real, image.begin() + real + std::int64_t(bytes),
+              image.begin() + kDecoy);
+    const RomImage found = open(write(image, "found.gba"));
+    const TableFinding& battle = found.located().battleMoves;
+    ASSERT_TRUE(battle.place) << battle.problem;
+    EXPECT_EQ(battle.place->offset, real);
+    EXPECT_EQ(battle.place->origin,
+              "a scan, referred to from " + HexOffset(kDemoBattleMovesPointerAt));
+    EXPECT_THAT(battle.place->checks, Contains("a pointer in the ROM refers to it"));
+    EXPECT_TRUE(battle.notes.empty()) << battle.notes[0];
+
+    // Without the pointer neither copy is taken; pointing at the copy makes it the table.
+    auto pointAt = [&](std::uint32_t address) {
+        for (int i = 0; i < 4; ++i) {
+            image[std::size_t(kDemoBattleMovesPointerAt + i)] = std::uint8_t(address >> (8 * i));
+        }
+    };
+    pointAt(0xFFFFFFFF);
+    const RomImage unreferenced = open(write(image, "unreferenced.gba"));
+    EXPECT_FALSE(unreferenced.located().battleMoves.place);
+    EXPECT_THAT(unreferenced.located().battleMoves.problem,
+                HasSubstr("a scan: no place of its shape that a pointer refers to"));
+    pointAt(std::uint32_t(kRomAddressBase + kDecoy));
+    const RomImage moved = open(write(image, "moved.gba"));
+    ASSERT_TRUE(moved.located().battleMoves.place);
+    EXPECT_EQ(moved.located().battleMoves.place->offset, kDecoy);
+}
+
+TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
+{
+    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
+    const std::filesystem::path rom = write(BuildDemoRom(layout));
+    // One record off: the profile's "move 0" is POUND.
+    writeProfile("BPRE.ini", "[Nameoffset]\r\noffset=" + std::to_string(layout.nameOffset) +
+                                 "\r\n[Dataoffset]\r\noffset=" + std::to_string(layout.tmOffset) +
+                                 "\r\n[Battlemoves]\r\noffset=" + std::to_string(real + 12) +
+                                 "\r\n");
+    const RomImage image = open(rom);
+    const TableFinding& battle = image.located().battleMoves;
+
+    ASSERT_TRUE(battle.place) << battle.problem;
+    EXPECT_EQ(battle.place->offset, real);
+    EXPECT_EQ(battle.place->source, PlaceSource::StructureScan);
+    EXPECT_THAT(battle.tried[0], HasSubstr("line 6 gives " + HexOffset(real + 12) +
+                                           ": fails: move 0 is not all zeros"));
+    EXPECT_THAT(image.located().report(),
+                Contains("  note: the profile gives " + HexOffset(real + 12) +
+                         ", which fails its check; a scan finds " + HexOffset(real) +
+                         ", which a pointer at " + HexOffset(kDemoBattleMovesPointerAt) +
+                         " refers to: the scan's place is used"));
+}
+
+// Where the file is scanned anyway, a profile's place of the battle moves is compared with what
+// the scan finds: the profile's place stays in use, and the difference is said.
+TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
+{
+    // French Ruby: no slot of its TM list is known, so the file is scanned.
+    const DemoRomLayout layout = DemoLayoutOf("AXVF", 0);
+    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
+    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    constexpr std::int64_t kCopy = 0xD00000;
+    std::copy(image.begin() + real,
+              image.begin() + real + std::int64_t(kBattleMoveRecords) * kBattleMoveRecordBytes,
+              image.begin() + kCopy);
+    const std::filesystem::path rom = write(image);
+    writeProfile("AXVF.ini", "[Battlemoves]\r\noffset=" + std::to_string(kCopy) + "\r\n");
+    const RomImage opened = open(rom);
+    const TableFinding& battle = opened.located().battleMoves;
+
+    ASSERT_TRUE(opened.located().scanned);
+    ASSERT_TRUE(battle.place) << battle.problem;
+    EXPECT_EQ(battle.place->offset, kCopy);
+    EXPECT_EQ(battle.place->source, PlaceSource::Profile);
+    EXPECT_THAT(battle.notes,
+                Contains("the profile gives " + HexOffset(kCopy) + ", but a scan finds " +
+                         HexOffset(real) + ", which a pointer at " +
+                         HexOffset(kDemoBattleMovesPointerAt) +
+                         " refers to: the profile's place is used"));
 }
 
 TEST_F(LocatorTest, TwoListsThatPointersReferToLeaveTheRomReadOnly)

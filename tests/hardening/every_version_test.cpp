@@ -1,12 +1,15 @@
 // Every version of the fact tables, generated, through the editor's actions and quillane-tm: it
 // opens with the right move names and TM list without any profile (the game's own pointers or a
 // scan find the tables) and with the profile `quillane-tm locate --write-profile` writes for it,
-// and a save changes exactly the two bytes of its entry where the game reads it. Then a hack
-// with moved tables, and the user's own profile folder.
+// the battle moves found by the scan and by that profile, and a save changes exactly the two
+// bytes of its entry where the game reads it. Then a hack with moved tables, and the user's own
+// profile folder.
 
 #include "tests/hardening/hardening_fixture.h"
 
+#include "rom/demo_learner_tables.h"
 #include "rom/gen3.h"
+#include "rom/offset_text.h"
 
 #include <gmock/gmock.h>
 
@@ -74,8 +77,16 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     const ToolResult located =
         tool({"locate", rom.string(), "--write-profile", (dataFolder() / name).string()});
     ASSERT_EQ(located.status, 0) << located.err;
+    const std::int64_t battleMoves = rom::LearnerPlacesOf(layout).battleMoves;
+    const std::string battleLine = "the battle-move table: " + std::to_string(battleMoves) + " (" +
+                                   rom::HexOffset(battleMoves) + "), 355 records of 12 bytes, ";
+    EXPECT_THAT(located.out, HasSubstr(battleLine + "found by scan (a scan, referred to from " +
+                                       rom::HexOffset(rom::kDemoBattleMovesPointerAt) + ")\n"));
     expectTheEditorReadsIt(rom, layout);
     EXPECT_EQ(m_form.profilePath(), dataFolder() / name);
+    EXPECT_THAT(m_form.tableReport(),
+                ::testing::Contains(HasSubstr(battleLine + "found by profile (profile " +
+                                              (dataFolder() / name).string())));
     const ToolResult info = tool({"info", rom.string()});
     EXPECT_THAT(info.out, HasSubstr("profile: " + (dataFolder() / name).string() + "\n"));
     EXPECT_EQ(tool({"list", rom.string()}).out, expectedList);
