@@ -27,7 +27,8 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
     {Command::Moves, "moves", 1, true, "moves ROM [--json] [--profile FILE]",
      "Lists every move as <number><TAB><name>, from 1."},
     {Command::List, "list", 1, true, "list ROM [--json] [--profile FILE]",
-     "Lists TM01..TM50 as TM<nn><TAB><move number><TAB><name>."},
+     "Lists TM01..TM50 and then HM01..HM08 as TM<nn> or HM<nn><TAB><move number><TAB><name>;\n"
+     "an HM's move is ? (null with --json) when the HM entries fail their check."},
     {Command::Set, "set", 3, false, "set ROM TM<nn> MOVE [--profile FILE]",
      "Makes TM<nn> teach MOVE, a move number (0 for none) or a move name matched without case;\n"
      "writes the two bytes of the entry, flushes them to disk, reads them back and prints the new\n"

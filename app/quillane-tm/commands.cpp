@@ -2,6 +2,7 @@
 
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/learner_commands.h"
+#include "app/quillane-tm/machine_rows.h"
 #include "platform/ascii.h"
 #include "rom/demo_rom.h"
 #include "rom/offset_text.h"
@@ -19,45 +20,6 @@
 namespace quillane_tm {
 namespace {
 
-std::string tmLabel(int tm)
-{
-    char label[16];
-    std::snprintf(label, sizeof label, "TM%02d", tm);
-    return label;
-}
-
-// A name as one line of text output, whatever bytes it holds: control characters (a 0xFE line
-// break decodes to CR LF) are written as escapes.
-std::string oneLine(std::string_view name)
-{
-    std::string out;
-    for (const char c : name) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(c) & 0xFF);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
                       const std::string& path)
 {
@@ -70,23 +32,6 @@ void requireTmTable(const rom::RomImage& image)
         throw rom::RomError("no usable TM table in " + image.path().string() + ": " +
                             image.tmProblem());
     }
-}
-
-struct TmLine {
-    int tm;
-    unsigned move;
-    std::string name;
-};
-
-TmLine readTm(const rom::RomImage& image, const std::vector<std::string>& names, int tm)
-{
-    const unsigned move = image.tmEntry(tm - 1);
-    return {tm, move, move >= 1 && move <= names.size() ? names[move - 1] : std::string()};
-}
-
-void printTmLine(std::ostream& out, const TmLine& line)
-{
-    out << tmLabel(line.tm) << '\t' << line.move << '\t' << oneLine(line.name) << '\n';
 }
 
 bool allDigits(std::string_view text)
@@ -252,7 +197,7 @@ void moves(const Invocation& invocation, const std::filesystem::path& dataFolder
         return;
     }
     for (std::size_t k = 0; k < names.size(); ++k) {
-        out << k + 1 << '\t' << oneLine(names[k]) << '\n';
+        out << k + 1 << '\t' << OneLine(names[k]) << '\n';
     }
 }
 
@@ -260,23 +205,18 @@ void list(const Invocation& invocation, const std::filesystem::path& dataFolder,
 {
     const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     requireTmTable(image);
-    const std::vector<std::string> names = image.moveNameList();
-    std::vector<TmLine> lines;
-    for (int tm = 1; tm <= rom::kTmCount; ++tm) {
-        lines.push_back(readTm(image, names, tm));
-    }
+    // TM01..TM50, then HM01..HM08, which follow TM50 in the list the game reads.
+    const std::vector<MachineRow> rows = MachineRowsOf(image, image.moveNameList());
     if (invocation.json) {
         out << "[\n";
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            out << "  {\"tm\": " << JsonString(tmLabel(lines[i].tm))
-                << ", \"move\": " << lines[i].move << ", \"name\": " << JsonString(lines[i].name)
-                << "}" << (i + 1 < lines.size() ? ",\n" : "\n");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            out << "  " << MachineRowJson(rows[i], "tm") << (i + 1 < rows.size() ? ",\n" : "\n");
         }
         out << "]\n";
         return;
     }
-    for (const TmLine& line : lines) {
-        printTmLine(out, line);
+    for (const MachineRow& row : rows) {
+        out << MachineRowLine(row);
     }
 }
 
@@ -301,7 +241,7 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
     const std::vector<std::string> names = image.moveNameList();
     const unsigned move = parseMove(invocation.operands[2], names);
     image.saveTmEntry(tm - 1, std::uint16_t(move));
-    printTmLine(out, readTm(image, names, tm));
+    out << MachineRowLine(MachineRowOf(tm - 1, image.tmEntry(tm - 1), names));
 }
 
 void checkProfile(const Invocation& invocation, std::ostream& out)

@@ -1,6 +1,7 @@
 #include "app/quillane-tm/learner_commands.h"
 
 #include "app/quillane-tm/json_text.h"
+#include "app/quillane-tm/machine_rows.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
 #include "rom/tmhm_compatibility.h"
@@ -121,19 +122,16 @@ void can(const Invocation& invocation, const std::filesystem::path& dataFolder, 
             << ", \"name\": " << JsonString(rom.tables.speciesLabel(species))
             << ", \"machines\": [";
         for (std::size_t i = 0; i < machines.size(); ++i) {
-            const std::optional<unsigned> move = machineMove(rom, machines[i]);
-            out << (i == 0 ? "\n" : ",\n")
-                << "  {\"machine\": " << JsonString(rom::MachineLabel(machines[i]))
-                << ", \"move\": " << (move ? std::to_string(*move) : "null")
-                << ", \"name\": " << JsonString(move ? moveName(rom, *move) : "") << "}";
+            out << (i == 0 ? "\n" : ",\n") << "  "
+                << MachineRowJson(
+                       MachineRowOf(machines[i], machineMove(rom, machines[i]), rom.moveNames),
+                       "machine");
         }
         out << (machines.empty() ? "]}\n" : "\n]}\n");
         return;
     }
     for (const int machine : machines) {
-        const std::optional<unsigned> move = machineMove(rom, machine);
-        out << rom::MachineLabel(machine) << '\t' << (move ? std::to_string(*move) : "?") << '\t'
-            << (move ? moveName(rom, *move) : "") << '\n';
+        out << MachineRowLine(MachineRowOf(machine, machineMove(rom, machine), rom.moveNames));
     }
 }
 
@@ -255,8 +253,7 @@ void SetHmMove(rom::RomImage& image, int machine, unsigned move,
     const std::string label = rom::MachineLabel(machine);
     const std::vector<rom::TableSaveReport> reports =
         tables.saveHm(image, machine - rom::kTmMachines, std::uint16_t(move));
-    out << label << '\t' << move << '\t'
-        << (move >= 1 && move <= moveNames.size() ? moveNames[move - 1] : "") << '\n';
+    out << MachineRowLine(MachineRowOf(machine, move, moveNames));
     for (const rom::TableSaveReport& report : reports) {
         out << "note: " << report.describe() << '\n';
     }

@@ -10,10 +10,9 @@
 #include "rom/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/offset_text.h"
+#include "rom/tmhm_compatibility.h"
 
 #include <gmock/gmock.h>
-
-#include <cstdio>
 
 namespace hardening {
 namespace {
@@ -21,14 +20,14 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// What `list` prints: TM01..TM50, then HM01..HM08.
 std::string listOf(const std::vector<std::string>& names, const std::vector<std::uint16_t>& tms)
 {
     std::string list;
-    for (int tm = 1; tm <= 50; ++tm) {
-        char label[8];
-        std::snprintf(label, sizeof label, "TM%02d", tm);
-        const unsigned move = tms[std::size_t(tm - 1)];
-        list += std::string(label) + "\t" + std::to_string(move) + "\t" + names[move - 1] + "\n";
+    for (int machine = 0; machine < rom::kMachineCount; ++machine) {
+        const unsigned move = tms[std::size_t(machine)];
+        list += rom::MachineLabel(machine) + "\t" + std::to_string(move) + "\t" + names[move - 1] +
+                "\n";
     }
     return list;
 }

@@ -4,6 +4,7 @@
 #include "rom/profile_locator.h"
 #include "rom/tests/run_program.h"
 #include "rom/tests/temp_dir.h"
+#include "rom/tmhm_compatibility.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -23,20 +24,20 @@ int lineCount(const std::string& text)
     return int(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The line of TM01..TM50 (tm 1..50) and HM01..HM08 (51..58).
 std::string tmLine(int tm, unsigned move)
 {
-    char label[8];
-    std::snprintf(label, sizeof label, "TM%02d", tm);
     const std::string name = move >= 1 && move <= rom::DemoMoveNames().size()
                                  ? rom::DemoMoveNames()[move - 1]
                                  : std::string();
-    return std::string(label) + "\t" + std::to_string(move) + "\t" + name + "\n";
+    return rom::MachineLabel(tm - 1) + "\t" + std::to_string(move) + "\t" + name + "\n";
 }
 
+// TM01..TM50, then HM01..HM08.
 std::string unmodifiedList()
 {
     std::string list;
-    for (int tm = 1; tm <= 50; ++tm) {
+    for (int tm = 1; tm <= 58; ++tm) {
         list += tmLine(tm, rom::DemoTmMoves()[tm - 1]);
     }
     return list;
@@ -149,15 +150,44 @@ TEST_F(QuillaneTmTest, JsonCarriesTheSameData)
               std::string::npos)
         << info.out;
     const Result list = run({"list", rom, "--json"});
-    EXPECT_EQ(lineCount(list.out), 52);
+    EXPECT_EQ(lineCount(list.out), 60);
     EXPECT_TRUE(list.out.starts_with("[\n  {\"tm\": \"TM01\", \"move\": 264, \"name\": \"FOCUS "
                                      "PUNCH\"},\n"))
         << list.out;
-    EXPECT_TRUE(list.out.ends_with("  {\"tm\": \"TM50\", \"move\": 315, \"name\": "
-                                   "\"OVERHEAT\"}\n]\n"));
+    EXPECT_NE(list.out.find("  {\"tm\": \"TM50\", \"move\": 315, \"name\": \"OVERHEAT\"},\n"
+                            "  {\"tm\": \"HM01\", \"move\": 15, \"name\": \"CUT\"},\n"),
+              std::string::npos)
+        << list.out;
+    EXPECT_TRUE(list.out.ends_with("  {\"tm\": \"HM08\", \"move\": 291, \"name\": "
+                                   "\"DIVE\"}\n]\n"));
     const Result moves = run({"moves", "--json", rom});
     EXPECT_EQ(lineCount(moves.out), 356);
     EXPECT_NE(moves.out.find("  {\"number\": 176, \"name\": \"CONVERSION 2\"},\n"),
+              std::string::npos);
+}
+
+// HM01..HM08 follow TM50 in list as set leaves them; HM entries that fail their check (a move
+// number past the list) show no move rather than a number the game does not have.
+TEST_F(QuillaneTmTest, ListShowsTheHmsAfterTheTms)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const Result set = run({"set", rom, "HM03", "SURF"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_TRUE(set.out.starts_with("HM03\t57\tSURF\n")) << set.out;
+    std::string expected = unmodifiedList();
+    expected.replace(expected.find("HM03\t"), tmLine(53, 57).size(), tmLine(53, 57));
+    EXPECT_EQ(run({"list", rom}).out, expected);
+
+    patch(rom, 4565004 + 2 * 57, std::string("\xFF\x7F", 2)); // HM08: move 32767
+    const Result list = run({"list", rom});
+    EXPECT_EQ(list.status, 0) << list.err;
+    std::string unreadable = unmodifiedList().substr(0, unmodifiedList().find("HM01"));
+    for (int hm = 1; hm <= 8; ++hm) {
+        unreadable += "HM0" + std::to_string(hm) + "\t?\t\n";
+    }
+    EXPECT_EQ(list.out, unreadable);
+    EXPECT_NE(run({"list", rom, "--json"})
+                  .out.find("  {\"tm\": \"HM08\", \"move\": null, \"name\": \"\"}\n]\n"),
               std::string::npos);
 }
 
