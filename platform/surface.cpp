@@ -78,10 +78,18 @@ void Surface::resize(int width, int height, Color fill, int scale)
     m_pixels.assign(static_cast<std::size_t>(deviceWidth()) *
                         static_cast<std::size_t>(deviceHeight()),
                     toPixel(fill));
+    m_pendingFill = false;
+}
+
+void Surface::fillWhole() const
+{
+    fillColors(m_pixels.data(), m_pixels.size(), m_fill);
+    m_pendingFill = false;
 }
 
 void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
 {
+    settle();
     const int s = m_scale;
     const std::size_t span = static_cast<std::size_t>(right - left) * s;
     // Stores straight from a register beat a copy per row, above all for narrow spans.
@@ -92,13 +100,17 @@ void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
 
 void Surface::clear(Color fill)
 {
-    fillColors(m_pixels.data(), m_pixels.size(), toPixel(fill));
+    m_fill = toPixel(fill);
+    m_pendingFill = true;
 }
 
 Color Surface::pixel(int x, int y) const
 {
     if (!bounds().contains(x, y)) {
         return 0;
+    }
+    if (m_pendingFill) {
+        return toColor(m_fill);
     }
     return toColor(m_pixels[static_cast<std::size_t>(y) * m_scale * deviceWidth() +
                             static_cast<std::size_t>(x) * m_scale]);
@@ -115,6 +127,10 @@ void Surface::fillRect(const Rect& rect, Color color)
 {
     const Rect r = rect.intersected(bounds());
     if (r.isEmpty()) {
+        return;
+    }
+    if (r == bounds()) {
+        clear(color);
         return;
     }
     fillPixels(r.left, r.top, r.right, r.bottom, toPixel(color));
@@ -194,6 +210,7 @@ void Surface::lineTo(int x, int y, Color pen)
         return;
     }
     const Pixel penPixel = toPixel(pen);
+    settle();
     LineStepper stepper(major, minor, first);
     for (std::int64_t i = first; i < last; ++i, stepper.next()) {
         const std::int64_t a = majorStart + majorSign * i;
@@ -258,6 +275,7 @@ void Surface::drawFocusRect(const Rect& rect)
     // Exclusive-or commutes with the byte order: the masks are put in pixel order as well.
     const Pixel dotMask = toPixel((m_textColor ^ kColorMask) & kColorMask) & kPixelColourMask;
     const Pixel gapMask = toPixel(m_textColor & kColorMask) & kPixelColourMask;
+    settle();
     const auto toggle = [&](int x, int y) {
         if (!bounds().contains(x, y)) {
             return;
@@ -312,6 +330,8 @@ void Surface::blit(int dx, int dy, int w, int h, const Surface& source, int sx, 
         }
         return;
     }
+    settle();
+    source.settle();
     const std::int64_t s = m_scale;
     const auto rowBytes = static_cast<std::size_t>((x1 - x0) * s) * sizeof(Pixel);
     const auto copyRow = [&](std::int64_t deviceY) {
@@ -343,6 +363,7 @@ std::vector<Rgb24> Surface::readRgb(const Rect& rect) const
     if (r.isEmpty()) {
         return out;
     }
+    settle();
     for (int y = r.top; y < r.bottom; ++y) {
         const Pixel* from = m_pixels.data() +
                             static_cast<std::size_t>(y) * m_scale * deviceWidth() +

@@ -43,9 +43,17 @@ public:
 
     // Row-major device pixels, stride == deviceWidth(), each toPixel of its
     // colour. Used by the Qt binding to wrap the buffer in a QImage without
-    // copying.
-    Pixel* data() { return m_pixels.data(); }
-    const Pixel* data() const { return m_pixels.data(); }
+    // copying. Valid until the next call that changes the surface.
+    Pixel* data()
+    {
+        settle();
+        return m_pixels.data();
+    }
+    const Pixel* data() const
+    {
+        settle();
+        return m_pixels.data();
+    }
 
     // Reallocates to the new size, keeping the scale or taking a new one
     // (1 or more); the contents become `fill`.
@@ -92,6 +100,16 @@ public:
     Color nearestColor(Color color) const { return color & 0xFFFFFF; }
 
 private:
+    // A fill of the whole surface is only noted, and made when something next
+    // draws on part of it or reads it: a redraw clears and then fills its face,
+    // both over every pixel, before it draws anything else.
+    void settle() const
+    {
+        if (m_pendingFill) {
+            fillWhole();
+        }
+    }
+    void fillWhole() const;
     // Fills the device pixels of the pixel rectangle [left, right) x [top, bottom), already
     // clipped.
     void fillPixels(int left, int top, int right, int bottom, Pixel pixel);
@@ -100,7 +118,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_scale = 1;
-    std::vector<Pixel> m_pixels;
+    mutable std::vector<Pixel> m_pixels;
+    mutable bool m_pendingFill = false;
+    Pixel m_fill = 0;
     Point m_position;
     Color m_textColor = 0;
 };

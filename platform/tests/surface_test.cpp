@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -494,6 +495,97 @@ TEST(Surface, NearestColourIsTheIdentity)
 {
     Surface surface(1, 1);
     EXPECT_EQ(surface.nearestColor(rgb(0xC0, 0xC0, 0xC1)), rgb(0xC0, 0xC0, 0xC1));
+}
+
+// A whole-surface fill is made only when something needs the pixels; every
+// way of drawing on part of the surface or reading it sees the fill first.
+struct AfterWholeFill {
+    const char* name;
+    Draw draw;
+    Covers covers; // pixels that end up in kInk; the rest keep the fill
+};
+
+void PrintTo(const AfterWholeFill& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SurfaceAfterWholeFill : public ::testing::TestWithParam<std::tuple<AfterWholeFill, int>> {};
+
+TEST_P(SurfaceAfterWholeFill, SeesTheFillUnderWhatItDraws)
+{
+    const auto& [c, scale] = GetParam();
+    constexpr Color kFill = rgb(0xA0, 0xB0, 0xC0);
+    for (const Draw& fill : {Draw([](Surface& s) { s.clear(kFill); }), Draw([](Surface& s) {
+                                 s.fillRect({-3, -3, W + 3, H + 3}, kFill);
+                             })}) {
+        Surface surface(W, H, rgb(1, 2, 3), scale);
+        surface.fillRect({2, 2, 5, 5}, rgb(9, 9, 9));
+        fill(surface);
+        c.draw(surface);
+        const std::vector<Rgb24> rgb24 = surface.readRgb(surface.bounds());
+        const Surface::Pixel* device = surface.data();
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const Color want = c.covers(x, y) ? kInk : kFill;
+                ASSERT_EQ(surface.pixel(x, y), want) << x << "," << y;
+                const Rgb24 p = rgb24[static_cast<std::size_t>(y * W + x)];
+                ASSERT_EQ(rgb(p.red, p.green, p.blue), want) << x << "," << y;
+                ASSERT_EQ(device[(y * scale) * surface.deviceWidth() + x * scale],
+                          Surface::toPixel(want));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayOfDrawing, SurfaceAfterWholeFill,
+    ::testing::Combine(
+        ::testing::Values(
+            AfterWholeFill{"nothing", [](Surface&) {}, [](int, int) { return false; }},
+            AfterWholeFill{"a rectangle",
+                           [](Surface& s) {
+                               s.fillRect({1, 1, 3, 2}, kInk);
+                           },
+                           [](int x, int y) { return y == 1 && x >= 1 && x < 3; }},
+            AfterWholeFill{"a pixel", [](Surface& s) { s.setPixel(4, 3, kInk); },
+                           [](int x, int y) { return x == 4 && y == 3; }},
+            AfterWholeFill{"a row line",
+                           [](Surface& s) {
+                               s.moveTo(0, 6);
+                               s.lineTo(W, 6, kInk);
+                           },
+                           [](int, int y) { return y == 6; }},
+            AfterWholeFill{"a slanted line",
+                           [](Surface& s) {
+                               s.moveTo(0, 0);
+                               s.lineTo(3, 3, kInk);
+                           },
+                           [](int x, int y) { return x == y && x < 3; }},
+            AfterWholeFill{"a copy from a surface of its own",
+                           [](Surface& s) {
+                               Surface ink(2, 2, 0, s.scale());
+                               ink.clear(kInk);
+                               s.blit(8, 5, 2, 2, ink, 0, 0);
+                           },
+                           [](int x, int y) { return x >= 8 && x < 10 && y >= 5 && y < 7; }},
+            AfterWholeFill{
+                "written 24-bit pixels",
+                [](Surface& s) {
+                    s.writeRgb({0, 0, 2, 1}, {Rgb24{0x12, 0x34, 0x56}, Rgb24{0x12, 0x34, 0x56}});
+                },
+                [](int x, int y) { return y == 0 && x < 2; }}),
+        ::testing::Values(1, 2)));
+
+TEST(Surface, AFocusMarkOverAWholeFillTogglesTheFill)
+{
+    Surface surface(W, H);
+    surface.clear(rgb(0x40, 0x40, 0x40));
+    surface.drawFocusRect(surface.bounds());
+    EXPECT_NE(surface.pixel(0, 0), rgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(surface.pixel(3, 3), rgb(0x40, 0x40, 0x40));
+    surface.drawFocusRect(surface.bounds());
+    EXPECT_EQ(surface.pixel(0, 0), rgb(0x40, 0x40, 0x40));
 }
 
 } // namespace

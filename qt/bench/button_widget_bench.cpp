@@ -119,6 +119,52 @@ void BM_QPushButtonRenderWithIcon(benchmark::State& state)
 }
 BENCHMARK(BM_QPushButtonRenderWithIcon);
 
+// The two above side by side: batches of the button's redraw and paint and of
+// the QPushButton's paint take turns, so that a machine busy with other work
+// slows both alike and the ratio stays the one a quiet machine shows.
+void BM_RedrawAndRenderAgainstPushButton(benchmark::State& state)
+{
+    constexpr int kBatch = 200;
+    auto widget = makeSaveButton();
+    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    widget->show();
+    QPushButton push("Save");
+    push.setStyle(QStyleFactory::create("Fusion"));
+    push.resize(kWidth, kHeight);
+    push.setIcon(QIcon(QUILLANE_SAVE_ICON));
+    push.setIconSize(QSize(32, 32));
+    push.setAttribute(Qt::WA_DontShowOnScreen);
+    push.show();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration facet{};
+    Clock::duration pushed{};
+    std::int64_t batches = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            widget->button().Redraw(button::StateUp, true);
+            widget->render(&image);
+        }
+        const auto middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            push.render(&image);
+        }
+        facet += middle - start;
+        pushed += Clock::now() - middle;
+        ++batches;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const auto perCall = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::nano>(total).count() /
+               static_cast<double>(batches * kBatch);
+    };
+    state.counters["FacetButton_ns"] = perCall(facet);
+    state.counters["QPushButton_ns"] = perCall(pushed);
+    state.counters["ratio"] = perCall(facet) / perCall(pushed);
+}
+BENCHMARK(BM_RedrawAndRenderAgainstPushButton)->MinTime(2.0);
+
 std::size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
