@@ -150,11 +150,14 @@ void Form1::openChosen()
                                                                        : std::to_string(tm->offset);
 }
 
-std::vector<std::string> Form1::tableReport() const
+std::vector<std::string> Form1::tableReport()
 {
     if (!m_rom) {
         return {};
     }
+    // The report shows every table, the battle moves too: their scan is made now if the open
+    // left it.
+    m_rom->locateDeferredTables();
     std::vector<std::string> lines = {
         m_romPath.string() + ": " +
             (m_rom->game() ? m_rom->game()->describe()

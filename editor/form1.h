@@ -57,8 +57,9 @@ public:
     // windows).
     rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
     // How the open ROM's tables were found, with the checks each passed and every way tried, as
-    // lines for a window of their own; empty when no ROM is open.
-    std::vector<std::string> tableReport() const;
+    // lines for a window of their own; empty when no ROM is open. Makes the scan the open left
+    // for the battle moves, if any (rom::RomImage::locateDeferredTables).
+    std::vector<std::string> tableReport();
     WorkingFields& workingFields() { return m_fields; }
     const WorkingFields& workingFields() const { return m_fields; }
 

@@ -258,46 +258,88 @@ FileHandle RomImage::writableSameRom()
                         "cannot open " + DescribePath(m_path) +
                             " for writing: " + SystemReason(file.error()) + unchanged);
     }
+    const std::vector<std::string> differences = differencesFrom(file);
+    if (!differences.empty()) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        notTheRomOpened(differences) + unchanged + "; open it again to edit it");
+    }
     struct stat info {};
     file.status(info);
-    std::vector<std::string> differences;
-    if (info.st_size != m_identity.size) {
-        differences.push_back("it holds " + std::to_string(info.st_size) + " bytes, not " +
-                              std::to_string(m_identity.size));
-    } else {
-        std::string code;
-        int revision = -1;
-        try {
-            code = ReadGameCodeOf(file, m_path);
-            revision = ReadRevisionOf(file, m_path);
-        } catch (const RomError&) {
-        }
-        if (code != m_identity.gameCode) {
-            differences.push_back("its game code is " + (code.empty() ? "unreadable" : code) +
-                                  ", not " + m_identity.gameCode);
-        } else if (revision != m_identity.revision) {
-            differences.push_back("its revision is " + std::to_string(revision) + ", not " +
-                                  std::to_string(m_identity.revision));
-        } else {
-            if (checksumOf(file, m_names) != m_identity.namesChecksum) {
-                differences.push_back("its move-name table changed since it was opened");
-            }
-            if (checksumOf(file, *m_tm) != m_identity.tmChecksum) {
-                differences.push_back("its TM table changed since it was opened");
-            }
-        }
-    }
-    if (!differences.empty()) {
-        std::string reason = DescribePath(m_path) + " is no longer the ROM that was opened: ";
-        for (std::size_t i = 0; i < differences.size(); ++i) {
-            reason += (i == 0 ? "" : " and ") + differences[i];
-        }
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        reason + unchanged + "; open it again to edit it");
-    }
     m_device = info.st_dev;
     m_inode = info.st_ino;
     return file;
+}
+
+std::vector<std::string> RomImage::differencesFrom(const FileHandle& file) const
+{
+    struct stat info {};
+    if (!file.status(info)) {
+        return {"it cannot be examined: " + SystemReason(errno)};
+    }
+    if (info.st_size != m_identity.size) {
+        return {"it holds " + std::to_string(info.st_size) + " bytes, not " +
+                std::to_string(m_identity.size)};
+    }
+    std::string code;
+    int revision = -1;
+    try {
+        code = ReadGameCodeOf(file, m_path);
+        revision = ReadRevisionOf(file, m_path);
+    } catch (const RomError&) {
+    }
+    if (code != m_identity.gameCode) {
+        return {"its game code is " + (code.empty() ? "unreadable" : code) + ", not " +
+                m_identity.gameCode};
+    }
+    if (revision != m_identity.revision) {
+        return {"its revision is " + std::to_string(revision) + ", not " +
+                std::to_string(m_identity.revision)};
+    }
+    std::vector<std::string> differences;
+    if (checksumOf(file, m_names) != m_identity.namesChecksum) {
+        differences.push_back("its move-name table changed since it was opened");
+    }
+    if (m_tm && checksumOf(file, *m_tm) != m_identity.tmChecksum) {
+        differences.push_back("its TM table changed since it was opened");
+    }
+    return differences;
+}
+
+std::string RomImage::notTheRomOpened(const std::vector<std::string>& differences) const
+{
+    std::string reason = DescribePath(m_path) + " is no longer the ROM that was opened: ";
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        reason += (i == 0 ? "" : " and ") + differences[i];
+    }
+    return reason;
+}
+
+void RomImage::locateDeferredTables()
+{
+    if (!m_located.hasDeferred()) {
+        return;
+    }
+    // The places a scan finds are only good for the ROM whose tables were verified at open: the
+    // path must still name the file the descriptor reads, and that file must still be the ROM.
+    std::vector<std::string> differences;
+    struct stat now {};
+    if (::stat(m_path.c_str(), &now) != 0) {
+        differences.push_back("it cannot be found: " + SystemReason(errno));
+    } else if (now.st_dev != m_device || now.st_ino != m_inode) {
+        differences.push_back("another file has taken its place");
+    } else {
+        try {
+            differences = differencesFrom(m_file);
+        } catch (const RomError& error) {
+            differences.push_back(error.what());
+        }
+    }
+    if (!differences.empty()) {
+        RefuseDeferredTables(m_path, m_located,
+                             notTheRomOpened(differences) + "; open it again to find them");
+        return;
+    }
+    LocateDeferredTables(m_file, m_path, m_identity.size, m_located);
 }
 
 SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)

@@ -105,8 +105,18 @@ public:
     const std::filesystem::path& profile() const { return m_profile.file; }
     const ProfileValues& profileValues() const { return m_profile; }
 
-    // How each table was found, with the checks it passed.
+    // How each table was found, with the checks it passed. The battle moves may wait for their
+    // scan (LocatedTables::hasDeferred) until locateDeferredTables.
     const LocatedTables& located() const { return m_located; }
+    // Completes the findings the open left for when they are first needed: the battle moves,
+    // when no profile gives them and the other tables came without a scan. The scan reads the
+    // descriptor opened at open, once the file is shown to be still the ROM that was opened
+    // (otherwise they stay not found, with the reason); it is made once, later calls do nothing.
+    // It is a call of its own, not made inside located() with a mutable member, because it
+    // reads the whole file: a const view stays cheap, and each caller that shows the battle
+    // moves (the All TMs window, the reports of how the tables were found) asks for the scan by
+    // name, while the plain open, list and set never pay for it.
+    void locateDeferredTables();
     // The game, language and revision; nullopt for a code that is none of the five games.
     const std::optional<GameIdentity>& game() const { return m_located.game; }
     // The character table names are read with.
@@ -155,6 +165,11 @@ private:
 
     std::vector<std::uint8_t> readPlace(const FileHandle& file, const TablePlace& place) const;
     std::uint32_t checksumOf(const FileHandle& file, const TablePlace& place) const;
+    // How the open file differs from the ROM that was opened (its size, game code, revision and
+    // the bytes of the move-name and TM tables); empty when it does not.
+    std::vector<std::string> differencesFrom(const FileHandle& file) const;
+    // "<path> is no longer the ROM that was opened: <difference> and <difference>".
+    std::string notTheRomOpened(const std::vector<std::string>& differences) const;
     // The handle a save writes through, once the file is shown to be the ROM that was opened.
     FileHandle writableSameRom();
 

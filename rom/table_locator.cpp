@@ -91,9 +91,8 @@ struct Verdict {
 
 class Locator {
 public:
-    Locator(const FileHandle& file, const std::filesystem::path& rom, std::int64_t size,
-            LocatedTables& result, bool preferProfile)
-        : m_file(file), m_rom(rom), m_size(size), m_result(result), m_preferProfile(preferProfile)
+    Locator(const FileHandle& file, std::int64_t size, LocatedTables& result, bool preferProfile)
+        : m_file(file), m_size(size), m_result(result), m_preferProfile(preferProfile)
     {
         m_charset = result.game ? result.game->charset() : Charset::Western;
         m_moveCount = result.profileValues.nameCount ? int(result.profileValues.nameCount->value)
@@ -314,11 +313,9 @@ public:
                                     ": " + (fromPointer ? "verified" : "fails: " + reason));
         }
         if (profileVerdict && !profileVerdict->passed) {
-            m_failedProfile[finding.kind] = *profileOffset;
+            finding.failedProfileOffset = *profileOffset;
         }
-        if (fromProfile && !fromPointer) {
-            m_unconfirmed.push_back(&finding);
-        }
+        finding.unconfirmedProfile = fromProfile && !fromPointer;
         if (fromProfile && fromPointer && fromProfile->offset != fromPointer->offset) {
             finding.notes.push_back("the profile gives " + HexOffset(fromProfile->offset) +
                                     ", but " + fromPointer->origin + " points to " +
@@ -342,7 +339,11 @@ public:
     {
         m_result.scanned = true;
         const std::size_t unplaced = pending.size();
-        pending.insert(pending.end(), m_unconfirmed.begin(), m_unconfirmed.end());
+        for (TableFinding* finding : m_result.findings()) {
+            if (finding->unconfirmedProfile) {
+                pending.push_back(finding);
+            }
+        }
         const WholeFile whole(m_file, m_size);
         if (whole.bytes() == nullptr) {
             for (std::size_t i = 0; i < unplaced; ++i) {
@@ -468,13 +469,12 @@ public:
                 finding.notes.push_back("a scan also finds " + others +
                                         ", referred to less often; the first is used");
             }
-            if (const auto failed = m_failedProfile.find(finding.kind);
-                failed != m_failedProfile.end() && failed->second != offset) {
-                finding.notes.push_back("the profile gives " + HexOffset(failed->second) +
-                                        ", which fails its check; a scan finds " +
-                                        HexOffset(offset) + ", which a pointer at " +
-                                        HexOffset(best->firstReference) +
-                                        " refers to: the scan's place is used");
+            if (finding.failedProfileOffset && *finding.failedProfileOffset != offset) {
+                finding.notes.push_back(
+                    "the profile gives " + HexOffset(*finding.failedProfileOffset) +
+                    ", which fails its check; a scan finds " + HexOffset(offset) +
+                    ", which a pointer at " + HexOffset(best->firstReference) +
+                    " refers to: the scan's place is used");
             }
             std::vector<std::string> checks = best->verdict->checks;
             checks.push_back("a pointer in the ROM refers to it");
@@ -525,14 +525,9 @@ public:
 
 private:
     const FileHandle& m_file;
-    const std::filesystem::path& m_rom;
     std::int64_t m_size;
     LocatedTables& m_result;
     bool m_preferProfile;
-    // The places profiles gave that failed their check, by table.
-    std::map<TableKind, std::int64_t> m_failedProfile;
-    // The tables in use at a profile's place that no pointer of the game confirmed.
-    std::vector<TableFinding*> m_unconfirmed;
     Charset m_charset = Charset::Western;
     int m_moveCount = kMoveCount;
 };
@@ -546,6 +541,40 @@ std::optional<std::int64_t> valueOf(const std::optional<ProfileNumber>& number,
 int lineOf(const std::optional<ProfileNumber>& number)
 {
     return number ? number->line : 0;
+}
+
+// Why each table without a place has none: every way tried, in order.
+void describeProblems(LocatedTables& result, const std::filesystem::path& rom)
+{
+    for (TableFinding* finding : result.findings()) {
+        if (finding->place) {
+            finding->problem.clear();
+            continue;
+        }
+        finding->problem =
+            TableName(finding->kind) + " of " + rom.string() + " was not found and verified";
+        if (finding->tried.empty()) {
+            finding->problem += result.game ? "" : ": no profile gives its place";
+        }
+        for (const std::string& attempt : finding->tried) {
+            finding->problem += "; " + attempt;
+        }
+    }
+}
+
+// The deferred findings, no longer deferred, with the line that said so taken out of what was
+// tried.
+std::vector<TableFinding*> takeDeferred(LocatedTables& located)
+{
+    std::vector<TableFinding*> deferred;
+    for (TableFinding* finding : located.findings()) {
+        if (finding->deferred) {
+            finding->deferred = false;
+            std::erase(finding->tried, std::string(kDeferredScan));
+            deferred.push_back(finding);
+        }
+    }
+    return deferred;
 }
 
 } // namespace
@@ -714,7 +743,7 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
         }
     }
     const ProfileValues& values = result.profileValues;
-    Locator locator(file, rom, size, result, !options.profile.empty() || values.preferProfile);
+    Locator locator(file, size, result, !options.profile.empty() || values.preferProfile);
 
     const VersionFacts* facts =
         result.game ? FindVersionFacts(gameCode, result.game->layoutRevision) : nullptr;
@@ -752,26 +781,46 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
             pending.push_back(finding);
         }
     }
-    if (!pending.empty()) {
+    if (pending.size() == 1 && pending[0]->kind == TableKind::BattleMoves) {
+        // Only the All TMs window and the reports of how the tables were found show them: the
+        // open is not made to read the whole file for them.
+        pending[0]->deferred = true;
+        pending[0]->tried.emplace_back(kDeferredScan);
+    } else if (!pending.empty()) {
         locator.scan(pending);
     }
     if (facts) {
         locator.noteUnusedCopy(result.tmList, facts->tmListUnusedCopy);
     }
-    for (TableFinding* finding : result.findings()) {
-        if (finding->place) {
-            continue;
-        }
-        finding->problem =
-            TableName(finding->kind) + " of " + rom.string() + " was not found and verified";
-        if (finding->tried.empty()) {
-            finding->problem += result.game ? "" : ": no profile gives its place";
-        }
-        for (const std::string& attempt : finding->tried) {
-            finding->problem += "; " + attempt;
-        }
-    }
+    describeProblems(result, rom);
     return result;
+}
+
+void LocateDeferredTables(const FileHandle& file, const std::filesystem::path& rom,
+                          std::int64_t size, LocatedTables& located)
+{
+    const std::vector<TableFinding*> deferred = takeDeferred(located);
+    if (deferred.empty()) {
+        return;
+    }
+    // Only the scan is left of the ways: profile and pointers were tried at open.
+    Locator(file, size, located, false).scan(deferred);
+    describeProblems(located, rom);
+}
+
+void RefuseDeferredTables(const std::filesystem::path& rom, LocatedTables& located,
+                          const std::string& reason)
+{
+    for (TableFinding* finding : takeDeferred(located)) {
+        finding->tried.push_back("a scan: not made: " + reason);
+    }
+    describeProblems(located, rom);
+}
+
+bool LocatedTables::hasDeferred() const
+{
+    const std::vector<const TableFinding*> all = findings();
+    return std::any_of(all.begin(), all.end(), [](const TableFinding* f) { return f->deferred; });
 }
 
 std::vector<const TableFinding*> LocatedTables::findings() const

@@ -64,6 +64,13 @@ struct TableFinding {
     std::vector<std::string> notes;
     // Why there is no place, when there is none.
     std::string problem;
+    // What a scan needs to know of the ways tried before it: the place a profile gave that
+    // failed its check (named when a scan finds another), and whether the place in use is a
+    // profile's that no pointer of the game confirmed (a scan compares it with what it finds).
+    std::optional<std::int64_t> failedProfileOffset;
+    bool unconfirmedProfile = false;
+    // Whether its scan was left for when the table is first needed (LocateDeferredTables).
+    bool deferred = false;
 };
 
 struct LocateOptions {
@@ -88,6 +95,8 @@ struct LocatedTables {
     TableFinding battleMoves;
     // Whether the file was scanned (read whole, once).
     bool scanned = false;
+    // Whether a finding waits for its scan (TableFinding::deferred).
+    bool hasDeferred() const;
     // Every table's finding, in the order above.
     std::vector<const TableFinding*> findings() const;
     std::vector<TableFinding*> findings();
@@ -102,9 +111,30 @@ std::filesystem::path UserProfileFolder();
 // Finds and verifies the tables of the open ROM file (size bytes, with this game code and
 // revision). Throws RomError only when the file cannot be read or a profile the user named cannot
 // be used; a table that is not found has its problem in its finding.
+//
+// When the battle moves are the only table that profile and pointers leave without a place, the
+// file is not scanned for them: only a few windows and reports show them, and a scan reads the
+// whole file. Their finding is marked deferred, with kDeferredScan in what was tried, until
+// LocateDeferredTables runs the scan. When the file is scanned for another table, they are looked
+// for in the same scan.
 LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& rom,
                            std::int64_t size, const std::string& gameCode, int revision,
                            const LocateOptions& options);
+
+// What a deferred finding says it tried until its scan is made.
+inline constexpr std::string_view kDeferredScan =
+    "a scan: made when the battle moves are first needed";
+
+// Runs the scan LocateTables deferred, on the same file (size bytes), with the checks, notes and
+// problem text of a scan at open; afterwards no finding is deferred. Does nothing when none is.
+// Throws nothing: a file that cannot be read whole is the finding's problem.
+void LocateDeferredTables(const FileHandle& file, const std::filesystem::path& rom,
+                          std::int64_t size, LocatedTables& located);
+
+// Gives up the deferred scan: the findings stay without a place, with why no scan was made
+// ("a scan: not made: <reason>") in what was tried and in their problem.
+void RefuseDeferredTables(const std::filesystem::path& rom, LocatedTables& located,
+                          const std::string& reason);
 
 // The checks a place must pass, on the table's bytes (records x recordBytes from record 0).
 // Returns the checks passed, or the first failure in reason. A strict check (for places found by

@@ -99,7 +99,9 @@ std::string tableLine(const rom::TableFinding& finding)
 
 void info(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
-    const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    // Every table is shown, the battle moves too.
+    image.locateDeferredTables();
     const rom::RomIdentity& identity = image.identity();
     const rom::LocatedTables& located = image.located();
     // The offsets as profiles and the working fields give them: the record of move 1 and the
@@ -163,7 +165,9 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
 void locate(const Invocation& invocation, const std::filesystem::path& dataFolder,
             std::ostream& out)
 {
-    const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    // The report, and a profile written from it, hold every table, the battle moves too.
+    image.locateDeferredTables();
     const rom::LocatedTables& located = image.located();
     out << image.path().string() << ": "
         << (image.game() ? image.game()->describe()

@@ -47,12 +47,15 @@ void LearnerMenus::romOpened(const QString& path)
 
 rom::LearnerTables* LearnerMenus::tables()
 {
-    const rom::RomImage* image = m_form.form().rom();
+    rom::RomImage* image = m_form.form().rom();
     if (image == nullptr || image->path() != m_tablesOf) {
         return nullptr;
     }
     if (!m_tables && m_problem.empty()) {
         try {
+            // The All TMs window shows the battle moves' type and power, which may wait for a
+            // scan of the file.
+            image->locateDeferredTables();
             m_tables = rom::LearnerTables::Read(*image, rom::LocatedLearnerPlaces(*image));
         } catch (const std::exception& error) {
             m_problem = error.what();

@@ -147,13 +147,14 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     EXPECT_EQ(rows[23].moveName, "THUNDER");
     EXPECT_FALSE(SaveMachineMove(image, tables, 57, 355).saved);
 
-    // Without the battle-move table (no profile key, and no pointer for a scan to follow) the
-    // rows carry no types or powers.
+    // Without the battle-move table (no profile key, and no pointer for the scan the All TMs
+    // window asks for to follow) the rows carry no types or powers.
     writeProfile("");
     std::string bytes = ReadFile(m_rom);
     bytes.replace(std::size_t(rom::kDemoBattleMovesPointerAt), 4, 4, '\xFF');
     WriteFile(m_rom, bytes);
-    const rom::RomImage plain = open();
+    rom::RomImage plain = open();
+    plain.locateDeferredTables();
     const rom::LearnerTables noBattle = tablesOf(plain);
     EXPECT_EQ(MachineRows(plain, noBattle, names, atOpen)[23].type, "");
     EXPECT_THAT(noBattle.battleMovesProblem(),

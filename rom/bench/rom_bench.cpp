@@ -3,8 +3,10 @@
 //   table found by the scan), against reading the whole file once with read();
 // - the same with known pointer slots (a profile giving only the battle moves, which have no
 //   slot) and with a full profile: the header, a few slots and the tables read, no scan;
-// - the known slots without any profile, where the battle moves alone need the scan, against
-//   reading that 16 MiB file once;
+// - the known slots without any profile, where the battle moves alone need a scan, which the
+//   open leaves for when they are first needed (under a millisecond, as with a profile); the
+//   scan made then, on its own and with the open (what the open cost when it made the scan),
+//   against reading that 16 MiB file once;
 // - listing the 354 move names the way the editor first did (one open and close per record, then
 //   decoding) against the floor set by the system: 354 times open, a 13-byte pread and close.
 
@@ -157,15 +159,39 @@ void BM_IdentifyAndLocateWithKnownSlotsAndNoProfile(benchmark::State& state)
     const std::filesystem::path& rom = demoRom();
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
-        if (!image.tmTable() || !image.located().battleMoves.place || !image.located().scanned) {
-            state.SkipWithError("the scan did not find the battle moves");
+        if (!image.tmTable() || image.located().scanned || !image.located().hasDeferred()) {
+            state.SkipWithError("the open did not leave the battle moves for later");
             break;
         }
         benchmark::DoNotOptimize(image.tmTable()->offset);
     }
+}
+BENCHMARK(BM_IdentifyAndLocateWithKnownSlotsAndNoProfile)->Unit(benchmark::kMicrosecond);
+
+// The scan the open above leaves, made when the battle moves are first needed; with the open
+// left out of the time, and with it.
+void BM_DeferredBattleMoveScan(benchmark::State& state, bool withOpen)
+{
+    const std::filesystem::path& rom = demoRom();
+    for (auto _ : state) {
+        if (!withOpen) {
+            state.PauseTiming();
+        }
+        rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
+        if (!withOpen) {
+            state.ResumeTiming();
+        }
+        image.locateDeferredTables();
+        if (!image.located().scanned || !image.located().battleMoves.place) {
+            state.SkipWithError("the scan did not find the battle moves");
+            break;
+        }
+        benchmark::DoNotOptimize(image.located().battleMoves.place->offset);
+    }
     state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(rom)));
 }
-BENCHMARK(BM_IdentifyAndLocateWithKnownSlotsAndNoProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeferredBattleMoveScan, scanAlone, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeferredBattleMoveScan, openThenScan, true)->Unit(benchmark::kMillisecond);
 
 void BM_IdentifyAndLocateWithProfile(benchmark::State& state)
 {

@@ -90,11 +90,12 @@ TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
 {
     // Each table pointed at another: the move names are no masks, the masks no names, and so on.
     // The game's own pointers (the compatibility slot, the header block) find the real tables;
-    // the battle moves, which have no pointer slot, are found by a scan, and the profile's place
-    // is reported as failing.
+    // the battle moves, which have no pointer slot, are found by a scan when asked for, and the
+    // profile's place is reported as failing.
     const std::int64_t names = kLayout.nameOffset - 13;
     writeProfile(learnerProfile(names, m_places.compatibility, m_places.speciesNames));
-    const RomImage rom = open();
+    RomImage rom = open();
+    rom.locateDeferredTables();
     const LearnerPlaces places = LocatedLearnerPlaces(rom);
     ASSERT_TRUE(places.compatibility);
     EXPECT_EQ(places.compatibility->offset, m_places.compatibility);

@@ -1,7 +1,8 @@
 // Tests of finding the tables: every version of the fact tables from its own pointers or a scan,
 // the layout of a hack that moved its tables, a profile the game's pointer overrides (and one the
 // user asked for), places that fail their checks, the battle moves that only a profile or a scan
-// finds, and the checks themselves.
+// finds (the scan made when they are first asked for, if the open needs no other), and the
+// checks themselves.
 
 #include "rom/battle_moves.h"
 #include "rom/cartridge_header.h"
@@ -14,11 +15,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace rom {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -39,6 +45,13 @@ protected:
     RomImage open(const std::filesystem::path& rom, const std::filesystem::path& profile = {})
     {
         return RomImage::Open(rom, {m_dir / "Data", {}, profile});
+    }
+    // Opened, and the battle moves looked for as the windows that show them ask for them.
+    RomImage openAll(const std::filesystem::path& rom)
+    {
+        RomImage image = open(rom);
+        image.locateDeferredTables();
+        return image;
     }
 
     TempDir m_dir;
@@ -61,7 +74,7 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
 {
     const VersionFacts& facts = GetParam();
     const DemoRomLayout layout = DemoLayoutOf(facts.gameCode, facts.revision);
-    const RomImage image = open(write(BuildDemoRom(layout)));
+    RomImage image = open(write(BuildDemoRom(layout)));
     const GameIdentity game = *IdentifyGame(facts.gameCode, facts.revision);
 
     ASSERT_TRUE(image.game());
@@ -82,7 +95,17 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
     EXPECT_EQ(located.compatibility.place->offset, facts.compatibility);
     ASSERT_TRUE(located.speciesNames.place) << located.speciesNames.problem;
     EXPECT_EQ(located.speciesNames.place->recordBytes, game.speciesNameBytes());
-    // No version has a known slot for the battle moves: the scan finds them.
+    // No version has a known slot for the battle moves: a scan finds them, at open when it is
+    // made for another table, otherwise when they are first asked for.
+    const std::vector<const TableFinding*> others = {&located.moveNames, &located.tmList,
+                                                     &located.compatibility, &located.speciesNames};
+    const bool otherScanned = std::any_of(others.begin(), others.end(), [](const TableFinding* f) {
+        return f->place->source == PlaceSource::StructureScan;
+    });
+    EXPECT_EQ(located.scanned, otherScanned);
+    EXPECT_EQ(located.hasDeferred(), !otherScanned);
+    image.locateDeferredTables();
+    EXPECT_TRUE(located.scanned);
     ASSERT_TRUE(located.battleMoves.place) << located.battleMoves.problem;
     EXPECT_EQ(located.battleMoves.place->offset, LearnerPlacesOf(layout).battleMoves);
     EXPECT_EQ(located.battleMoves.place->source, PlaceSource::StructureScan);
@@ -195,7 +218,7 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
     constexpr std::int64_t kDecoy = 0xD00000;
     std::copy(image.begin() + real, image.begin() + real + std::int64_t(bytes),
               image.begin() + kDecoy);
-    const RomImage found = open(write(image, "found.gba"));
+    const RomImage found = openAll(write(image, "found.gba"));
     const TableFinding& battle = found.located().battleMoves;
     ASSERT_TRUE(battle.place) << battle.problem;
     EXPECT_EQ(battle.place->offset, real);
@@ -211,12 +234,12 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
         }
     };
     pointAt(0xFFFFFFFF);
-    const RomImage unreferenced = open(write(image, "unreferenced.gba"));
+    const RomImage unreferenced = openAll(write(image, "unreferenced.gba"));
     EXPECT_FALSE(unreferenced.located().battleMoves.place);
     EXPECT_THAT(unreferenced.located().battleMoves.problem,
                 HasSubstr("a scan: no place of its shape that a pointer refers to"));
     pointAt(std::uint32_t(kRomAddressBase + kDecoy));
-    const RomImage moved = open(write(image, "moved.gba"));
+    const RomImage moved = openAll(write(image, "moved.gba"));
     ASSERT_TRUE(moved.located().battleMoves.place);
     EXPECT_EQ(moved.located().battleMoves.place->offset, kDecoy);
 }
@@ -231,7 +254,7 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
                                  "\r\n[Dataoffset]\r\noffset=" + std::to_string(layout.tmOffset) +
                                  "\r\n[Battlemoves]\r\noffset=" + std::to_string(real + 12) +
                                  "\r\n");
-    const RomImage image = open(rom);
+    const RomImage image = openAll(rom);
     const TableFinding& battle = image.located().battleMoves;
 
     ASSERT_TRUE(battle.place) << battle.problem;
@@ -272,6 +295,134 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
                          HexOffset(real) + ", which a pointer at " +
                          HexOffset(kDemoBattleMovesPointerAt) +
                          " refers to: the profile's place is used"));
+}
+
+// FireRed's other tables come from its own pointers, so the open reads no more than they need:
+// the battle moves, which only a scan finds, wait until they are asked for, and are then found
+// once, where the scan at open used to find them.
+TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
+{
+    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
+    const std::filesystem::path rom = write(BuildDemoRom(layout));
+    RomImage image = open(rom);
+    const LocatedTables& located = image.located();
+    const TableFinding& battle = located.battleMoves;
+    const std::string waiting(kDeferredScan);
+
+    EXPECT_FALSE(located.scanned);
+    EXPECT_TRUE(battle.deferred);
+    EXPECT_FALSE(battle.place);
+    EXPECT_THAT(battle.tried, ElementsAre(waiting));
+    EXPECT_EQ(battle.problem, "the battle-move table of " + rom.string() +
+                                  " was not found and verified; " + waiting);
+    EXPECT_THAT(located.report(), Contains("  tried: " + waiting));
+
+    image.locateDeferredTables();
+    EXPECT_TRUE(located.scanned);
+    EXPECT_FALSE(located.hasDeferred());
+    ASSERT_TRUE(battle.place) << battle.problem;
+    EXPECT_EQ(battle.place->offset, real);
+    EXPECT_EQ(battle.place->source, PlaceSource::StructureScan);
+    EXPECT_THAT(battle.tried, ElementsAre("a scan finds " + HexOffset(real) +
+                                          ", referred to 1 time (first from " +
+                                          HexOffset(kDemoBattleMovesPointerAt) + "): verified"));
+    EXPECT_EQ(battle.problem, "");
+
+    // Found once: a table since wiped in the file is not looked for again.
+    std::vector<std::uint8_t> wiped = BuildDemoRom(layout);
+    std::fill_n(wiped.begin() + real, 12 * 2, 0xEE);
+    WriteFile(rom, wiped);
+    image.locateDeferredTables();
+    ASSERT_TRUE(battle.place);
+    EXPECT_EQ(battle.place->offset, real);
+    EXPECT_EQ(battle.tried.size(), 1u);
+}
+
+// The scan made on demand reads the descriptor of the open, and only while the path still names
+// that file and the file is still the ROM that was opened; otherwise the battle moves stay not
+// found, and the reason is said.
+TEST_F(LocatorTest, NoBattleMoveScanIsMadeOfAFileThatIsNoLongerTheRomOpened)
+{
+    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const std::vector<std::uint8_t> bytes = BuildDemoRom(layout);
+    auto changed = [&](std::int64_t at) {
+        std::vector<std::uint8_t> other = bytes;
+        other[std::size_t(at)] ^= 0x01;
+        return other;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> change;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"TM entry written in place",
+         [&](const auto& rom) { WriteFile(rom, changed(layout.tmOffset)); },
+         "its TM table changed since it was opened"},
+        {"move name written in place",
+         [&](const auto& rom) { WriteFile(rom, changed(layout.nameOffset)); },
+         "its move-name table changed since it was opened"},
+        {"cut short", [](const auto& rom) { std::filesystem::resize_file(rom, 0x800000); },
+         "it holds 8388608 bytes, not " + std::to_string(bytes.size())},
+        {"replaced",
+         [&](const auto& rom) {
+             WriteFile(m_dir / "other.gba", bytes);
+             std::filesystem::rename(m_dir / "other.gba", rom);
+         },
+         "another file has taken its place"},
+        {"removed", [](const auto& rom) { std::filesystem::remove(rom); },
+         "it cannot be found: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path rom = write(bytes, "changed.gba");
+        RomImage image = open(rom);
+        c.change(rom);
+        image.locateDeferredTables();
+        const TableFinding& battle = image.located().battleMoves;
+        EXPECT_FALSE(image.located().scanned);
+        EXPECT_FALSE(battle.place);
+        EXPECT_FALSE(battle.deferred);
+        EXPECT_THAT(battle.tried, ElementsAre("a scan: not made: " + rom.string() +
+                                              " is no longer the ROM that was opened: " + c.reason +
+                                              "; open it again to find them"));
+        EXPECT_THAT(battle.problem, HasSubstr("not found and verified; a scan: not made: "));
+    }
+}
+
+// The scan made on demand compares a profile's places that no pointer of the game confirms, as a
+// scan at open does.
+TEST_F(LocatorTest, TheScanOnDemandComparesAProfilesUnconfirmedPlaces)
+{
+    // English Ruby has no header block: no pointer of the game confirms its move names.
+    const DemoRomLayout layout = DemoLayoutOf("AXVE", 0);
+    const DemoLearnerPlaces places = LearnerPlacesOf(layout);
+    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    const std::int64_t names = layout.nameOffset - 13;
+    constexpr std::int64_t kCopy = 0xD00000;
+    std::copy(image.begin() + names, image.begin() + names + 355 * 13, image.begin() + kCopy);
+    const std::filesystem::path rom = write(image);
+    writeProfile("AXVE.ini",
+                 "[Nameoffset]\r\noffset=" + std::to_string(kCopy + 13) +
+                     "\r\n[Dataoffset]\r\noffset=" + std::to_string(layout.tmOffset) +
+                     "\r\n[Compatibility]\r\noffset=" + std::to_string(places.compatibility) +
+                     "\r\n[Speciesnames]\r\noffset=" + std::to_string(places.speciesNames) +
+                     "\r\n");
+    RomImage opened = open(rom);
+    const LocatedTables& located = opened.located();
+    ASSERT_FALSE(located.scanned);
+    EXPECT_EQ(opened.moveNames().offset, kCopy);
+    EXPECT_TRUE(located.moveNames.notes.empty());
+
+    opened.locateDeferredTables();
+    EXPECT_EQ(opened.moveNames().offset, kCopy);
+    EXPECT_THAT(
+        located.moveNames.notes,
+        ElementsAre(StartsWith("the profile gives " + HexOffset(kCopy) + ", but a scan finds " +
+                               HexOffset(names) + ", which a pointer at ")));
+    ASSERT_TRUE(located.battleMoves.place) << located.battleMoves.problem;
+    EXPECT_EQ(located.battleMoves.place->offset, places.battleMoves);
 }
 
 TEST_F(LocatorTest, TwoListsThatPointersReferToLeaveTheRomReadOnly)

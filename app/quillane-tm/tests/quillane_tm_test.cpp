@@ -1,6 +1,8 @@
 // Runs the built quillane-tm on generated ROMs and checks its output, exit status and the file.
 
+#include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
+#include "rom/offset_text.h"
 #include "rom/profile_locator.h"
 #include "rom/tests/run_program.h"
 #include "rom/tests/temp_dir.h"
@@ -309,6 +311,26 @@ TEST_F(QuillaneTmTest, ARevisionNoProfileCoversIsReadWhereTheGamesPointersLead)
     EXPECT_EQ(run({"set", rom, "TM01", "1"}).status, 0);
     EXPECT_EQ(std::uint8_t(ReadFile(rom)[4565004]), 1);
     EXPECT_EQ(ListTree(m_data), data);
+}
+
+// No profile ships for Italian FireRed, whose own pointers give every table but the battle moves:
+// info shows those too, found by the scan the open leaves for when they are needed.
+TEST_F(QuillaneTmTest, InfoShowsTheBattleMovesFoundByTheScanTheOpenLeaves)
+{
+    const std::string rom = makeDemo("italian.gba", "BPRI");
+    const std::int64_t battle = rom::LearnerPlacesOf(rom::DemoLayoutOf("BPRI", 0)).battleMoves;
+    const Result info = run({"info", rom});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("\nbattle-move table: " + std::to_string(battle) + " (" +
+                            rom::HexOffset(battle) + "), found by scan: a scan, referred to from " +
+                            rom::HexOffset(rom::kDemoBattleMovesPointerAt) + "\n"),
+              std::string::npos)
+        << info.out;
+    const Result json = run({"info", "--json", rom});
+    EXPECT_NE(json.out.find("{\"table\": \"the battle-move table\", \"offset\": " +
+                            std::to_string(battle) + ", \"found_by\": \"scan\"}"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST_F(QuillaneTmTest, GameCodeThatCouldLeaveDataIsRefused)

@@ -1,6 +1,7 @@
 // The TMs menu's windows in the program's main window: the Learners grid shows the masks the ROM
-// holds and writes what the user checks, the All TMs window lists every machine and changes an
-// HM with its HM move list, each by keyboard alone; the ROM's bytes are checked after each save.
+// holds and writes what the user checks, the All TMs window lists every machine (with the battle
+// moves' type and power, found by a scan when no profile gives them) and changes an HM with its
+// HM move list, each by keyboard alone; the ROM's bytes are checked after each save.
 
 #include "app/quillane/all_tms_window.h"
 #include "app/quillane/form1_window.h"
@@ -12,6 +13,7 @@
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
+#include "rom/rom_image.h"
 #include "rom/tests/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
@@ -238,6 +240,31 @@ private slots:
         QCOMPARE(windows, 2);
         QVERIFY(masksInFile().learners(52).empty());
         QVERIFY(!masksInFile().learners(51).empty());
+    }
+
+    void allTmsFindsTheBattleMovesByTheScanItAsksFor()
+    {
+        // Without a profile FireRed's own pointers give every table but the battle moves: the
+        // open makes no scan, and the window asks for the one that finds them.
+        std::filesystem::remove(m_dir->path() / "app" / "Data" / "BPRE.ini");
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        const rom::LocatedTables& located = m_window->form().form().rom()->located();
+        QVERIFY(located.profile.empty());
+        QVERIFY(!located.scanned);
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::AllTmsWindow&>(dialog);
+            driven = true;
+            QCOMPARE(window.table()->item(23, 1)->text(), QString("85 THUNDERBOLT"));
+            QCOMPARE(window.table()->item(23, 2)->text(), QString("Electric"));
+            QCOMPARE(window.table()->item(23, 3)->text(), QString("95"));
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(driven);
+        QVERIFY(located.scanned);
+        QVERIFY(located.battleMoves.place);
+        QCOMPARE(located.battleMoves.place->offset, m_places.battleMoves);
+        QCOMPARE(int(located.battleMoves.place->source), int(rom::PlaceSource::StructureScan));
     }
 
     void allTmsListsTheMachinesAndChangesAnHmWithItsList()

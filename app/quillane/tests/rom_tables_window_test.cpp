@@ -7,7 +7,10 @@
 #include "app/quillane/program.h"
 #include "app/quillane/rom_tables_window.h"
 #include "app/quillane/tests/scripted_dialogs.h"
+#include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
+#include "rom/offset_text.h"
+#include "rom/rom_image.h"
 #include "rom/tests/temp_dir.h"
 
 #include <QAction>
@@ -58,6 +61,8 @@ private slots:
         const std::filesystem::path rom = m_dir->path() / "hack.gba";
         rom::WriteDemoRom(rom, layout);
         QVERIFY(m_window->form().form().openRom(rom));
+        // The open makes no scan: the battle moves, which only a scan finds, wait for the window.
+        QVERIFY(!m_window->form().form().rom()->located().scanned);
 
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
         QVERIFY(m_window->romTables().window() != nullptr);
@@ -73,6 +78,14 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains("passed: all 58 entries are move numbers from 0 to 354"),
                  qPrintable(text));
+        const std::int64_t battle = rom::LearnerPlacesOf(layout).battleMoves;
+        QVERIFY2(
+            text.contains(QString::fromStdString(
+                "the battle-move table: " + std::to_string(battle) + " (" + rom::HexOffset(battle) +
+                "), 355 records of 12 bytes, found by scan (a scan, " + "referred to from " +
+                rom::HexOffset(rom::kDemoBattleMovesPointerAt) + ")")),
+            qPrintable(text));
+        QVERIFY(m_window->form().form().rom()->located().scanned);
     }
 
 private:
