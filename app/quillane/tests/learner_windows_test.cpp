@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -95,6 +96,8 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<rom::testing::TempDir>();
+        // No profile of the user who runs the tests is read.
+        ::setenv("XDG_DATA_HOME", (m_dir->path() / "user-data").c_str(), 1);
         std::filesystem::create_directories(m_dir->path() / "app");
         std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
         m_rom = m_dir->path() / "demo.gba";
