@@ -5,6 +5,22 @@
 # (a sanitizer build) sets a larger figure.
 : "${x11_window_tenths:=200}"
 
+# Says why on stderr and ends the script as failed.
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+# The bytes of file $1 that differ from file $2, as "offset old new" in decimal, offsets from 0.
+changes() {
+  cmp -l "$2" "$1" | awk '
+    function octal(text,  value, i) {
+      for (i = 1; i <= length(text); i++) value = value * 8 + substr(text, i, 1)
+      return value
+    }
+    { print $1 - 1, octal($2), octal($3) }' || true
+}
+
 # Exits 77 (skipped) unless every tool named is installed.
 require_tools() {
   local tool

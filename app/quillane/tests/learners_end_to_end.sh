@@ -27,20 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
-fail() {
-  echo "$*" >&2
-  exit 1
-}
-
-# The bytes of $1 that differ from $2, as "offset old new" in decimal, offsets from 0.
-changes() {
-  cmp -l "$2" "$1" | awk '
-    function octal(text,  value, i) {
-      for (i = 1; i <= length(text); i++) value = value * 8 + substr(text, i, 1)
-      return value
-    }
-    { print $1 - 1, octal($2), octal($3) }' || true
-}
 
 # Presses keys in window $1 once it has the focus.
 keys() {

@@ -30,10 +30,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "$*" >&2
-  exit 1
-}
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORMTHEME=qt6ct
 mkdir -p "$XDG_CONFIG_HOME/qt6ct"
 
