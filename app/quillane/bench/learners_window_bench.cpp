@@ -16,8 +16,6 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
 // Shows the window and runs events until the platform has exposed it, so that a paint paints.
@@ -106,15 +104,3 @@ void BM_LearnersGridToggleOne(benchmark::State& state)
 BENCHMARK(BM_LearnersGridToggleOne)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
