@@ -42,8 +42,8 @@ std::optional<std::int64_t> FindHmMoveList(std::span<const std::uint8_t> image,
                                            std::span<const std::uint16_t> hmMoves,
                                            std::optional<std::int64_t> tmHmList)
 {
-    const std::optional<std::int64_t> ownEntries =
-        tmHmList ? std::optional(*tmHmList + 2 * kTmMachines) : std::nullopt;
+    // The TM/HM list's own HM entries are not the HM move list; -1 stands for no place.
+    const std::int64_t ownEntries = tmHmList ? *tmHmList + 2 * kTmMachines : -1;
     const std::vector<std::uint8_t> list = EncodeHmMoveList(hmMoves);
     std::optional<std::int64_t> found;
     auto at = image.begin();

@@ -35,7 +35,8 @@ void appendChanges(std::vector<ByteChange>& changes, int species, LearnMask befo
 
 std::string MachineLabel(int machine)
 {
-    char label[8];
+    // Room for any int, so the compiler can see nothing is cut.
+    char label[16];
     if (machine < kTmMachines) {
         std::snprintf(label, sizeof label, "TM%02d", machine + 1);
     } else {
