@@ -117,8 +117,8 @@ const platform::Surface& ButtonDrawing::lastDrawing(button::FacetButton& button)
         return sharedSurface.surface;
     }
     platform::Surface& target = sharedAtGeometry();
-    const bool again = m_recorded && m_record.painter != nullptr &&
-                       (m_record.painter == m_painter || m_record.painter == m_real.get());
+    const bool again =
+        m_recorded && (m_record.painter == m_painter || m_record.painter == m_real.get());
     if (!again) {
         target.clear(0);
         sharedSurface.holds = 0;
