@@ -3,10 +3,21 @@
 # Builds one GoogleTest (or, with QT, QtTest) binary and registers it with
 # CTest. GoogleTest binaries are discovered test by test; QtTest binaries run
 # as one test under the offscreen platform.
+#
+# quillane_add_command_test(<name> <command> [<arg>...])
+#
+# Registers any other command (a script, a program run a second way) as a test.
+#
+# Every test, and every listing of a GoogleTest binary's tests, runs under
+# scripts/lib/with-test-home: a home and XDG folders of its own, empty at the
+# start and removed at the end, so the suite never reads or writes the
+# settings, caches or profiles of the user who runs it.
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
+
+set(QUILLANE_TEST_HOME ${PROJECT_SOURCE_DIR}/scripts/lib/with-test-home)
 
 function(quillane_add_test name)
   if(NOT BUILD_TESTING)
@@ -19,11 +30,43 @@ function(quillane_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test)
-    add_test(NAME ${name} COMMAND ${name})
+    quillane_add_command_test(${name} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}" TIMEOUT 300)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    # gtest_discover_tests runs the binary, for the listing and for each test, through the
+    # target's emulator (CMake 3.29 and later: its launcher).
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${QUILLANE_TEST_HOME} TEST_LAUNCHER ${QUILLANE_TEST_HOME})
+    # A case is named by its instantiation's name generator, without the printed parameter
+    # CMake would otherwise append to it.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+endfunction()
+
+function(quillane_add_command_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${QUILLANE_TEST_HOME} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QUILLANE_TESTS_WITH_HOME ${name})
+endfunction()
+
+# Fails the configure step when a test in DIR or below was registered without its own home
+# (a plain add_test).
+function(quillane_check_test_homes dir)
+  get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+  get_property(with_home GLOBAL PROPERTY QUILLANE_TESTS_WITH_HOME)
+  foreach(test IN LISTS tests)
+    if(NOT test IN_LIST with_home)
+      message(FATAL_ERROR "test ${test} (in ${dir}) has no home of its own: register it with "
+                          "quillane_add_test or quillane_add_command_test")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    quillane_check_test_homes(${subdir})
+  endforeach()
 endfunction()

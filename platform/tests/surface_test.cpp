@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <climits>
 #include <functional>
 #include <ostream>
@@ -575,7 +576,20 @@ INSTANTIATE_TEST_SUITE_P(
                     s.writeRgb({0, 0, 2, 1}, {Rgb24{0x12, 0x34, 0x56}, Rgb24{0x12, 0x34, 0x56}});
                 },
                 [](int x, int y) { return y == 0 && x < 2; }}),
-        ::testing::Values(1, 2)));
+        ::testing::Values(1, 2)),
+    [](const auto& info) {
+        // "a row line" at scale 2 is ARowLineAtScale2.
+        std::string name;
+        bool wordStart = true;
+        for (const char* c = std::get<0>(info.param).name; *c != '\0'; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
+                                  : *c;
+            }
+            wordStart = !std::isalnum(static_cast<unsigned char>(*c));
+        }
+        return name + "AtScale" + std::to_string(std::get<1>(info.param));
+    });
 
 TEST(Surface, AFocusMarkOverAWholeFillTogglesTheFill)
 {
