@@ -1,6 +1,7 @@
 #include "app/quillane-tm/command_line.h"
 
 #include "app/quillane-tm/learner_commands.h"
+#include "app/quillane-tm/sheet_commands.h"
 #include "rom/profile_locator.h"
 
 #include <array>
@@ -88,6 +89,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
     }
     if (LearnerCommandNamed(args[0])) {
         return ParseLearnerCommandLine(args);
+    }
+    if (SheetCommandNamed(args[0])) {
+        return ParseSheetCommandLine(args);
     }
     const CommandInfo* found = nullptr;
     for (const CommandInfo& info : kCommands) {
@@ -187,6 +191,9 @@ std::string HelpText(std::optional<Command> command)
     if (command && IsLearnerCommand(*command)) {
         return LearnerCommandHelp(*command);
     }
+    if (command && IsSheetCommand(*command)) {
+        return SheetCommandHelp(*command);
+    }
     if (command) {
         const CommandInfo& info = infoOf(*command);
         return "usage: quillane-tm " + std::string(info.usage) + "\n\n" +
@@ -202,6 +209,9 @@ std::string HelpText(std::optional<Command> command)
         text += "  " + std::string(info.usage) + "\n";
     }
     for (const std::string& usage : LearnerCommandUsages()) {
+        text += "  " + usage + "\n";
+    }
+    for (const std::string& usage : SheetCommandUsages()) {
         text += "  " + usage + "\n";
     }
     text += "\n'quillane-tm <command> --help' describes one command.\n"

@@ -22,6 +22,10 @@ enum class Command {
     Can,
     Teach,
     Forget,
+    // app/quillane-tm/sheet_commands.h
+    Export,
+    Import,
+    Check,
 };
 
 struct Invocation {
@@ -43,6 +47,10 @@ struct Invocation {
     std::string profile;
     // --write-profile for locate.
     std::string writeProfile;
+    // export: --what and --format; import: --dry-run.
+    std::string what = "compat";
+    std::string format = "csv";
+    bool dryRun = false;
 };
 
 // Thrown for a command line that does not fit the usage; exit status 2.

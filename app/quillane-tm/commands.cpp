@@ -3,6 +3,7 @@
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/learner_commands.h"
 #include "app/quillane-tm/machine_rows.h"
+#include "app/quillane-tm/sheet_commands.h"
 #include "platform/ascii.h"
 #include "rom/demo_rom.h"
 #include "rom/offset_text.h"
@@ -356,6 +357,10 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
     case Command::Teach:
     case Command::Forget:
         return RunLearnerCommand(invocation, dataFolder, out);
+    case Command::Export:
+    case Command::Import:
+    case Command::Check:
+        return RunSheetCommand(invocation, dataFolder, out);
     }
     return false;
 }

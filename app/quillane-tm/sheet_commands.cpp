@@ -1,0 +1,232 @@
+#include "app/quillane-tm/sheet_commands.h"
+
+#include "rom/compatibility_sheet.h"
+#include "rom/learn_sheet.h"
+#include "rom/learner_tables.h"
+#include "rom/rom_image.h"
+#include "rom/table_locator.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+namespace quillane_tm {
+namespace {
+
+struct SheetCommandInfo {
+    Command command;
+    std::string_view name;
+    std::size_t operands;
+    std::string_view usage;
+    std::string_view summary;
+};
+
+constexpr std::array<SheetCommandInfo, 2> kSheetCommands = {{
+    {Command::Export, "export", 1,
+     "export ROM [--what compat] [--format csv|json] [--profile FILE]",
+     "Writes the whole compatibility table to standard output: one row a species (its number\n"
+     "and name), one column a machine (TM01..TM50, HM01..HM08), 1 where the species learns it.\n"
+     "CSV has a header line; JSON holds the machines and the rows, one object a species."},
+    {Command::Import, "import", 2, "import ROM FILE [--dry-run] [--profile FILE]",
+     "Reads a table as export writes it (CSV, or JSON when it begins with { or [), which may\n"
+     "hold only some rows and columns, and lists every cell it changes as\n"
+     "<species><TAB><name><TAB><machine><TAB><old> -> <new>. Then writes the mask bytes that\n"
+     "change with one save and says which bytes it changed; --dry-run only lists them. A file\n"
+     "naming a species or machine the ROM does not have, or a cell other than 0 or 1, is\n"
+     "refused with its line, and nothing is written. Exit statuses as for set."},
+}};
+
+const SheetCommandInfo& infoOf(Command command)
+{
+    for (const SheetCommandInfo& info : kSheetCommands) {
+        if (info.command == command) {
+            return info;
+        }
+    }
+    return kSheetCommands.front();
+}
+
+struct OpenedTables {
+    rom::RomImage image;
+    rom::LearnerTables tables;
+};
+
+OpenedTables openTables(const Invocation& invocation, const std::filesystem::path& dataFolder)
+{
+    const std::string& path = invocation.operands.at(0);
+    rom::RomImage image =
+        rom::RomImage::Open(path, {dataFolder, rom::UserProfileFolder(), invocation.profile});
+    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+    if (!tables.compatibility()) {
+        throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
+                            tables.compatibilityProblem());
+    }
+    return {std::move(image), std::move(tables)};
+}
+
+// A sheet is at most a few hundred KiB; anything much larger is no sheet.
+constexpr std::streamsize kMostSheetBytes = 16 * 1024 * 1024;
+
+std::string readSheetFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw rom::RomError("cannot read " + path);
+    }
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, std::size_t(in.gcount()));
+        if (std::streamsize(text.size()) > kMostSheetBytes) {
+            throw rom::RomError(path + " is larger than any compatibility table");
+        }
+    }
+    if (in.bad()) {
+        throw rom::RomError("cannot read " + path);
+    }
+    return text;
+}
+
+void exportSheet(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                 std::ostream& out)
+{
+    const OpenedTables opened = openTables(invocation, dataFolder);
+    out << rom::WriteLearnSheet(rom::CompatibilitySheet(opened.tables),
+                                *rom::ParseSheetFormat(invocation.format));
+}
+
+bool importSheet(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                 std::ostream& out)
+{
+    const std::string& file = invocation.operands.at(1);
+    const std::string text = readSheetFile(file);
+    OpenedTables opened = openTables(invocation, dataFolder);
+    std::vector<rom::SheetChange> changes;
+    try {
+        changes = rom::CompareLearnSheet(rom::CompatibilitySheet(opened.tables), text);
+    } catch (const rom::SheetError& error) {
+        throw rom::RomError(file + ", " + error.what() + "; nothing was written");
+    }
+    for (const rom::SheetChange& change : changes) {
+        out << rom::DescribeSheetChange(change) << '\n';
+    }
+    if (invocation.dryRun) {
+        out << changes.size() << (changes.size() == 1 ? " cell" : " cells")
+            << " would change; nothing was written (--dry-run)\n";
+        return false;
+    }
+    const rom::CompatibilityTable& table = *opened.tables.compatibility();
+    const rom::TableSaveReport report =
+        opened.tables.saveMasks(opened.image, rom::MasksWith(table, changes));
+    out << "imported " << file << ": " << changes.size()
+        << (changes.size() == 1 ? " cell" : " cells") << " changed; " << report.describe() << '\n';
+    return !report.changes.empty();
+}
+
+} // namespace
+
+std::optional<Command> SheetCommandNamed(std::string_view word)
+{
+    for (const SheetCommandInfo& info : kSheetCommands) {
+        if (info.name == word) {
+            return info.command;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsSheetCommand(Command command)
+{
+    return command == Command::Export || command == Command::Import || command == Command::Check;
+}
+
+Invocation ParseSheetCommandLine(const std::vector<std::string>& args)
+{
+    Invocation invocation;
+    invocation.command = SheetCommandNamed(args.at(0)).value();
+    const SheetCommandInfo& info = infoOf(invocation.command);
+    const std::string name(info.name);
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            invocation.operands.push_back(arg);
+            continue;
+        }
+        std::string option = arg;
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+            option = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        auto takeValue = [&]() -> std::string {
+            if (value) {
+                return *value;
+            }
+            if (i + 1 >= args.size()) {
+                throw UsageError{option + " needs a value"};
+            }
+            return args[++i];
+        };
+        if (option == "--") {
+            optionsEnded = true;
+        } else if (option == "--help" || option == "-h") {
+            invocation.helpFor = invocation.command;
+            invocation.command = Command::Help;
+            return invocation;
+        } else if (option == "--profile") {
+            invocation.profile = takeValue();
+        } else if (option == "--what" && invocation.command == Command::Export) {
+            invocation.what = takeValue();
+            if (invocation.what != "compat") {
+                throw UsageError{"--what wants compat, not '" + invocation.what + "'"};
+            }
+        } else if (option == "--format" && invocation.command == Command::Export) {
+            invocation.format = takeValue();
+            if (!rom::ParseSheetFormat(invocation.format)) {
+                throw UsageError{"--format wants csv or json, not '" + invocation.format + "'"};
+            }
+        } else if (option == "--dry-run" && invocation.command == Command::Import && !value) {
+            invocation.dryRun = true;
+        } else {
+            throw UsageError{"'" + arg + "' is not an option of " + name + " (see quillane-tm " +
+                             name + " --help)"};
+        }
+    }
+    if (invocation.operands.size() != info.operands) {
+        throw UsageError{"usage: quillane-tm " + std::string(info.usage)};
+    }
+    return invocation;
+}
+
+std::vector<std::string> SheetCommandUsages()
+{
+    std::vector<std::string> usages;
+    for (const SheetCommandInfo& info : kSheetCommands) {
+        usages.emplace_back(info.usage);
+    }
+    return usages;
+}
+
+std::string SheetCommandHelp(Command command)
+{
+    const SheetCommandInfo& info = infoOf(command);
+    return "usage: quillane-tm " + std::string(info.usage) + "\n\n" + std::string(info.summary) +
+           "\n";
+}
+
+bool RunSheetCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                     std::ostream& out)
+{
+    switch (invocation.command) {
+    case Command::Export:
+        exportSheet(invocation, dataFolder, out);
+        return false;
+    case Command::Import:
+        return importSheet(invocation, dataFolder, out);
+    default:
+        return false;
+    }
+}
+
+} // namespace quillane_tm
