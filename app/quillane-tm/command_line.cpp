@@ -1,6 +1,7 @@
 #include "app/quillane-tm/command_line.h"
 
 #include "app/quillane-tm/learner_commands.h"
+#include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
 #include "rom/profile_locator.h"
 
@@ -92,6 +93,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
     }
     if (SheetCommandNamed(args[0])) {
         return ParseSheetCommandLine(args);
+    }
+    if (ShareCommandNamed(args[0])) {
+        return ParseShareCommandLine(args);
     }
     const CommandInfo* found = nullptr;
     for (const CommandInfo& info : kCommands) {
@@ -194,6 +198,9 @@ std::string HelpText(std::optional<Command> command)
     if (command && IsSheetCommand(*command)) {
         return SheetCommandHelp(*command);
     }
+    if (command && IsShareCommand(*command)) {
+        return ShareCommandHelp(*command);
+    }
     if (command) {
         const CommandInfo& info = infoOf(*command);
         return "usage: quillane-tm " + std::string(info.usage) + "\n\n" +
@@ -212,6 +219,9 @@ std::string HelpText(std::optional<Command> command)
         text += "  " + usage + "\n";
     }
     for (const std::string& usage : SheetCommandUsages()) {
+        text += "  " + usage + "\n";
+    }
+    for (const std::string& usage : ShareCommandUsages()) {
         text += "  " + usage + "\n";
     }
     text += "\n'quillane-tm <command> --help' describes one command.\n"

@@ -26,6 +26,9 @@ enum class Command {
     Export,
     Import,
     Check,
+    // app/quillane-tm/share_commands.h
+    Patch,
+    Apply,
 };
 
 struct Invocation {
@@ -51,6 +54,9 @@ struct Invocation {
     std::string what = "compat";
     std::string format = "csv";
     bool dryRun = false;
+    // patch and apply: --format and -o.
+    std::string patchFormat;
+    std::string output;
 };
 
 // Thrown for a command line that does not fit the usage; exit status 2.

@@ -3,6 +3,7 @@
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/learner_commands.h"
 #include "app/quillane-tm/machine_rows.h"
+#include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
 #include "platform/ascii.h"
 #include "rom/demo_rom.h"
@@ -361,6 +362,9 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
     case Command::Import:
     case Command::Check:
         return RunSheetCommand(invocation, dataFolder, out);
+    case Command::Patch:
+    case Command::Apply:
+        return RunShareCommand(invocation, dataFolder, out);
     }
     return false;
 }
