@@ -17,7 +17,7 @@ set(CPACK_PACKAGE_DESCRIPTION
  (quillane), its command line (quillane-tm) and the button gallery and renderer of its\
  self-drawn button control (facet-gallery, facet-render).")
 set(CPACK_GENERATOR DEB)
-# The program only: FacetButton's headers, static libraries, CMake package and Designer plugin
+# The program only: FacetButton's header, shared library, CMake package and Designer plugin
 # (install component FacetButton) are for developers building against the button, not for the
 # editor's users.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")

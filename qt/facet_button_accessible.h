@@ -2,9 +2,13 @@
 
 #include <QAccessibleWidget>
 
+namespace facet {
+class FacetButtonWidget;
+}
+
 namespace qtui {
 
-class FacetButtonWidget;
+using facet::FacetButtonWidget;
 
 // What assistive technology (AT-SPI on Linux) sees of a FacetButtonWidget: a
 // push button, or a check box while CheckBoxBehaviour is on; its name is the

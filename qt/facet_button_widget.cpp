@@ -5,6 +5,7 @@
 #include "qt/button_drawing.h"
 #include "qt/facet_button_accessible.h"
 #include "qt/facet_button_widget_observed.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/input_codes.h"
 #include "qt/pointer_tracker.h"
 #include "qt/qt_conversions.h"
@@ -18,7 +19,7 @@
 
 #include <exception>
 
-namespace qtui {
+namespace facet {
 namespace {
 
 constexpr int kOverTimerMilliseconds = 3;
@@ -26,96 +27,132 @@ constexpr int kSpace = 32;
 constexpr int kDefaultWidth = 100;
 constexpr int kDefaultHeight = 30;
 
+// The public enums spell the button's own values without its headers.
+static_assert(std::int32_t{FacetButtonWidget::StyleOutlinedBevel} ==
+              std::int32_t{button::StyleOutlinedBevel});
+static_assert(std::int32_t{FacetButtonWidget::StyleDoubleBevel} ==
+              std::int32_t{button::StyleDoubleBevel});
+static_assert(std::int32_t{FacetButtonWidget::StyleRoundedGradient} ==
+              std::int32_t{button::StyleRoundedGradient});
+static_assert(std::int32_t{FacetButtonWidget::StyleRoundedBevel} ==
+              std::int32_t{button::StyleRoundedBevel});
+static_assert(std::int32_t{FacetButtonWidget::StyleEtched} == std::int32_t{button::StyleEtched});
+static_assert(std::int32_t{FacetButtonWidget::StyleLightBevel} ==
+              std::int32_t{button::StyleLightBevel});
+static_assert(std::int32_t{FacetButtonWidget::StyleThinRaised} ==
+              std::int32_t{button::StyleThinRaised});
+static_assert(std::int32_t{FacetButtonWidget::StyleHoverThin} ==
+              std::int32_t{button::StyleHoverThin});
+static_assert(std::int32_t{FacetButtonWidget::StyleHoverHighlight} ==
+              std::int32_t{button::StyleHoverHighlight});
+static_assert(std::int32_t{FacetButtonWidget::StylePictureOnly} ==
+              std::int32_t{button::StylePictureOnly});
+static_assert(std::int32_t{FacetButtonWidget::StyleTransparent} ==
+              std::int32_t{button::StyleTransparent});
+static_assert(std::int32_t{FacetButtonWidget::StyleHoverBevel} ==
+              std::int32_t{button::StyleHoverBevel});
+static_assert(std::int32_t{FacetButtonWidget::StyleOval} == std::int32_t{button::StyleOval});
+static_assert(std::int32_t{FacetButtonWidget::StyleFramedGradient} ==
+              std::int32_t{button::StyleFramedGradient});
+static_assert(std::int32_t{FacetButtonWidget::SchemeSystem} == std::int32_t{button::SchemeSystem});
+static_assert(std::int32_t{FacetButtonWidget::SchemeCustom} == std::int32_t{button::SchemeCustom});
+static_assert(std::int32_t{FacetButtonWidget::SchemeClassic} ==
+              std::int32_t{button::SchemeClassic});
+static_assert(std::int32_t{FacetButtonWidget::SchemeParent} == std::int32_t{button::SchemeParent});
+static_assert(std::int32_t{FacetButtonWidget::PicLeftOfCaption} ==
+              std::int32_t{button::PicLeftOfCaption});
+static_assert(std::int32_t{FacetButtonWidget::PicRightOfCaption} ==
+              std::int32_t{button::PicRightOfCaption});
+static_assert(std::int32_t{FacetButtonWidget::PicAboveCaption} ==
+              std::int32_t{button::PicAboveCaption});
+static_assert(std::int32_t{FacetButtonWidget::PicBelowCaption} ==
+              std::int32_t{button::PicBelowCaption});
+static_assert(std::int32_t{FacetButtonWidget::PicBehindCaption} ==
+              std::int32_t{button::PicBehindCaption});
+static_assert(std::int32_t{FacetButtonWidget::EffectNone} == std::int32_t{button::EffectNone});
+static_assert(std::int32_t{FacetButtonWidget::EffectEmbossed} ==
+              std::int32_t{button::EffectEmbossed});
+static_assert(std::int32_t{FacetButtonWidget::EffectEngraved} ==
+              std::int32_t{button::EffectEngraved});
+static_assert(std::int32_t{FacetButtonWidget::EffectShadowed} ==
+              std::int32_t{button::EffectShadowed});
+
 } // namespace
 
-FacetButtonWidget::FacetButtonWidget(QWidget* parent) : QWidget(parent)
+FacetButtonWidget::FacetButtonWidget(QWidget* parent) : FacetButtonWidget(parent, nullptr, {})
 {
-    construct();
-    guarded([this] { m_button->InitProperties(); });
-    ready();
 }
 
-FacetButtonWidget::FacetButtonWidget(const QString& name, QWidget* parent) : QWidget(parent)
+FacetButtonWidget::FacetButtonWidget(const QString& name, QWidget* parent)
+    : FacetButtonWidget(parent, &name, {})
 {
-    setObjectName(name);
-    construct();
-    guarded([this] { m_button->InitProperties(); });
-    ready();
 }
 
-FacetButtonWidget::FacetButtonWidget(const QString& name, const platform::PropertyStore& store,
-                                     QWidget* parent)
-    : QWidget(parent)
+FacetButtonWidget::FacetButtonWidget(QWidget* parent, const QString* name,
+                                     const std::function<void(FacetButtonWidget&)>& load)
+    : QWidget(parent), d(std::make_unique<Private>(*this))
 {
-    setObjectName(name);
-    construct();
-    m_button->ReadProperties(store);
-    ready();
-}
-
-void FacetButtonWidget::construct()
-{
-    PointerTracker::instance();
-    InstallFacetButtonAccessibility();
-    m_host = std::make_unique<WidgetButtonHost>(static_cast<HostedWidget&>(*this));
-    m_drawing = std::make_unique<ButtonDrawing>(*m_host);
-    m_button = std::make_unique<button::FacetButton>(*m_host);
-    m_button->setPainter(m_drawing.get());
-    m_input = std::make_unique<button::ButtonInput>(*m_button, *m_host);
-    m_overTimer.setInterval(kOverTimerMilliseconds);
-    m_overTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_overTimer, &QTimer::timeout, this,
-            [this] { guarded([this] { m_input->OverTimerTick(); }); });
-    connect(&m_repeatTimer, &QTimer::timeout, this, &FacetButtonWidget::repeatClick);
-    m_iconSize = QSize(style()->pixelMetric(QStyle::PM_ButtonIconSize),
-                       style()->pixelMetric(QStyle::PM_ButtonIconSize));
+    if (name != nullptr) {
+        setObjectName(*name);
+    }
+    qtui::PointerTracker::instance();
+    qtui::InstallFacetButtonAccessibility();
+    d->m_host = std::make_unique<qtui::WidgetButtonHost>(*d);
+    d->m_drawing = std::make_unique<qtui::ButtonDrawing>(*d->m_host);
+    d->m_button = std::make_unique<button::FacetButton>(*d->m_host);
+    d->m_button->setPainter(d->m_drawing.get());
+    d->m_input = std::make_unique<button::ButtonInput>(*d->m_button, *d->m_host);
+    d->m_overTimer.setInterval(kOverTimerMilliseconds);
+    d->m_overTimer.setTimerType(Qt::PreciseTimer);
+    connect(&d->m_overTimer, &QTimer::timeout, this,
+            [this] { d->guarded([this] { d->m_input->OverTimerTick(); }); });
+    connect(&d->m_repeatTimer, &QTimer::timeout, this, [this] { d->repeatClick(); });
+    d->m_iconSize = QSize(style()->pixelMetric(QStyle::PM_ButtonIconSize),
+                          style()->pixelMetric(QStyle::PM_ButtonIconSize));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(kDefaultWidth, kDefaultHeight);
+    if (load) {
+        load(*this);
+    } else {
+        d->guarded([this] { d->m_button->InitProperties(); });
+    }
+    d->ready();
 }
 
-void FacetButtonWidget::ready()
+FacetButtonWidget::Private::Private(FacetButtonWidget& widget) : q(widget)
 {
-    m_observed = std::make_unique<Observed>(observe());
+}
+
+FacetButtonWidget::Private::~Private() = default;
+
+FacetButtonWidget* FacetButtonWidget::Private::load(const QString& name,
+                                                    const platform::PropertyStore& store,
+                                                    QWidget* parent)
+{
+    return new FacetButtonWidget(parent, &name, [&store](FacetButtonWidget& widget) {
+        widget.d->m_button->ReadProperties(store);
+    });
+}
+
+void FacetButtonWidget::Private::ready()
+{
+    m_observed = std::make_unique<qtui::ObservedProperties>(observe());
     m_ready = true;
 }
 
 FacetButtonWidget::~FacetButtonWidget()
 {
-    m_ready = false;
-    m_repeatTimer.stop();
-    m_overTimer.stop();
-    m_button->Terminate();
-}
-
-platform::Surface FacetButtonWidget::surface() const
-{
-    return m_drawing->lastDrawing(*m_button);
+    d->m_ready = false;
+    d->m_repeatTimer.stop();
+    d->m_overTimer.stop();
+    d->m_button->Terminate();
 }
 
 QImage FacetButtonWidget::image() const
 {
-    return toQImage(m_drawing->lastDrawing(*m_button));
-}
-
-void FacetButtonWidget::readProperties(const platform::PropertyStore& store)
-{
-    m_button->ReadProperties(store);
-    if (isVisible()) {
-        m_button->Resize();
-        m_button->Show();
-    }
-}
-
-void FacetButtonWidget::writeProperties(platform::PropertyStore& store)
-{
-    m_button->WriteProperties(store);
-}
-
-void FacetButtonWidget::setPainter(button::ButtonPainter* painter)
-{
-    m_drawing->setPainter(painter);
+    return qtui::toQImage(d->m_drawing->lastDrawing(*d->m_button));
 }
 
 QSize FacetButtonWidget::sizeHint() const
@@ -123,44 +160,54 @@ QSize FacetButtonWidget::sizeHint() const
     return QSize(kDefaultWidth, kDefaultHeight);
 }
 
-void FacetButtonWidget::guarded(const std::function<void()>& step)
+void FacetButtonWidget::Private::guarded(const std::function<void()>& step)
 {
     try {
         step();
     } catch (const std::exception& failure) {
         const QString message = QString::fromUtf8(failure.what());
-        qWarning("%s: %s", qPrintable(objectName()), qPrintable(message));
-        emit handlerFailed(message);
+        qWarning("%s: %s", qPrintable(q.objectName()), qPrintable(message));
+        emit q.handlerFailed(message);
     }
     notifyChanges();
 }
 
-void FacetButtonWidget::ambientChanged()
+void FacetButtonWidget::Private::ambientChanged()
 {
     if (m_ready) {
         guarded([this] { m_input->AmbientChanged(); });
     }
 }
 
+bool FacetButtonWidget::displayAsDefault() const
+{
+    return d->m_displayAsDefault;
+}
+
 void FacetButtonWidget::setDisplayAsDefault(bool asDefault)
 {
-    m_displayAsDefault = asDefault;
-    ambientChanged();
+    d->m_displayAsDefault = asDefault;
+    d->ambientChanged();
+}
+
+bool FacetButtonWidget::userMode() const
+{
+    return d->m_userMode;
 }
 
 void FacetButtonWidget::setUserMode(bool userMode)
 {
-    m_userMode = userMode;
-    ambientChanged();
+    d->m_userMode = userMode;
+    d->ambientChanged();
 }
 
-bool FacetButtonWidget::hitsShape(const QPointF& position) const
+bool FacetButtonWidget::Private::hitsShape(const QPointF& position) const
 {
     const QPoint p = position.toPoint();
-    return rect().contains(p) && (mask().isEmpty() || mask().contains(p));
+    return q.rect().contains(p) && (q.mask().isEmpty() || q.mask().contains(p));
 }
 
-void FacetButtonWidget::setOverTimerRunning(bool running)
+void FacetButtonWidget::Private::setOverTimerRunning(bool running)
 {
     if (running) {
         m_overTimer.start();
@@ -169,12 +216,12 @@ void FacetButtonWidget::setOverTimerRunning(bool running)
     }
 }
 
-void FacetButtonWidget::moveFocus(bool next)
+void FacetButtonWidget::Private::moveFocus(bool next)
 {
-    focusNextPrevChild(next);
+    q.focusNextPrevChild(next);
 }
 
-void FacetButtonWidget::raise(button::ButtonEventId id, button::ButtonEventArgs& a)
+void FacetButtonWidget::Private::raise(button::ButtonEventId id, button::ButtonEventArgs& a)
 {
     using button::ButtonEventId;
     switch (id) {
@@ -182,39 +229,39 @@ void FacetButtonWidget::raise(button::ButtonEventId id, button::ButtonEventArgs&
         // Qt's order: the new checked state, the release, then the click.
         notifyChanges();
         endPress();
-        emit Click();
-        emit clicked(isCheckable() && isChecked());
+        emit q.Click();
+        emit q.clicked(q.isCheckable() && q.isChecked());
         break;
     case ButtonEventId::MouseDown:
-        emit MouseDown(a.button, a.shift, a.x, a.y);
+        emit q.MouseDown(a.button, a.shift, a.x, a.y);
         break;
     case ButtonEventId::MouseMove:
-        emit MouseMove(a.button, a.shift, a.x, a.y);
+        emit q.MouseMove(a.button, a.shift, a.x, a.y);
         break;
     case ButtonEventId::MouseUp:
-        emit MouseUp(a.button, a.shift, a.x, a.y);
+        emit q.MouseUp(a.button, a.shift, a.x, a.y);
         break;
     case ButtonEventId::KeyPress:
-        emit KeyPress(a.keyAscii);
+        emit q.KeyPress(a.keyAscii);
         break;
     case ButtonEventId::KeyDown:
-        emit KeyDown(a.keyCode, a.shift);
+        emit q.KeyDown(a.keyCode, a.shift);
         break;
     case ButtonEventId::KeyUp:
-        emit KeyUp(a.keyCode, a.shift);
+        emit q.KeyUp(a.keyCode, a.shift);
         break;
     case ButtonEventId::MouseOver:
-        emit MouseOver();
+        emit q.MouseOver();
         break;
     case ButtonEventId::MouseOut:
-        emit MouseOut();
+        emit q.MouseOut();
         break;
     }
 }
 
-void FacetButtonWidget::storedPropertyChanged(std::string_view key)
+void FacetButtonWidget::Private::storedPropertyChanged(std::string_view key)
 {
-    emit propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    emit q.propertyChanged(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
     notifyChanges();
 }
 
@@ -222,15 +269,15 @@ bool FacetButtonWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::Shortcut) {
         const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (m_host->isAccessKey(shortcut->shortcutId())) {
-            guarded([this] { m_input->AccessKey(); });
+        if (d->m_host->isAccessKey(shortcut->shortcutId())) {
+            d->guarded([this] { d->m_input->AccessKey(); });
             return true;
         }
     }
     // On a screen of another device pixel ratio the surface starts again at
     // the new scale; the drawing lost with it is made again.
-    if (event->type() == QEvent::ScreenChangeInternal && fitSurface() && isVisible()) {
-        guarded([this] { m_button->Redraw(m_button->state().LastState, true); });
+    if (event->type() == QEvent::ScreenChangeInternal && d->fitSurface() && isVisible()) {
+        d->guarded([this] { d->m_button->Redraw(d->m_button->state().LastState, true); });
     }
     return QWidget::event(event);
 }
@@ -239,12 +286,12 @@ void FacetButtonWidget::paintEvent(QPaintEvent*)
 {
     // The drawing's own buffer, without a copy or a conversion, at the device's pixels.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), surfaceView(m_drawing->lastDrawing(*m_button)));
+    painter.drawImage(QPoint(0, 0), qtui::surfaceView(d->m_drawing->lastDrawing(*d->m_button)));
 }
 
-bool FacetButtonWidget::fitSurface()
+bool FacetButtonWidget::Private::fitSurface()
 {
-    if (!m_host->setSurfaceGeometry(width(), height(), m_host->deviceScale())) {
+    if (!m_host->setSurfaceGeometry(q.width(), q.height(), m_host->deviceScale())) {
         return false;
     }
     m_drawing->forget();
@@ -253,19 +300,19 @@ bool FacetButtonWidget::fitSurface()
 
 void FacetButtonWidget::resizeEvent(QResizeEvent*)
 {
-    fitSurface();
-    guarded([this] { m_button->Resize(); });
+    d->fitSurface();
+    d->guarded([this] { d->m_button->Resize(); });
 }
 
 void FacetButtonWidget::showEvent(QShowEvent*)
 {
-    fitSurface();
-    guarded([this] { m_button->Show(); });
+    d->fitSurface();
+    d->guarded([this] { d->m_button->Show(); });
 }
 
 void FacetButtonWidget::hideEvent(QHideEvent*)
 {
-    m_button->Hide();
+    d->m_button->Hide();
 }
 
 void FacetButtonWidget::changeEvent(QEvent* event)
@@ -273,16 +320,16 @@ void FacetButtonWidget::changeEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::PaletteChange:
     case QEvent::FontChange:
-        ambientChanged();
+        d->ambientChanged();
         break;
     case QEvent::EnabledChange: {
         // A container that disables the widget itself disables the button.
         const bool own = !testAttribute(Qt::WA_ForceDisabled);
-        if (m_ready && own != m_button->Enabled()) {
-            guarded([this, own] { m_button->setEnabled(own); });
+        if (d->m_ready && own != d->m_button->Enabled()) {
+            d->guarded([this, own] { d->m_button->setEnabled(own); });
         }
         if (!isEnabled()) {
-            endPress();
+            d->endPress();
         }
         break;
     }
@@ -294,69 +341,70 @@ void FacetButtonWidget::changeEvent(QEvent* event)
 
 void FacetButtonWidget::mousePressEvent(QMouseEvent* event)
 {
-    const std::int16_t code = mouseButtonCode(event->button());
+    const std::int16_t code = qtui::mouseButtonCode(event->button());
     if (code == 0) {
         event->ignore();
         return;
     }
-    m_clickButton = event->button();
+    d->m_clickButton = event->button();
     const QPointF p = event->position();
-    guarded([&] {
-        m_input->Press(code, shiftState(event->modifiers()), static_cast<float>(p.x()),
-                       static_cast<float>(p.y()));
+    d->guarded([&] {
+        d->m_input->Press(code, qtui::shiftState(event->modifiers()), static_cast<float>(p.x()),
+                          static_cast<float>(p.y()));
     });
     // A left press, unless a MouseDown handler made it another.
-    if (m_button->state().LastMouseButton == 1) {
-        beginPress();
+    if (d->m_button->state().LastMouseButton == 1) {
+        d->beginPress();
     }
 }
 
 void FacetButtonWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (mouseButtonCode(event->button()) == 0) {
+    if (qtui::mouseButtonCode(event->button()) == 0) {
         event->ignore();
         return;
     }
     // Stands for the second press, whose release brings no click.
-    m_clickButton = Qt::NoButton;
-    guarded([this] { m_input->DoubleClick(); });
-    if (m_button->state().LastMouseButton == 1) {
-        beginPress();
+    d->m_clickButton = Qt::NoButton;
+    d->guarded([this] { d->m_input->DoubleClick(); });
+    if (d->m_button->state().LastMouseButton == 1) {
+        d->beginPress();
     }
 }
 
 void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    const std::int16_t code = mouseButtonCode(event->button());
+    const std::int16_t code = qtui::mouseButtonCode(event->button());
     if (code == 0) {
         event->ignore();
         return;
     }
     const QPointF p = event->position();
-    guarded([&] {
-        m_input->Release(code, shiftState(event->modifiers()), static_cast<float>(p.x()),
-                         static_cast<float>(p.y()));
+    d->guarded([&] {
+        d->m_input->Release(code, qtui::shiftState(event->modifiers()), static_cast<float>(p.x()),
+                            static_cast<float>(p.y()));
     });
-    m_host->endCapture();
-    const bool click = m_clickButton == event->button() && hitsShape(p);
-    if (m_clickButton == event->button()) {
-        m_clickButton = Qt::NoButton;
+    d->m_host->endCapture();
+    const bool click = d->m_clickButton == event->button() && d->hitsShape(p);
+    if (d->m_clickButton == event->button()) {
+        d->m_clickButton = Qt::NoButton;
     }
     if (click) {
-        guarded([this] { m_input->Click(); });
+        d->guarded([this] { d->m_input->Click(); });
     }
     if (event->button() == Qt::LeftButton) {
-        endPress();
+        d->endPress();
     }
 }
 
 void FacetButtonWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    m_movedSinceEnter = true;
+    d->m_movedSinceEnter = true;
     const QPointF p = event->position();
-    guarded([&] {
-        m_input->Move(mouseButtonMask(event->buttons()), shiftState(event->modifiers()),
-                      static_cast<float>(p.x()), static_cast<float>(p.y()));
+    d->guarded([&] {
+        d->m_input->Move(qtui::mouseButtonMask(event->buttons()),
+                         qtui::shiftState(event->modifiers()), static_cast<float>(p.x()),
+                         static_cast<float>(p.y()));
     });
 }
 
@@ -364,32 +412,38 @@ void FacetButtonWidget::enterEvent(QEnterEvent* event)
 {
     // The pointer can come to lie over the button without moving, as when a
     // window over it closes; Qt then sends no move, the button still needs one.
-    m_movedSinceEnter = false;
+    d->m_movedSinceEnter = false;
     const QPointF p = event->position();
     QTimer::singleShot(0, this, [this, p] {
-        if (m_movedSinceEnter || !underMouse()) {
+        if (d->m_movedSinceEnter || !underMouse()) {
             return;
         }
-        guarded([&] {
-            m_input->Move(mouseButtonMask(QGuiApplication::mouseButtons()),
-                          shiftState(QGuiApplication::keyboardModifiers()),
-                          static_cast<float>(p.x()), static_cast<float>(p.y()));
+        d->guarded([&] {
+            d->m_input->Move(qtui::mouseButtonMask(QGuiApplication::mouseButtons()),
+                             qtui::shiftState(QGuiApplication::keyboardModifiers()),
+                             static_cast<float>(p.x()), static_cast<float>(p.y()));
         });
     });
     QWidget::enterEvent(event);
 }
 
+void FacetButtonWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+}
+
 void FacetButtonWidget::keyPressEvent(QKeyEvent* event)
 {
-    const std::int16_t code = virtualKeyCode(event->key(), event->modifiers());
-    guarded([&] { m_input->KeyDown(code, shiftState(event->modifiers())); });
+    const std::int16_t code = qtui::virtualKeyCode(event->key(), event->modifiers());
+    d->guarded([&] { d->m_input->KeyDown(code, qtui::shiftState(event->modifiers())); });
     // Space, unless a KeyDown handler made it another key.
-    if (m_button->state().LastKeyCode == kSpace && !event->isAutoRepeat()) {
-        beginPress();
+    if (d->m_button->state().LastKeyCode == kSpace && !event->isAutoRepeat()) {
+        d->beginPress();
     }
     const QString text = event->text();
     if (!text.isEmpty()) {
-        guarded([&] { m_input->KeyCharacter(static_cast<std::int16_t>(text.at(0).unicode())); });
+        d->guarded(
+            [&] { d->m_input->KeyCharacter(static_cast<std::int16_t>(text.at(0).unicode())); });
     }
     // Keys the button does nothing with go on to the container, as with QPushButton.
     switch (event->key()) {
@@ -412,23 +466,79 @@ void FacetButtonWidget::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat()) {
         return;
     }
-    const std::int16_t code = virtualKeyCode(event->key(), event->modifiers());
-    guarded([&] { m_input->KeyUp(code, shiftState(event->modifiers())); });
+    const std::int16_t code = qtui::virtualKeyCode(event->key(), event->modifiers());
+    d->guarded([&] { d->m_input->KeyUp(code, qtui::shiftState(event->modifiers())); });
     if (event->key() == Qt::Key_Space) {
-        endPress();
+        d->endPress();
     }
 }
 
 void FacetButtonWidget::focusInEvent(QFocusEvent*)
 {
-    guarded([this] { m_input->GotFocus(); });
+    d->guarded([this] { d->m_input->GotFocus(); });
 }
 
 void FacetButtonWidget::focusOutEvent(QFocusEvent*)
 {
-    guarded([this] { m_input->LostFocus(); });
+    d->guarded([this] { d->m_input->LostFocus(); });
     // The look stays as the button left it; the press, for Qt, is over.
-    endPress();
+    d->endPress();
+}
+
+} // namespace facet
+
+namespace qtui {
+
+button::FacetButton& buttonOf(FacetButtonWidget& widget)
+{
+    return *FacetButtonWidget::Private::of(widget).m_button;
+}
+
+const button::FacetButton& buttonOf(const FacetButtonWidget& widget)
+{
+    return *FacetButtonWidget::Private::of(widget).m_button;
+}
+
+button::ButtonInput& inputOf(FacetButtonWidget& widget)
+{
+    return *FacetButtonWidget::Private::of(widget).m_input;
+}
+
+platform::Surface surfaceOf(const FacetButtonWidget& widget)
+{
+    const FacetButtonWidget::Private& d = FacetButtonWidget::Private::of(widget);
+    return d.m_drawing->lastDrawing(*d.m_button);
+}
+
+const QTimer& overTimerOf(const FacetButtonWidget& widget)
+{
+    return FacetButtonWidget::Private::of(widget).m_overTimer;
+}
+
+void setPainterOf(FacetButtonWidget& widget, button::ButtonPainter* painter)
+{
+    FacetButtonWidget::Private::of(widget).m_drawing->setPainter(painter);
+}
+
+FacetButtonWidget* newStoredButton(const QString& name, const platform::PropertyStore& store,
+                                   QWidget* parent)
+{
+    return FacetButtonWidget::Private::load(name, store, parent);
+}
+
+void readPropertiesOf(FacetButtonWidget& widget, const platform::PropertyStore& store)
+{
+    FacetButtonWidget::Private& d = FacetButtonWidget::Private::of(widget);
+    d.m_button->ReadProperties(store);
+    if (widget.isVisible()) {
+        d.m_button->Resize();
+        d.m_button->Show();
+    }
+}
+
+void writePropertiesOf(FacetButtonWidget& widget, platform::PropertyStore& store)
+{
+    FacetButtonWidget::Private::of(widget).m_button->WriteProperties(store);
 }
 
 } // namespace qtui

@@ -1,62 +1,70 @@
 #pragma once
 
-#include "button/model/button_state.h"
-#include "platform/surface.h"
-#include "qt/widget_button_host.h"
-
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
-namespace button {
-class ButtonInput;
-class ButtonPainter;
-class FacetButton;
-} // namespace button
+// Marks what the FacetButton library offers to the programs that link it.
+#if defined(FACET_BUTTON_BUILDING_SHARED)
+#define FACET_BUTTON_EXPORT Q_DECL_EXPORT
+#elif defined(FACET_BUTTON_SHARED)
+#define FACET_BUTTON_EXPORT Q_DECL_IMPORT
+#else
+#define FACET_BUTTON_EXPORT
+#endif
 
-namespace platform {
-class PropertyStore;
-}
+/// The FacetButton library: one widget, FacetButtonWidget.
+namespace facet {
 
-namespace qtui {
-
-class ButtonDrawing;
-
-// A QWidget that hosts one FacetButton: it owns the button and its drawing,
-// presents the button's last drawing in paintEvent, installs the button's shape as
-// its mask and turns Qt's events into the button's input notifications.
-//
-// Two vocabularies over one state. The button's own properties (BackColor,
-// Caption, CheckBoxBehaviour, Value, ...) and its nine events (Click,
-// MouseDown, ...; their arguments are references a directly connected slot
-// may change, X and Y in pixels) are as the button defines them. Beside them
-// is the API of Qt's buttons: text is Caption, checkable is
-// CheckBoxBehaviour, checked is Value, icon sets PictureNormal, shortcut is
-// the access key, and clicked(bool), pressed(), released() and toggled(bool)
-// come with the button's own events. Every property notifies its change. The
-// caption's font is Font (with FontBold, FontSize, ...), which the stored data
-// keeps; QWidget's font is the container's, which a new button starts from.
-//
-// Why QWidget and not QAbstractButton: QAbstractButton keeps its own text,
-// checked state, icon and shortcut behind non-virtual setters, so a call
-// through a QAbstractButton pointer would change what it stores and leave the
-// button's Caption, Value and access key behind; and its press, release and
-// key handling would replace the button's own rules (only a left click
-// clicks, Space clicks on release, the hover ends on a timer tick). The
-// cost: a FacetButtonWidget cannot join a QButtonGroup.
-class FacetButtonWidget : public QWidget, private HostedWidget {
+/**
+ * \brief A self-drawn push or toggle button in fourteen styles.
+ *
+ * \code
+ * #include <FacetButton/FacetButtonWidget>
+ *
+ * auto* ok = new facet::FacetButtonWidget(QStringLiteral("ok"), window);
+ * ok->setText(QStringLiteral("&OK"));
+ * ok->setButtonType(facet::FacetButtonWidget::StyleRoundedGradient);
+ * QObject::connect(ok, &facet::FacetButtonWidget::clicked, window, &QWidget::close);
+ * \endcode
+ *
+ * Link the CMake target \c FacetButton::Widgets (\c find_package(FacetButton)).
+ *
+ * Two vocabularies over one state. The button's own properties (BackColor,
+ * Caption, CheckBoxBehaviour, Value, ...) and its nine events (Click,
+ * MouseDown, ...; their arguments are references a directly connected slot
+ * may change, X and Y in pixels) are as the button defines them. Beside them
+ * is the API of Qt's buttons: text is Caption, checkable is
+ * CheckBoxBehaviour, checked is Value, icon sets PictureNormal, shortcut is
+ * the access key, and clicked(bool), pressed(), released() and toggled(bool)
+ * come with the button's own events. Every property notifies its change. The
+ * caption's font is Font (with FontBold, FontSize, ...); QWidget's font is the
+ * container's, which a new button starts from.
+ *
+ * The button keeps no pixels of its own: it draws into one surface all
+ * buttons of the program share and keeps the record of its last drawing.
+ *
+ * Why QWidget and not QAbstractButton: QAbstractButton keeps its own text,
+ * checked state, icon and shortcut behind non-virtual setters, so a call
+ * through a QAbstractButton pointer would change what it stores and leave the
+ * button's Caption, Value and access key behind; and its press, release and
+ * key handling would replace the button's own rules (only a left click
+ * clicks, Space clicks on release). The cost: a FacetButtonWidget cannot join
+ * a QButtonGroup.
+ */
+class FACET_BUTTON_EXPORT FacetButtonWidget : public QWidget {
     Q_OBJECT
-    // Qt's button API.
+    /// Qt's button API.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QIcon icon READ icon WRITE setIcon NOTIFY PictureNormalChanged)
     Q_PROPERTY(QSize iconSize READ iconSize WRITE setIconSize NOTIFY iconSizeChanged)
@@ -68,7 +76,7 @@ class FacetButtonWidget : public QWidget, private HostedWidget {
     Q_PROPERTY(int autoRepeatInterval READ autoRepeatInterval WRITE setAutoRepeatInterval NOTIFY
                    autoRepeatChanged)
     Q_PROPERTY(QKeySequence shortcut READ shortcut WRITE setShortcut NOTIFY shortcutChanged)
-    // The button's own properties.
+    /// The button's own properties.
     Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor RESET resetBackColor NOTIFY
                    BackColorChanged)
     Q_PROPERTY(
@@ -111,56 +119,56 @@ class FacetButtonWidget : public QWidget, private HostedWidget {
                    CheckBoxBehaviourChanged)
     Q_PROPERTY(bool Value READ Value WRITE setValue NOTIFY toggled)
     Q_PROPERTY(QString Version READ Version CONSTANT)
-    // The container's ambient properties.
+    /// The container's ambient properties.
     Q_PROPERTY(bool displayAsDefault READ displayAsDefault WRITE setDisplayAsDefault NOTIFY
                    displayAsDefaultChanged)
     Q_PROPERTY(bool userMode READ userMode WRITE setUserMode NOTIFY userModeChanged)
 
 public:
-    // ButtonType: the drawing styles.
+    /// ButtonType: the drawing styles.
     enum ButtonStyle : std::int32_t {
-        StyleOutlinedBevel = button::StyleOutlinedBevel,
-        StyleDoubleBevel = button::StyleDoubleBevel,
-        StyleRoundedGradient = button::StyleRoundedGradient,
-        StyleRoundedBevel = button::StyleRoundedBevel,
-        StyleEtched = button::StyleEtched,
-        StyleLightBevel = button::StyleLightBevel,
-        StyleThinRaised = button::StyleThinRaised,
-        StyleHoverThin = button::StyleHoverThin,
-        StyleHoverHighlight = button::StyleHoverHighlight,
-        StylePictureOnly = button::StylePictureOnly,
-        StyleTransparent = button::StyleTransparent,
-        StyleHoverBevel = button::StyleHoverBevel,
-        StyleOval = button::StyleOval,
-        StyleFramedGradient = button::StyleFramedGradient,
+        StyleOutlinedBevel = 1,
+        StyleDoubleBevel = 2,
+        StyleRoundedGradient = 3,
+        StyleRoundedBevel = 4,
+        StyleEtched = 5,
+        StyleLightBevel = 6,
+        StyleThinRaised = 7,
+        StyleHoverThin = 8,
+        StyleHoverHighlight = 9,
+        StylePictureOnly = 10,
+        StyleTransparent = 11,
+        StyleHoverBevel = 12,
+        StyleOval = 13,
+        StyleFramedGradient = 14,
     };
     Q_ENUM(ButtonStyle)
-    // ColorScheme: where the colours come from; any other value is SchemeSystem.
+    /// ColorScheme: where the colours come from; any other value is SchemeSystem.
     enum Scheme : std::int32_t {
-        SchemeSystem = button::SchemeSystem,
-        SchemeCustom = button::SchemeCustom,
-        SchemeClassic = button::SchemeClassic,
-        SchemeParent = button::SchemeParent,
+        SchemeSystem = 1,
+        SchemeCustom = 2,
+        SchemeClassic = 3,
+        SchemeParent = 4,
     };
     Q_ENUM(Scheme)
-    // PicturePosition: where the picture sits against the caption.
+    /// PicturePosition: where the picture sits against the caption.
     enum PicturePlace : std::int32_t {
-        PicLeftOfCaption = button::PicLeftOfCaption,
-        PicRightOfCaption = button::PicRightOfCaption,
-        PicAboveCaption = button::PicAboveCaption,
-        PicBelowCaption = button::PicBelowCaption,
-        PicBehindCaption = button::PicBehindCaption,
+        PicLeftOfCaption = 0,
+        PicRightOfCaption = 1,
+        PicAboveCaption = 2,
+        PicBelowCaption = 3,
+        PicBehindCaption = 4,
     };
     Q_ENUM(PicturePlace)
-    // SpecialEffect: the caption's look; values above 3 draw as EffectShadowed.
+    /// SpecialEffect: the caption's look; values above 3 draw as EffectShadowed.
     enum Effect : std::int32_t {
-        EffectNone = button::EffectNone,
-        EffectEmbossed = button::EffectEmbossed,
-        EffectEngraved = button::EffectEngraved,
-        EffectShadowed = button::EffectShadowed,
+        EffectNone = 0,
+        EffectEmbossed = 1,
+        EffectEngraved = 2,
+        EffectShadowed = 3,
     };
     Q_ENUM(Effect)
-    // MousePointer: the pointer shape numbers; PointerCustom shows MouseIcon.
+    /// MousePointer: the pointer shape numbers; PointerCustom shows MouseIcon.
     enum PointerShape : std::int32_t {
         PointerDefault = 0,
         PointerArrow = 1,
@@ -182,73 +190,58 @@ public:
     };
     Q_ENUM(PointerShape)
 
-    // A new instance, initialised with the button's defaults; objectName()
-    // (set by the second form) becomes its caption.
+    /// A new button with the defaults: StyleDoubleBevel, the system colours,
+    /// the container's font, 100 x 30 pixels.
     explicit FacetButtonWidget(QWidget* parent = nullptr);
+    /// A new button whose objectName() \a name is also its first caption.
     FacetButtonWidget(const QString& name, QWidget* parent);
-    // An instance loaded from its stored properties. Throws what loading
-    // throws (platform::StoreError for stored data that does not convert).
-    FacetButtonWidget(const QString& name, const platform::PropertyStore& store, QWidget* parent);
     ~FacetButtonWidget() override;
 
-    // The button itself, for its OLE colours (which can name a system
-    // colour), picture references and methods. Its changes notify too.
-    button::FacetButton& button() { return *m_button; }
-    button::ButtonInput& input() { return *m_input; }
-    // What the last redraw drew: the button's pixels, corners the mask hides
-    // included, as the widget presents them. A copy: the button keeps no
-    // pixels of its own between paints (see ButtonDrawing).
-    platform::Surface surface() const;
+    /// What the last drawing drew, corners the mask hides included, at the
+    /// screen's device pixels.
     QImage image() const;
-    // The hover timer, OverTimer.
-    const QTimer& overTimer() const { return m_overTimer; }
-
-    // Loads the stored properties; a shown button is then laid out, shaped
-    // and drawn again as at its first show.
-    void readProperties(const platform::PropertyStore& store);
-    // Throws platform::StoreError for a picture that has no reference to
-    // store (one set as a QPixmap or QIcon).
-    void writeProperties(platform::PropertyStore& store);
-    // Replaces the drawing (the real painter by default); not owned.
-    void setPainter(button::ButtonPainter* painter);
 
     QSize sizeHint() const override;
 
-    // Qt's button API.
+    /// \name Qt's button API
+    ///@{
     QString text() const { return Caption(); }
     void setText(const QString& text) { setCaption(text); }
-    // The icon last set, drawn at iconSize into PictureNormal; a picture set
-    // another way reads back as an icon of that picture.
+    /// The icon last set, drawn at iconSize into PictureNormal; a picture set
+    /// another way reads back as an icon of that picture.
     QIcon icon() const;
     void setIcon(const QIcon& icon);
-    QSize iconSize() const { return m_iconSize; }
+    QSize iconSize() const;
     void setIconSize(const QSize& size);
     bool isCheckable() const { return CheckBoxBehaviour(); }
     void setCheckable(bool checkable) { setCheckBoxBehaviour(checkable); }
-    // Value, kept even while the button is not checkable, as the button keeps it.
+    /// Value, kept even while the button is not checkable, as the button keeps it.
     bool isChecked() const { return Value(); }
-    // Drawn pushed by a held mouse button or Space.
+    /// Drawn pushed by a held mouse button or Space.
     bool isDown() const;
-    // While the left button or Space holds the button down, it clicks after
-    // autoRepeatDelay and then every autoRepeatInterval milliseconds, and once
-    // more on the release. Not for a checkable button: it would flip at that
-    // rate, so there autoRepeat has no effect.
-    bool autoRepeat() const { return m_autoRepeat; }
+    /// While the left button or Space holds the button down, it clicks after
+    /// autoRepeatDelay and then every autoRepeatInterval milliseconds, and once
+    /// more on the release. Not for a checkable button: it would flip at that
+    /// rate, so there autoRepeat has no effect.
+    bool autoRepeat() const;
     void setAutoRepeat(bool on);
-    int autoRepeatDelay() const { return m_autoRepeatDelay; }
+    int autoRepeatDelay() const;
     void setAutoRepeatDelay(int milliseconds);
-    int autoRepeatInterval() const { return m_autoRepeatInterval; }
+    int autoRepeatInterval() const;
     void setAutoRepeatInterval(int milliseconds);
-    // The access key: Alt and the "&" letter of the caption, set again by
-    // every caption write; another key sequence replaces it until then.
-    QKeySequence shortcut() const { return m_host->shortcut(); }
+    /// The access key: Alt and the "&" letter of the caption, set again by
+    /// every caption write; another key sequence replaces it until then.
+    QKeySequence shortcut() const;
     void setShortcut(const QKeySequence& key);
+    ///@}
 
-    // The button's properties; a failing write is reported by handlerFailed.
-    // Colours read as the button draws them (a system colour through the
-    // palette); a QColor writes a plain colour, a quint32 an OLE colour
-    // (0x00BBGGRR, or 0x80000000 | index for a system colour); reset gives
-    // back the default, a system colour.
+    /// \name The button's properties
+    /// A failing write is reported by handlerFailed(). Colours read as the
+    /// button draws them (a system colour through the palette); a QColor
+    /// writes a plain colour, a quint32 an OLE colour (0x00BBGGRR, or
+    /// 0x80000000 | index for a system colour); reset gives back the default,
+    /// a system colour.
+    ///@{
     QColor BackColor() const;
     void setBackColor(const QColor& color);
     void setBackColor(quint32 oleColor);
@@ -293,10 +286,10 @@ public:
     void setShowFocusRect(bool show);
     PointerShape MousePointer() const;
     void setMousePointer(PointerShape shape);
-    // Pictures: the properties are QPixmaps; MouseIcon(), PictureNormal() and
-    // PictureOver() give the reference the stored data keeps ("file:PATH",
-    // "res:NAME"; empty for none or for a picture set as a pixmap), and the
-    // QString setters load one.
+    /// Pictures: the properties are QPixmaps; MouseIcon(), PictureNormal() and
+    /// PictureOver() give the reference the stored data keeps ("file:PATH",
+    /// "res:NAME"; empty for none or for a picture set as a pixmap), and the
+    /// QString setters load one.
     QString MouseIcon() const;
     QPixmap mouseIconPixmap() const;
     void setMouseIcon(const QPixmap& picture);
@@ -327,23 +320,27 @@ public:
     bool Value() const;
     void setValue(bool value);
     QString Version() const;
+    ///@}
 
-    // Shown as the container's default button; a change is an ambient change.
-    bool displayAsDefault() const { return m_displayAsDefault; }
+    /// \name The container's ambient properties
+    ///@{
+    /// Shown as the container's default button; a change is an ambient change.
+    bool displayAsDefault() const;
     void setDisplayAsDefault(bool asDefault);
-    // False in a form designer; a change is an ambient change.
-    bool userMode() const { return m_userMode; }
+    /// False in a form designer; a change is an ambient change.
+    bool userMode() const;
     void setUserMode(bool userMode);
+    ///@}
 
 public slots:
-    // A click as the access key gives it: toggles a checkable button, draws,
-    // raises Click and clicked. Nothing while the button is disabled.
+    /// A click as the access key gives it: toggles a checkable button, draws,
+    /// raises Click and clicked. Nothing while the button is disabled.
     void click();
     void toggle() { setChecked(!isChecked()); }
     void setChecked(bool checked) { setValue(checked); }
 
 signals:
-    // The button's events.
+    /// The button's events.
     void Click();
     void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
     void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
@@ -353,19 +350,19 @@ signals:
     void KeyUp(qint16& KeyCode, qint16& Shift);
     void MouseOver();
     void MouseOut();
-    // Qt's: clicked follows every Click, with the checked state of a
-    // checkable button (false otherwise); pressed and released frame a press
-    // of the left button or Space; toggled follows every change of Value.
+    /// Qt's: clicked follows every Click, with the checked state of a
+    /// checkable button (false otherwise); pressed and released frame a press
+    /// of the left button or Space; toggled follows every change of Value.
     void clicked(bool checked = false);
     void pressed();
     void released();
     void toggled(bool checked);
-    // A stored property changed; `key` is its storage key ("BCOL", "TX").
+    /// A stored property changed; `key` is its storage key ("BCOL", "TX").
     void propertyChanged(const QString& key);
-    // A handler or property write failed and ended early.
+    /// A handler or property write failed and ended early.
     void handlerFailed(const QString& message);
 
-    // Change notifications of the properties.
+    /// Change notifications of the properties.
     void textChanged(const QString& text);
     void PictureNormalChanged();
     void iconSizeChanged(const QSize& size);
@@ -406,66 +403,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
+public:
+    /// The button's inside; only the library knows it.
+    class Private;
+
 private:
-    // What the change notifications compare: each property as last notified.
-    struct Observed;
+    friend class Private;
+    // The constructors' one body: `load` fills the new button's properties,
+    // InitProperties' defaults when it is empty.
+    FacetButtonWidget(QWidget* parent, const QString* name,
+                      const std::function<void(FacetButtonWidget&)>& load);
 
-    // HostedWidget
-    QWidget& widget() override { return *this; }
-    bool ambientUserMode() const override { return m_userMode; }
-    bool ambientDisplayAsDefault() const override { return m_displayAsDefault; }
-    void setOverTimerRunning(bool running) override;
-    void moveFocus(bool next) override;
-    void raise(button::ButtonEventId id, button::ButtonEventArgs& args) override;
-    void storedPropertyChanged(std::string_view key) override;
-
-    void construct();
-    // Construction is over: changes are notified from here on.
-    void ready();
-    // Sizes the surface to the widget at the screen's scale; whether it had to.
-    bool fitSurface();
-    // Runs a handler or property write; a failure becomes handlerFailed.
-    // Changed properties are notified after it.
-    void guarded(const std::function<void()>& step);
-    void ambientChanged();
-    bool hitsShape(const QPointF& position) const;
-    Observed observe() const;
-    // Emits the change notification of every property that changed since the
-    // last call, and tells assistive technology.
-    void notifyChanges();
-    void beginPress();
-    void endPress();
-    void repeatClick();
-    void applyIcon();
-
-    std::unique_ptr<WidgetButtonHost> m_host;
-    std::unique_ptr<ButtonDrawing> m_drawing;
-    std::unique_ptr<button::FacetButton> m_button;
-    std::unique_ptr<button::ButtonInput> m_input;
-    QTimer m_overTimer;
-    QTimer m_repeatTimer;
-    std::unique_ptr<Observed> m_observed;
-    QIcon m_icon;
-    // The picture m_icon became; PictureNormal set another way drops m_icon.
-    platform::PictureRef m_iconPicture;
-    QSize m_iconSize;
-    int m_autoRepeatDelay = 300;
-    int m_autoRepeatInterval = 100;
-    bool m_autoRepeat = false;
-    bool m_displayAsDefault = false;
-    bool m_userMode = true;
-    bool m_ready = false;
-    // Between pressed() and released().
-    bool m_down = false;
-    // A press on the widget arms the click notification of its release.
-    Qt::MouseButton m_clickButton = Qt::NoButton;
-    // Whether a move followed the pointer's last arrival on the widget.
-    bool m_movedSinceEnter = false;
+    const std::unique_ptr<Private> d;
 };
 
-} // namespace qtui
+} // namespace facet

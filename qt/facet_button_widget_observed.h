@@ -2,7 +2,6 @@
 
 #include "platform/font_description.h"
 #include "platform/picture.h"
-#include "qt/facet_button_widget.h"
 
 #include <QKeySequence>
 #include <QRgb>
@@ -17,7 +16,7 @@ namespace qtui {
 // Every notifying property of a FacetButtonWidget as last notified. Colours
 // count as changed when their stored value or the colour they draw in
 // changes (a palette change moves a system colour).
-struct FacetButtonWidget::Observed {
+struct ObservedProperties {
     struct Colour {
         quint32 stored = 0;
         QRgb drawn = 0;

@@ -1,13 +1,22 @@
 #include "qt/facet_button_widget.h"
 
 #include "button/model/facet_button.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
 #include "qt/qt_picture_loader.h"
 
 // The Q_PROPERTY accessors: each forwards to the button's property of the
 // same name, with Qt's types at the boundary.
-namespace qtui {
+namespace facet {
+
+using qtui::fontDescriptionOf;
+using qtui::fromQColor;
+using qtui::pictureFromImage;
+using qtui::QtPictureLoader;
+using qtui::toQColor;
+using qtui::toQImage;
+
 namespace {
 
 QString fromUtf8(const std::string& text)
@@ -54,7 +63,7 @@ platform::PictureRef load(const QString& reference)
 
 QColor FacetButtonWidget::BackColor() const
 {
-    return toQColor(m_button->ToRgb(m_button->BackColor()));
+    return toQColor(d->m_button->ToRgb(d->m_button->BackColor()));
 }
 
 void FacetButtonWidget::setBackColor(const QColor& color)
@@ -64,17 +73,17 @@ void FacetButtonWidget::setBackColor(const QColor& color)
 
 void FacetButtonWidget::setBackColor(quint32 oleColor)
 {
-    guarded([&] { m_button->setBackColor(oleColor); });
+    d->guarded([&] { d->m_button->setBackColor(oleColor); });
 }
 
 void FacetButtonWidget::resetBackColor()
 {
-    setBackColor(m_button->ToRgb(kButtonFace));
+    setBackColor(d->m_button->ToRgb(kButtonFace));
 }
 
 QColor FacetButtonWidget::BackOver() const
 {
-    return toQColor(m_button->ToRgb(m_button->BackOver()));
+    return toQColor(d->m_button->ToRgb(d->m_button->BackOver()));
 }
 
 void FacetButtonWidget::setBackOver(const QColor& color)
@@ -84,17 +93,17 @@ void FacetButtonWidget::setBackOver(const QColor& color)
 
 void FacetButtonWidget::setBackOver(quint32 oleColor)
 {
-    guarded([&] { m_button->setBackOver(oleColor); });
+    d->guarded([&] { d->m_button->setBackOver(oleColor); });
 }
 
 void FacetButtonWidget::resetBackOver()
 {
-    setBackOver(m_button->ToRgb(kButtonFace));
+    setBackOver(d->m_button->ToRgb(kButtonFace));
 }
 
 QColor FacetButtonWidget::ForeColor() const
 {
-    return toQColor(m_button->ToRgb(m_button->ForeColor()));
+    return toQColor(d->m_button->ToRgb(d->m_button->ForeColor()));
 }
 
 void FacetButtonWidget::setForeColor(const QColor& color)
@@ -104,17 +113,17 @@ void FacetButtonWidget::setForeColor(const QColor& color)
 
 void FacetButtonWidget::setForeColor(quint32 oleColor)
 {
-    guarded([&] { m_button->setForeColor(oleColor); });
+    d->guarded([&] { d->m_button->setForeColor(oleColor); });
 }
 
 void FacetButtonWidget::resetForeColor()
 {
-    setForeColor(m_button->ToRgb(kButtonText));
+    setForeColor(d->m_button->ToRgb(kButtonText));
 }
 
 QColor FacetButtonWidget::ForeOver() const
 {
-    return toQColor(m_button->ToRgb(m_button->ForeOver()));
+    return toQColor(d->m_button->ToRgb(d->m_button->ForeOver()));
 }
 
 void FacetButtonWidget::setForeOver(const QColor& color)
@@ -124,17 +133,17 @@ void FacetButtonWidget::setForeOver(const QColor& color)
 
 void FacetButtonWidget::setForeOver(quint32 oleColor)
 {
-    guarded([&] { m_button->setForeOver(oleColor); });
+    d->guarded([&] { d->m_button->setForeOver(oleColor); });
 }
 
 void FacetButtonWidget::resetForeOver()
 {
-    setForeOver(m_button->ToRgb(kButtonText));
+    setForeOver(d->m_button->ToRgb(kButtonText));
 }
 
 QColor FacetButtonWidget::MaskColor() const
 {
-    return toQColor(m_button->ToRgb(m_button->MaskColor()));
+    return toQColor(d->m_button->ToRgb(d->m_button->MaskColor()));
 }
 
 void FacetButtonWidget::setMaskColor(const QColor& color)
@@ -144,7 +153,7 @@ void FacetButtonWidget::setMaskColor(const QColor& color)
 
 void FacetButtonWidget::setMaskColor(quint32 oleColor)
 {
-    guarded([&] { m_button->setMaskColor(oleColor); });
+    d->guarded([&] { d->m_button->setMaskColor(oleColor); });
 }
 
 void FacetButtonWidget::resetMaskColor()
@@ -154,267 +163,267 @@ void FacetButtonWidget::resetMaskColor()
 
 FacetButtonWidget::ButtonStyle FacetButtonWidget::ButtonType() const
 {
-    return static_cast<ButtonStyle>(m_button->ButtonType());
+    return static_cast<ButtonStyle>(d->m_button->ButtonType());
 }
 
 void FacetButtonWidget::setButtonType(ButtonStyle type)
 {
-    guarded([&] { m_button->setButtonType(type); });
+    d->guarded([&] { d->m_button->setButtonType(type); });
 }
 
 QString FacetButtonWidget::Caption() const
 {
-    return fromUtf8(m_button->Caption());
+    return fromUtf8(d->m_button->Caption());
 }
 
 void FacetButtonWidget::setCaption(const QString& caption)
 {
-    guarded([&] { m_button->setCaption(caption.toStdString()); });
+    d->guarded([&] { d->m_button->setCaption(caption.toStdString()); });
 }
 
 bool FacetButtonWidget::Enabled() const
 {
-    return m_button->Enabled();
+    return d->m_button->Enabled();
 }
 
 void FacetButtonWidget::setButtonEnabled(bool enabled)
 {
-    guarded([&] { m_button->setEnabled(enabled); });
+    d->guarded([&] { d->m_button->setEnabled(enabled); });
 }
 
 QFont FacetButtonWidget::Font() const
 {
-    return m_host->qtFont().qfont();
+    return d->m_host->qtFont().qfont();
 }
 
 void FacetButtonWidget::setButtonFont(const QFont& font)
 {
-    guarded([&] { m_button->setFont(fontDescriptionOf(font)); });
+    d->guarded([&] { d->m_button->setFont(fontDescriptionOf(font)); });
 }
 
 bool FacetButtonWidget::FontBold() const
 {
-    return m_host->qtFont().fontSpec().bold;
+    return d->m_host->qtFont().fontSpec().bold;
 }
 
 void FacetButtonWidget::setFontBold(bool bold)
 {
-    guarded([&] { m_button->setFontBold(bold); });
+    d->guarded([&] { d->m_button->setFontBold(bold); });
 }
 
 bool FacetButtonWidget::FontItalic() const
 {
-    return m_host->qtFont().fontSpec().italic;
+    return d->m_host->qtFont().fontSpec().italic;
 }
 
 void FacetButtonWidget::setFontItalic(bool italic)
 {
-    guarded([&] { m_button->setFontItalic(italic); });
+    d->guarded([&] { d->m_button->setFontItalic(italic); });
 }
 
 bool FacetButtonWidget::FontUnderline() const
 {
-    return m_host->qtFont().fontSpec().underline;
+    return d->m_host->qtFont().fontSpec().underline;
 }
 
 void FacetButtonWidget::setFontUnderline(bool underline)
 {
-    guarded([&] { m_button->setFontUnderline(underline); });
+    d->guarded([&] { d->m_button->setFontUnderline(underline); });
 }
 
 int FacetButtonWidget::FontSize() const
 {
-    return m_button->FontSize();
+    return d->m_button->FontSize();
 }
 
 void FacetButtonWidget::setFontSize(int size)
 {
-    guarded([&] { m_button->setFontSize(static_cast<std::int16_t>(size)); });
+    d->guarded([&] { d->m_button->setFontSize(static_cast<std::int16_t>(size)); });
 }
 
 QString FacetButtonWidget::FontName() const
 {
-    return fromUtf8(m_host->qtFont().fontSpec().face);
+    return fromUtf8(d->m_host->qtFont().fontSpec().face);
 }
 
 void FacetButtonWidget::setFontName(const QString& name)
 {
-    guarded([&] { m_button->setFontName(name.toStdString()); });
+    d->guarded([&] { d->m_button->setFontName(name.toStdString()); });
 }
 
 FacetButtonWidget::Scheme FacetButtonWidget::ColorScheme() const
 {
-    return static_cast<Scheme>(m_button->ColorScheme());
+    return static_cast<Scheme>(d->m_button->ColorScheme());
 }
 
 void FacetButtonWidget::setColorScheme(Scheme scheme)
 {
-    guarded([&] { m_button->setColorScheme(scheme); });
+    d->guarded([&] { d->m_button->setColorScheme(scheme); });
 }
 
 bool FacetButtonWidget::ShowFocusRect() const
 {
-    return m_button->ShowFocusRect();
+    return d->m_button->ShowFocusRect();
 }
 
 void FacetButtonWidget::setShowFocusRect(bool show)
 {
-    guarded([&] { m_button->setShowFocusRect(show); });
+    d->guarded([&] { d->m_button->setShowFocusRect(show); });
 }
 
 FacetButtonWidget::PointerShape FacetButtonWidget::MousePointer() const
 {
-    return static_cast<PointerShape>(m_host->pointerShape());
+    return static_cast<PointerShape>(d->m_host->pointerShape());
 }
 
 void FacetButtonWidget::setMousePointer(PointerShape shape)
 {
-    guarded([&] { m_button->setMousePointer(shape); });
+    d->guarded([&] { d->m_button->setMousePointer(shape); });
 }
 
 QString FacetButtonWidget::MouseIcon() const
 {
-    return referenceOf(m_host->icon());
+    return referenceOf(d->m_host->icon());
 }
 
 QPixmap FacetButtonWidget::mouseIconPixmap() const
 {
-    return pixmapOf(m_host->icon());
+    return pixmapOf(d->m_host->icon());
 }
 
 void FacetButtonWidget::setMouseIcon(const QPixmap& picture)
 {
-    guarded([&] { m_button->setMouseIcon(pictureOf(picture)); });
+    d->guarded([&] { d->m_button->setMouseIcon(pictureOf(picture)); });
 }
 
 void FacetButtonWidget::setMouseIcon(const QString& reference)
 {
-    guarded([&] { m_button->setMouseIcon(load(reference)); });
+    d->guarded([&] { d->m_button->setMouseIcon(load(reference)); });
 }
 
 bool FacetButtonWidget::HandPointer() const
 {
-    return m_button->HandPointer();
+    return d->m_button->HandPointer();
 }
 
 void FacetButtonWidget::setHandPointer(bool hand)
 {
-    guarded([&] { m_button->setHandPointer(hand); });
+    d->guarded([&] { d->m_button->setHandPointer(hand); });
 }
 
 quint32 FacetButtonWidget::hwnd() const
 {
-    return WidgetButtonHost::handleOf(const_cast<FacetButtonWidget*>(this));
+    return qtui::WidgetButtonHost::handleOf(const_cast<FacetButtonWidget*>(this));
 }
 
 bool FacetButtonWidget::SoftBevel() const
 {
-    return m_button->SoftBevel();
+    return d->m_button->SoftBevel();
 }
 
 void FacetButtonWidget::setSoftBevel(bool soft)
 {
-    guarded([&] { m_button->setSoftBevel(soft); });
+    d->guarded([&] { d->m_button->setSoftBevel(soft); });
 }
 
 QString FacetButtonWidget::PictureNormal() const
 {
-    return referenceOf(m_button->PictureNormal());
+    return referenceOf(d->m_button->PictureNormal());
 }
 
 QPixmap FacetButtonWidget::pictureNormalPixmap() const
 {
-    return pixmapOf(m_button->PictureNormal());
+    return pixmapOf(d->m_button->PictureNormal());
 }
 
 void FacetButtonWidget::setPictureNormal(const QPixmap& picture)
 {
-    guarded([&] { m_button->setPictureNormal(pictureOf(picture)); });
+    d->guarded([&] { d->m_button->setPictureNormal(pictureOf(picture)); });
 }
 
 void FacetButtonWidget::setPictureNormal(const QString& reference)
 {
-    guarded([&] { m_button->setPictureNormal(load(reference)); });
+    d->guarded([&] { d->m_button->setPictureNormal(load(reference)); });
 }
 
 QString FacetButtonWidget::PictureOver() const
 {
-    return referenceOf(m_button->PictureOver());
+    return referenceOf(d->m_button->PictureOver());
 }
 
 QPixmap FacetButtonWidget::pictureOverPixmap() const
 {
-    return pixmapOf(m_button->PictureOver());
+    return pixmapOf(d->m_button->PictureOver());
 }
 
 void FacetButtonWidget::setPictureOver(const QPixmap& picture)
 {
-    guarded([&] { m_button->setPictureOver(pictureOf(picture)); });
+    d->guarded([&] { d->m_button->setPictureOver(pictureOf(picture)); });
 }
 
 void FacetButtonWidget::setPictureOver(const QString& reference)
 {
-    guarded([&] { m_button->setPictureOver(load(reference)); });
+    d->guarded([&] { d->m_button->setPictureOver(load(reference)); });
 }
 
 FacetButtonWidget::PicturePlace FacetButtonWidget::PicturePosition() const
 {
-    return static_cast<PicturePlace>(m_button->PicturePosition());
+    return static_cast<PicturePlace>(d->m_button->PicturePosition());
 }
 
 void FacetButtonWidget::setPicturePosition(PicturePlace position)
 {
-    guarded([&] { m_button->setPicturePosition(position); });
+    d->guarded([&] { d->m_button->setPicturePosition(position); });
 }
 
 bool FacetButtonWidget::UseMaskColor() const
 {
-    return m_button->UseMaskColor();
+    return d->m_button->UseMaskColor();
 }
 
 void FacetButtonWidget::setUseMaskColor(bool use)
 {
-    guarded([&] { m_button->setUseMaskColor(use); });
+    d->guarded([&] { d->m_button->setUseMaskColor(use); });
 }
 
 bool FacetButtonWidget::UseGreyscale() const
 {
-    return m_button->UseGreyscale();
+    return d->m_button->UseGreyscale();
 }
 
 void FacetButtonWidget::setUseGreyscale(bool use)
 {
-    guarded([&] { m_button->setUseGreyscale(use); });
+    d->guarded([&] { d->m_button->setUseGreyscale(use); });
 }
 
 FacetButtonWidget::Effect FacetButtonWidget::SpecialEffect() const
 {
-    return static_cast<Effect>(m_button->SpecialEffect());
+    return static_cast<Effect>(d->m_button->SpecialEffect());
 }
 
 void FacetButtonWidget::setSpecialEffect(Effect effect)
 {
-    guarded([&] { m_button->setSpecialEffect(effect); });
+    d->guarded([&] { d->m_button->setSpecialEffect(effect); });
 }
 
 bool FacetButtonWidget::CheckBoxBehaviour() const
 {
-    return m_button->CheckBoxBehaviour();
+    return d->m_button->CheckBoxBehaviour();
 }
 
 void FacetButtonWidget::setCheckBoxBehaviour(bool checkBox)
 {
-    guarded([&] { m_button->setCheckBoxBehaviour(checkBox); });
+    d->guarded([&] { d->m_button->setCheckBoxBehaviour(checkBox); });
 }
 
 bool FacetButtonWidget::Value() const
 {
-    return m_button->Value();
+    return d->m_button->Value();
 }
 
 void FacetButtonWidget::setValue(bool value)
 {
-    guarded([&] { m_button->setValue(value); });
+    d->guarded([&] { d->m_button->setValue(value); });
 }
 
 QString FacetButtonWidget::Version() const
@@ -422,4 +431,4 @@ QString FacetButtonWidget::Version() const
     return fromUtf8(button::FacetButton::Version());
 }
 
-} // namespace qtui
+} // namespace facet

@@ -3,6 +3,7 @@
 #include "button/input/button_input.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget_observed.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
 
@@ -12,37 +13,102 @@
 
 // Qt's button API over the button's own properties, and the change
 // notifications of every property.
-namespace qtui {
+namespace facet {
+
+using qtui::pictureFromImage;
+using qtui::toQColor;
 
 QIcon FacetButtonWidget::icon() const
 {
-    const platform::PictureRef& picture = m_button->PictureNormal();
+    const platform::PictureRef& picture = d->m_button->PictureNormal();
     if (!picture) {
         return {};
     }
-    if (picture == m_iconPicture) {
-        return m_icon;
+    if (picture == d->m_iconPicture) {
+        return d->m_icon;
     }
     return QIcon(pictureNormalPixmap());
 }
 
 void FacetButtonWidget::setIcon(const QIcon& icon)
 {
-    m_icon = icon;
-    applyIcon();
+    d->m_icon = icon;
+    d->applyIcon();
+}
+
+QSize FacetButtonWidget::iconSize() const
+{
+    return d->m_iconSize;
 }
 
 void FacetButtonWidget::setIconSize(const QSize& size)
 {
-    m_iconSize = size;
-    if (!m_icon.isNull() && m_button->PictureNormal() == m_iconPicture) {
-        applyIcon();
+    d->m_iconSize = size;
+    if (!d->m_icon.isNull() && d->m_button->PictureNormal() == d->m_iconPicture) {
+        d->applyIcon();
     } else {
-        notifyChanges();
+        d->notifyChanges();
     }
 }
 
-void FacetButtonWidget::applyIcon()
+bool FacetButtonWidget::isDown() const
+{
+    return d->m_down && d->m_button->state().LastState == button::StateDown;
+}
+
+bool FacetButtonWidget::autoRepeat() const
+{
+    return d->m_autoRepeat;
+}
+
+void FacetButtonWidget::setAutoRepeat(bool on)
+{
+    d->m_autoRepeat = on;
+    if (!on) {
+        d->m_repeatTimer.stop();
+    }
+    d->notifyChanges();
+}
+
+int FacetButtonWidget::autoRepeatDelay() const
+{
+    return d->m_autoRepeatDelay;
+}
+
+void FacetButtonWidget::setAutoRepeatDelay(int milliseconds)
+{
+    d->m_autoRepeatDelay = std::max(milliseconds, 0);
+    d->notifyChanges();
+}
+
+int FacetButtonWidget::autoRepeatInterval() const
+{
+    return d->m_autoRepeatInterval;
+}
+
+void FacetButtonWidget::setAutoRepeatInterval(int milliseconds)
+{
+    d->m_autoRepeatInterval = std::max(milliseconds, 1);
+    d->notifyChanges();
+}
+
+QKeySequence FacetButtonWidget::shortcut() const
+{
+    return d->m_host->shortcut();
+}
+
+void FacetButtonWidget::setShortcut(const QKeySequence& key)
+{
+    d->m_host->setShortcut(key);
+    d->notifyChanges();
+}
+
+void FacetButtonWidget::click()
+{
+    d->guarded([this] { d->m_input->AccessKey(); });
+}
+
+void FacetButtonWidget::Private::applyIcon()
 {
     // One pixel of the picture to one pixel of the button, whatever the screen.
     m_iconPicture =
@@ -50,98 +116,61 @@ void FacetButtonWidget::applyIcon()
     guarded([this] { m_button->setPictureNormal(m_iconPicture); });
 }
 
-bool FacetButtonWidget::isDown() const
-{
-    return m_down && m_button->state().LastState == button::StateDown;
-}
-
-void FacetButtonWidget::setAutoRepeat(bool on)
-{
-    m_autoRepeat = on;
-    if (!on) {
-        m_repeatTimer.stop();
-    }
-    notifyChanges();
-}
-
-void FacetButtonWidget::setAutoRepeatDelay(int milliseconds)
-{
-    m_autoRepeatDelay = std::max(milliseconds, 0);
-    notifyChanges();
-}
-
-void FacetButtonWidget::setAutoRepeatInterval(int milliseconds)
-{
-    m_autoRepeatInterval = std::max(milliseconds, 1);
-    notifyChanges();
-}
-
-void FacetButtonWidget::setShortcut(const QKeySequence& key)
-{
-    m_host->setShortcut(key);
-    notifyChanges();
-}
-
-void FacetButtonWidget::click()
-{
-    guarded([this] { m_input->AccessKey(); });
-}
-
-void FacetButtonWidget::beginPress()
+void FacetButtonWidget::Private::beginPress()
 {
     if (m_down) {
         return;
     }
     m_down = true;
-    emit pressed();
-    if (m_autoRepeat && !CheckBoxBehaviour()) {
+    emit q.pressed();
+    if (m_autoRepeat && !q.CheckBoxBehaviour()) {
         m_repeatTimer.start(m_autoRepeatDelay);
     }
     if (QAccessible::isActive()) {
         QAccessible::State pressedState;
         pressedState.pressed = true;
-        QAccessibleStateChangeEvent change(this, pressedState);
+        QAccessibleStateChangeEvent change(&q, pressedState);
         QAccessible::updateAccessibility(&change);
     }
 }
 
-void FacetButtonWidget::endPress()
+void FacetButtonWidget::Private::endPress()
 {
     if (!m_down) {
         return;
     }
     m_down = false;
     m_repeatTimer.stop();
-    emit released();
+    emit q.released();
     if (QAccessible::isActive()) {
         QAccessible::State pressedState;
         pressedState.pressed = true;
-        QAccessibleStateChangeEvent change(this, pressedState);
+        QAccessibleStateChangeEvent change(&q, pressedState);
         QAccessible::updateAccessibility(&change);
     }
 }
 
-void FacetButtonWidget::repeatClick()
+void FacetButtonWidget::Private::repeatClick()
 {
     m_repeatTimer.start(m_autoRepeatInterval);
     // A drag off the button holds the repeat until the pointer comes back.
-    if (!isDown() || CheckBoxBehaviour()) {
+    if (!q.isDown() || q.CheckBoxBehaviour()) {
         return;
     }
-    emit released();
-    emit Click();
-    emit clicked(false);
-    emit pressed();
+    emit q.released();
+    emit q.Click();
+    emit q.clicked(false);
+    emit q.pressed();
 }
 
-FacetButtonWidget::Observed FacetButtonWidget::observe() const
+qtui::ObservedProperties FacetButtonWidget::Private::observe() const
 {
     const button::ButtonState& s = m_button->state();
     const auto colour = [this](button::OleColor stored) {
-        return Observed::Colour{stored, toQColor(m_button->ToRgb(stored)).rgb()};
+        return qtui::ObservedProperties::Colour{stored, toQColor(m_button->ToRgb(stored)).rgb()};
     };
-    Observed o;
-    o.caption = Caption();
+    qtui::ObservedProperties o;
+    o.caption = q.Caption();
     o.colours = {colour(s.BackColor), colour(s.BackOver), colour(s.ForeColor), colour(s.ForeOver),
                  colour(s.MaskColor)};
     o.buttonType = s.ButtonType;
@@ -171,113 +200,114 @@ FacetButtonWidget::Observed FacetButtonWidget::observe() const
     return o;
 }
 
-void FacetButtonWidget::notifyChanges()
+void FacetButtonWidget::Private::notifyChanges()
 {
     if (!m_ready) {
         return;
     }
     // Taken first: a slot that writes another property notifies that one itself.
-    const Observed now = observe();
-    const Observed was = std::exchange(*m_observed, now);
-    using C = Observed::ColourIndex;
+    const qtui::ObservedProperties now = observe();
+    const qtui::ObservedProperties was = std::exchange(*m_observed, now);
+    using C = qtui::ObservedProperties::ColourIndex;
     const auto colourChanged = [&](C i) { return now.colours[i] != was.colours[i]; };
     const auto drawn = [&](C i) { return QColor::fromRgb(now.colours[i].drawn); };
 
     if (now.caption != was.caption) {
-        emit textChanged(now.caption);
+        emit q.textChanged(now.caption);
     }
     if (colourChanged(C::Back)) {
-        emit BackColorChanged(drawn(C::Back));
+        emit q.BackColorChanged(drawn(C::Back));
     }
     if (colourChanged(C::BackOver)) {
-        emit BackOverChanged(drawn(C::BackOver));
+        emit q.BackOverChanged(drawn(C::BackOver));
     }
     if (colourChanged(C::Fore)) {
-        emit ForeColorChanged(drawn(C::Fore));
+        emit q.ForeColorChanged(drawn(C::Fore));
     }
     if (colourChanged(C::ForeOver)) {
-        emit ForeOverChanged(drawn(C::ForeOver));
+        emit q.ForeOverChanged(drawn(C::ForeOver));
     }
     if (colourChanged(C::Mask)) {
-        emit MaskColorChanged(drawn(C::Mask));
+        emit q.MaskColorChanged(drawn(C::Mask));
     }
     if (now.buttonType != was.buttonType) {
-        emit ButtonTypeChanged(static_cast<ButtonStyle>(now.buttonType));
+        emit q.ButtonTypeChanged(static_cast<FacetButtonWidget::ButtonStyle>(now.buttonType));
     }
     if (now.enabled != was.enabled) {
-        emit EnabledChanged(now.enabled);
+        emit q.EnabledChanged(now.enabled);
     }
     if (now.font != was.font) {
-        emit FontChanged();
+        emit q.FontChanged();
     }
     if (now.colorScheme != was.colorScheme) {
-        emit ColorSchemeChanged(static_cast<Scheme>(now.colorScheme));
+        emit q.ColorSchemeChanged(static_cast<FacetButtonWidget::Scheme>(now.colorScheme));
     }
     if (now.showFocusRect != was.showFocusRect) {
-        emit ShowFocusRectChanged(now.showFocusRect);
+        emit q.ShowFocusRectChanged(now.showFocusRect);
     }
     if (now.mousePointer != was.mousePointer) {
-        emit MousePointerChanged(static_cast<PointerShape>(now.mousePointer));
+        emit q.MousePointerChanged(static_cast<FacetButtonWidget::PointerShape>(now.mousePointer));
     }
     if (now.mouseIcon != was.mouseIcon) {
-        emit MouseIconChanged();
+        emit q.MouseIconChanged();
     }
     if (now.handPointer != was.handPointer) {
-        emit HandPointerChanged(now.handPointer);
+        emit q.HandPointerChanged(now.handPointer);
     }
     if (now.softBevel != was.softBevel) {
-        emit SoftBevelChanged(now.softBevel);
+        emit q.SoftBevelChanged(now.softBevel);
     }
     if (now.pictureNormal != was.pictureNormal) {
         if (now.pictureNormal != m_iconPicture) {
             m_icon = QIcon();
             m_iconPicture = nullptr;
         }
-        emit PictureNormalChanged();
+        emit q.PictureNormalChanged();
     }
     if (now.pictureOver != was.pictureOver) {
-        emit PictureOverChanged();
+        emit q.PictureOverChanged();
     }
     if (now.picturePosition != was.picturePosition) {
-        emit PicturePositionChanged(static_cast<PicturePlace>(now.picturePosition));
+        emit q.PicturePositionChanged(
+            static_cast<FacetButtonWidget::PicturePlace>(now.picturePosition));
     }
     if (now.useMaskColor != was.useMaskColor) {
-        emit UseMaskColorChanged(now.useMaskColor);
+        emit q.UseMaskColorChanged(now.useMaskColor);
     }
     if (now.useGreyscale != was.useGreyscale) {
-        emit UseGreyscaleChanged(now.useGreyscale);
+        emit q.UseGreyscaleChanged(now.useGreyscale);
     }
     if (now.specialEffect != was.specialEffect) {
-        emit SpecialEffectChanged(static_cast<Effect>(now.specialEffect));
+        emit q.SpecialEffectChanged(static_cast<FacetButtonWidget::Effect>(now.specialEffect));
     }
     if (now.checkBoxBehaviour != was.checkBoxBehaviour) {
-        emit CheckBoxBehaviourChanged(now.checkBoxBehaviour);
+        emit q.CheckBoxBehaviourChanged(now.checkBoxBehaviour);
     }
     if (now.value != was.value) {
-        emit toggled(now.value);
+        emit q.toggled(now.value);
     }
     if (now.iconSize != was.iconSize) {
-        emit iconSizeChanged(now.iconSize);
+        emit q.iconSizeChanged(now.iconSize);
     }
     if (now.shortcut != was.shortcut) {
-        emit shortcutChanged(now.shortcut);
+        emit q.shortcutChanged(now.shortcut);
     }
     if (now.autoRepeat != was.autoRepeat || now.autoRepeatDelay != was.autoRepeatDelay ||
         now.autoRepeatInterval != was.autoRepeatInterval) {
-        emit autoRepeatChanged();
+        emit q.autoRepeatChanged();
     }
     if (now.displayAsDefault != was.displayAsDefault) {
-        emit displayAsDefaultChanged(now.displayAsDefault);
+        emit q.displayAsDefaultChanged(now.displayAsDefault);
     }
     if (now.userMode != was.userMode) {
-        emit userModeChanged(now.userMode);
+        emit q.userModeChanged(now.userMode);
     }
 
     if (!QAccessible::isActive()) {
         return;
     }
     if (now.caption != was.caption) {
-        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessibleEvent named(&q, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
     }
     QAccessible::State changed;
@@ -285,9 +315,9 @@ void FacetButtonWidget::notifyChanges()
     changed.checked = now.value != was.value;
     changed.disabled = now.enabled != was.enabled;
     if (changed.checkable || changed.checked || changed.disabled) {
-        QAccessibleStateChangeEvent change(this, changed);
+        QAccessibleStateChangeEvent change(&q, changed);
         QAccessible::updateAccessibility(&change);
     }
 }
 
-} // namespace qtui
+} // namespace facet

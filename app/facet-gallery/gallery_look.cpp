@@ -3,6 +3,7 @@
 #include "app/facet-gallery/gallery_pictures.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -80,7 +81,7 @@ QPalette DarkPalette()
 
 void ApplyGalleryLook(qtui::FacetButtonWidget& widget, const GalleryPictureLoader& pictures)
 {
-    button::FacetButton& b = widget.button();
+    button::FacetButton& b = qtui::buttonOf(widget);
     b.setColorScheme(button::SchemeCustom);
     b.setBackColor(0xBECED6); // 0x00BBGGRR: a warm grey-beige
     b.setBackOver(0xF0D6BE);

@@ -4,8 +4,12 @@
 #include <QPalette>
 #include <QString>
 
-namespace qtui {
+namespace facet {
 class FacetButtonWidget;
+} // namespace facet
+
+namespace qtui {
+using facet::FacetButtonWidget;
 }
 
 namespace facet_gallery {

@@ -5,6 +5,7 @@
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,7 +156,7 @@ void GalleryWindow::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] {
         for (FacetButtonWidget* b : m_buttons) {
             if (b->ButtonType() == FacetButtonWidget::StyleTransparent) {
-                b->button().Refresh();
+                qtui::buttonOf(*b).Refresh();
             }
         }
     });
@@ -211,19 +212,19 @@ QWidget* GalleryWindow::buildControls()
         });
     auto* colours = new QHBoxLayout;
     colours->addWidget(colourChoice(
-        "backColor", "Back", [](FacetButtonWidget& b) { return b.button().BackColor(); },
+        "backColor", "Back", [](FacetButtonWidget& b) { return qtui::buttonOf(b).BackColor(); },
         [](FacetButtonWidget& b, quint32 c) { b.setBackColor(c); }));
     colours->addWidget(colourChoice(
-        "backOver", "Back over", [](FacetButtonWidget& b) { return b.button().BackOver(); },
+        "backOver", "Back over", [](FacetButtonWidget& b) { return qtui::buttonOf(b).BackOver(); },
         [](FacetButtonWidget& b, quint32 c) { b.setBackOver(c); }));
     colours->addWidget(colourChoice(
-        "foreColor", "Fore", [](FacetButtonWidget& b) { return b.button().ForeColor(); },
+        "foreColor", "Fore", [](FacetButtonWidget& b) { return qtui::buttonOf(b).ForeColor(); },
         [](FacetButtonWidget& b, quint32 c) { b.setForeColor(c); }));
     colours->addWidget(colourChoice(
-        "foreOver", "Fore over", [](FacetButtonWidget& b) { return b.button().ForeOver(); },
+        "foreOver", "Fore over", [](FacetButtonWidget& b) { return qtui::buttonOf(b).ForeOver(); },
         [](FacetButtonWidget& b, quint32 c) { b.setForeOver(c); }));
     colours->addWidget(colourChoice(
-        "maskColor", "Mask", [](FacetButtonWidget& b) { return b.button().MaskColor(); },
+        "maskColor", "Mask", [](FacetButtonWidget& b) { return qtui::buttonOf(b).MaskColor(); },
         [](FacetButtonWidget& b, quint32 c) { b.setMaskColor(c); }));
     look->addRow("Colours", colours);
     add.toggle(
@@ -350,9 +351,9 @@ QComboBox* GalleryWindow::pictureChoice(const char* name, bool normal)
     box->addItem(kOtherFile, QString(kOtherFile));
     const auto apply = [normal](FacetButtonWidget& b, const platform::PictureRef& picture) {
         if (normal) {
-            b.button().setPictureNormal(picture);
+            qtui::buttonOf(b).setPictureNormal(picture);
         } else {
-            b.button().setPictureOver(picture);
+            qtui::buttonOf(b).setPictureOver(picture);
         }
     };
     connect(box, &QComboBox::activated, this, [this, box, apply](int index) {
@@ -487,7 +488,7 @@ void GalleryWindow::showSettingsOf(FacetButtonWidget& b)
 void GalleryWindow::saveSelected(const QString& path)
 {
     platform::StoredData data(&m_pictures);
-    m_selected->writeProperties(data.section(m_selected->objectName().toStdString()));
+    qtui::writePropertiesOf(*m_selected, data.section(m_selected->objectName().toStdString()));
     const std::string text = data.serialize();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -513,7 +514,7 @@ void GalleryWindow::loadSelected(const QString& path)
         throw std::runtime_error(path.toStdString() + " holds " + std::to_string(names.size()) +
                                  " buttons; the gallery loads one");
     }
-    m_selected->readProperties(*data.find(names.front()));
+    qtui::readPropertiesOf(*m_selected, *data.find(names.front()));
     showSettingsOf(*m_selected);
     m_selectedLabel->setText("Selected: " + StyleName(m_selected->ButtonType()) +
                              " (click a button to select it)");

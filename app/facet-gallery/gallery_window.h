@@ -15,8 +15,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace qtui {
+namespace facet {
 class FacetButtonWidget;
+} // namespace facet
+
+namespace qtui {
+using facet::FacetButtonWidget;
 }
 
 namespace facet_gallery {

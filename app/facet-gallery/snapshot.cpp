@@ -4,6 +4,7 @@
 #include "app/facet-gallery/gallery_pictures.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -38,7 +39,7 @@ constexpr std::array<Look, 5> kLooks = {{
 
 QImage drawLook(qtui::FacetButtonWidget& widget, const Look& look)
 {
-    button::FacetButton& b = widget.button();
+    button::FacetButton& b = qtui::buttonOf(widget);
     b.setEnabled(look.enabled);
     b.state().IsOver = button::toBool16(look.over);
     b.state().HasFocus = button::toBool16(look.focus);

@@ -7,6 +7,7 @@
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_font.h"
 #include "qt/qt_picture_loader.h"
 
@@ -15,6 +16,7 @@
 #include <QImage>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,9 +98,9 @@ int render(const facet_render::RenderRequest& request)
     font.sizePoints = 8.25;
     QApplication::setFont(qtui::QtFont::toQFont(font));
 
-    std::optional<qtui::FacetButtonWidget> widget;
+    std::unique_ptr<qtui::FacetButtonWidget> widget;
     try {
-        widget.emplace("facetRender", store, nullptr);
+        widget.reset(qtui::newStoredButton("facetRender", store, nullptr));
     } catch (const std::exception& error) {
         throw Failure{error.what()};
     }
@@ -112,7 +114,7 @@ int render(const facet_render::RenderRequest& request)
     widget->resize(request.width, request.height);
     widget->show();
 
-    button::FacetButton& facet = widget->button();
+    button::FacetButton& facet = qtui::buttonOf(*widget);
     facet.state().IsOver = button::toBool16(request.hover);
     facet.state().HasFocus = button::toBool16(request.focus);
     try {

@@ -7,6 +7,7 @@
 #include "platform/stored_data.h"
 #include "platform/units.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/masked_image.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
@@ -150,7 +151,7 @@ void Form1Window::build(const StoredData& data)
 FacetButtonWidget* Form1Window::makeButton(const StoredData& data, const char* name)
 {
     const PropertyStore& store = section(data, name);
-    auto* button = new FacetButtonWidget(name, store, this);
+    auto* button = qtui::newStoredButton(name, store, this);
     anchor(button, store,
            QRect(pixelsOfTwips(required(store, "left")), pixelsOfTwips(required(store, "top")),
                  pixelsOfHimetric(required(store, "_extentx")),

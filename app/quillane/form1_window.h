@@ -14,9 +14,13 @@ class PropertyStore;
 class StoredData;
 } // namespace platform
 
+namespace facet {
+class FacetButtonWidget;
+} // namespace facet
+
 namespace qtui {
 
-class FacetButtonWidget;
+using facet::FacetButtonWidget;
 class FrameBox;
 class ListBox;
 class WindowDialogs;

@@ -8,6 +8,7 @@
 #include "button/model/facet_button.h"
 #include "platform/stored_data.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_font.h"
 #include "qt/qt_picture_loader.h"
 
@@ -54,8 +55,8 @@ std::unique_ptr<qtui::FacetButtonWidget> makeSaveButton(QWidget* parent = nullpt
 {
     static const qtui::QtPictureLoader loader;
     const platform::StoredData data = platform::StoredData::parse(kSaveButton, &loader);
-    auto widget =
-        std::make_unique<qtui::FacetButtonWidget>("cmdSave", *data.find("cmdSave"), parent);
+    std::unique_ptr<qtui::FacetButtonWidget> widget(
+        qtui::newStoredButton("cmdSave", *data.find("cmdSave"), parent));
     widget->resize(kWidth, kHeight);
     return widget;
 }
@@ -65,7 +66,7 @@ void BM_FacetButtonRedraw(benchmark::State& state)
     auto widget = makeSaveButton();
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->show();
-    button::FacetButton& facet = widget->button();
+    button::FacetButton& facet = qtui::buttonOf(*widget);
     for (auto _ : state) {
         facet.Redraw(button::StateUp, true);
         benchmark::ClobberMemory();
@@ -82,7 +83,7 @@ void BM_FacetButtonRedrawAndRender(benchmark::State& state)
     widget->show();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        widget->button().Redraw(button::StateUp, true);
+        qtui::buttonOf(*widget).Redraw(button::StateUp, true);
         widget->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -143,7 +144,7 @@ void BM_RedrawAndRenderAgainstPushButton(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
-            widget->button().Redraw(button::StateUp, true);
+            qtui::buttonOf(*widget).Redraw(button::StateUp, true);
             widget->render(&image);
         }
         const auto middle = Clock::now();
@@ -333,15 +334,15 @@ void BM_HoverPollingCpu(benchmark::State& state)
         QCursor::setPos(500, 500);
         QTimer::singleShot(100, &settle, &QEventLoop::quit);
         settle.exec();
-        const Usage idle = runFor(seconds * 1000, widget->overTimer());
+        const Usage idle = runFor(seconds * 1000, qtui::overTimerOf(*widget));
         QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
         QTimer::singleShot(100, &settle, &QEventLoop::quit);
         settle.exec();
-        if (widget->button().state().IsOver == button::kFalse) {
+        if (qtui::buttonOf(*widget).state().IsOver == button::kFalse) {
             state.SkipWithError("the pointer did not reach the button");
             return;
         }
-        const Usage hovered = runFor(seconds * 1000, widget->overTimer());
+        const Usage hovered = runFor(seconds * 1000, qtui::overTimerOf(*widget));
         state.counters["idle_cpu_pct"] = idle.processPercent;
         state.counters["hover_cpu_pct"] = hovered.processPercent;
         state.counters["polling_cpu_pct"] = hovered.processPercent - idle.processPercent;
@@ -364,7 +365,7 @@ void BM_IsCursorOverControl(benchmark::State& state)
     QEventLoop settle;
     QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(widget->input().IsCursorOverControl());
+        benchmark::DoNotOptimize(qtui::inputOf(*widget).IsCursorOverControl());
     }
 }
 BENCHMARK(BM_IsCursorOverControl);

@@ -1,6 +1,6 @@
 #include "qt/designer/facet_button_designer_plugin.h"
 
-#include "qt/facet_button_widget.h"
+#include <FacetButton/FacetButtonWidget>
 
 #include <QIcon>
 #include <QLinearGradient>
@@ -9,6 +9,8 @@
 #include <QPixmap>
 
 namespace qtui {
+
+using facet::FacetButtonWidget;
 
 FacetButtonDesignerPlugin::FacetButtonDesignerPlugin(QObject* parent) : QObject(parent)
 {
@@ -37,7 +39,7 @@ QString FacetButtonDesignerPlugin::whatsThis() const
 
 QString FacetButtonDesignerPlugin::includeFile() const
 {
-    return QStringLiteral("qt/facet_button_widget.h");
+    return QStringLiteral("FacetButton/FacetButtonWidget");
 }
 
 QIcon FacetButtonDesignerPlugin::icon() const
@@ -86,7 +88,7 @@ void FacetButtonDesignerPlugin::initialize(QDesignerFormEditorInterface* core)
 QString FacetButtonDesignerPlugin::domXml() const
 {
     return QStringLiteral(R"(<ui language="c++">
- <widget class="qtui::FacetButtonWidget" name="facetButton">
+ <widget class="facet::FacetButtonWidget" name="facetButton">
   <property name="geometry">
    <rect><x>0</x><y>0</y><width>100</width><height>30</height></rect>
   </property>

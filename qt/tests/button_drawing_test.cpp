@@ -1,4 +1,5 @@
 #include "button/testing/sample_icon.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/tests/widget_rig.h"
 
 #include <QImage>
@@ -22,7 +23,7 @@ QImage shown(FacetButtonWidget* w)
 // Another button draws, which takes the surface all buttons draw in.
 void drawAnother(FacetButtonWidget* other)
 {
-    other->button().Redraw(button::StateDown, true);
+    qtui::buttonOf(*other).Redraw(button::StateDown, true);
 }
 
 } // namespace
@@ -66,7 +67,7 @@ private slots:
         QFETCH(int, style);
         QFETCH(int, variant);
         FacetButtonWidget* a = rig->a;
-        button::FacetButton& facet = a->button();
+        button::FacetButton& facet = qtui::buttonOf(*a);
         facet.setButtonType(style);
         std::uint8_t look = button::StateUp;
         switch (variant) {
@@ -107,15 +108,15 @@ private slots:
     {
         FacetButtonWidget* a = rig->a;
         const QImage before = shown(a);
-        a->button().DisableRefresh();
+        qtui::buttonOf(*a).DisableRefresh();
         a->setCaption("Changed");
-        a->button().setBackColor(platform::rgb(20, 120, 60));
-        a->button().setFontBold(true);
+        qtui::buttonOf(*a).setBackColor(platform::rgb(20, 120, 60));
+        qtui::buttonOf(*a).setFontBold(true);
         drawAnother(rig->b);
         rig->window->repaint();
         QCOMPARE(shown(a), before);
 
-        a->button().Refresh();
+        qtui::buttonOf(*a).Refresh();
         const QImage after = shown(a);
         QVERIFY(after != before);
         drawAnother(rig->b);
@@ -127,9 +128,9 @@ private slots:
     void drawingAgainUsesTheEnvironmentItWasMadeIn()
     {
         FacetButtonWidget* a = rig->a;
-        a->button().setButtonType(button::StyleFramedGradient);
+        qtui::buttonOf(*a).setButtonType(button::StyleFramedGradient);
         const QImage before = shown(a);
-        a->button().DisableRefresh();
+        qtui::buttonOf(*a).DisableRefresh();
         a->setDisplayAsDefault(true);
         QPalette red = a->palette();
         red.setColor(QPalette::Button, QColor(255, 0, 0));
@@ -144,7 +145,7 @@ private slots:
         FacetButtonWidget* a = rig->a;
         FacetButtonWidget* b = rig->b;
         b->resize(60, 24);
-        QCOMPARE(b->surface().width(), 60);
+        QCOMPARE(qtui::surfaceOf(*b).width(), 60);
         const QImage small = shown(b);
         const QImage large = shown(a);
         QCOMPARE(small.size(), QSize(60, 24) * b->devicePixelRatio());

@@ -1,5 +1,6 @@
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 #include "qt/tests/widget_rig.h"
 
@@ -130,12 +131,12 @@ private slots:
     {
         FacetButtonWidget* a = rig->a;
         a->setText("Pri&nt");
-        QCOMPARE(a->button().Caption(), std::string("Pri&nt"));
+        QCOMPARE(qtui::buttonOf(*a).Caption(), std::string("Pri&nt"));
         a->setCheckable(true);
-        QVERIFY(a->button().CheckBoxBehaviour());
+        QVERIFY(qtui::buttonOf(*a).CheckBoxBehaviour());
         a->setChecked(true);
-        QVERIFY(a->button().Value());
-        a->button().setCaption("Other");
+        QVERIFY(qtui::buttonOf(*a).Value());
+        qtui::buttonOf(*a).setCaption("Other");
         QCOMPARE(a->text(), QString("Other"));
     }
 
@@ -144,8 +145,8 @@ private slots:
         FacetButtonWidget* a = rig->a;
         QSignalSpy text(a, &FacetButtonWidget::textChanged);
         QSignalSpy type(a, &FacetButtonWidget::ButtonTypeChanged);
-        a->button().setCaption("Straight");
-        a->button().setButtonType(button::StyleOval);
+        qtui::buttonOf(*a).setCaption("Straight");
+        qtui::buttonOf(*a).setButtonType(button::StyleOval);
         QCOMPARE(text.count(), 1);
         QCOMPARE(text.at(0).at(0).toString(), QString("Straight"));
         QCOMPARE(type.count(), 1);
@@ -155,7 +156,7 @@ private slots:
     {
         FacetButtonWidget* a = rig->a;
         a->setBackColor(QColor(0x12, 0x34, 0x56));
-        QCOMPARE(a->button().BackColor(), 0x563412u); // stored as 0x00BBGGRR
+        QCOMPARE(qtui::buttonOf(*a).BackColor(), 0x563412u); // stored as 0x00BBGGRR
         QCOMPARE(a->BackColor(), QColor(0x12, 0x34, 0x56));
         // A system colour reads as the palette draws it, and follows a change of the palette.
         a->setBackColor(quint32{0x8000000F});
@@ -181,9 +182,9 @@ private slots:
         for (const char* name : {"BackColor", "MaskColor", "ForeColor"}) {
             QVERIFY(meta->property(meta->indexOfProperty(name)).reset(a));
         }
-        QCOMPARE(a->button().BackColor(), fresh.button().BackColor());
-        QCOMPARE(a->button().MaskColor(), fresh.button().MaskColor());
-        QCOMPARE(a->button().ForeColor(), fresh.button().ForeColor());
+        QCOMPARE(qtui::buttonOf(*a).BackColor(), qtui::buttonOf(fresh).BackColor());
+        QCOMPARE(qtui::buttonOf(*a).MaskColor(), qtui::buttonOf(fresh).MaskColor());
+        QCOMPARE(qtui::buttonOf(*a).ForeColor(), qtui::buttonOf(fresh).ForeColor());
     }
 
     void leftClickSignalsInQtsOrder_data()
@@ -272,7 +273,7 @@ private slots:
         const int afterRelease = clicks.count();
         QTest::qWait(50);
         QCOMPARE(clicks.count(), afterRelease);
-        QVERIFY(!a->button().Value());
+        QVERIFY(!qtui::buttonOf(*a).Value());
     }
 
     void autoRepeatLeavesACheckableButtonAlone()
@@ -295,12 +296,12 @@ private slots:
         FacetButtonWidget* a = rig->a;
         QCOMPARE(a->iconSize(), QSize(16, 16));
         a->setIcon(squareIcon(Qt::red));
-        const platform::PictureRef small = a->button().PictureNormal();
+        const platform::PictureRef small = qtui::buttonOf(*a).PictureNormal();
         QVERIFY(small);
         QCOMPARE(small->width, 16);
         QCOMPARE(small->kind, platform::Picture::Kind::Icon);
         a->setIconSize(QSize(48, 48));
-        const platform::PictureRef large = a->button().PictureNormal();
+        const platform::PictureRef large = qtui::buttonOf(*a).PictureNormal();
         QCOMPARE(large->width, 48);
         QCOMPARE(large->pixel(24, 24), platform::rgb(255, 0, 0));
         QVERIFY(!a->icon().isNull());
@@ -318,7 +319,7 @@ private slots:
         QCOMPARE(a->PictureNormal(), QString());
         // Without a reference there is nothing the stored data could keep.
         platform::PropertyStore store;
-        QVERIFY_THROWS_EXCEPTION(platform::StoreError, a->writeProperties(store));
+        QVERIFY_THROWS_EXCEPTION(platform::StoreError, qtui::writePropertiesOf(*a, store));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "qt/facet_button_widget_private.h"
 #include "qt/tests/widget_rig.h"
 
 #include <QSignalSpy>
@@ -28,11 +29,11 @@ private slots:
     {
         FacetButtonWidget* a = rig->a;
         QStringList& log = rig->log.entries;
-        connect(&a->overTimer(), &QTimer::timeout, this, [&log] { log << "tick"; });
+        connect(&qtui::overTimerOf(*a), &QTimer::timeout, this, [&log] { log << "tick"; });
 
         rig->pointTo(a, {25, 15});
         QCOMPARE(log, (QStringList{"MouseMove 0 0 25 15", "MouseOver"}));
-        QVERIFY(a->overTimer().isActive());
+        QVERIFY(qtui::overTimerOf(*a).isActive());
         rig->press(a, Qt::LeftButton, {25, 15});
         rig->release(a, Qt::LeftButton, {25, 15});
         log.removeAll("tick");
@@ -44,7 +45,7 @@ private slots:
         QTRY_VERIFY(log.contains("MouseOut"));
         // Raised inside a tick: the test's own slot on the timer runs next.
         QCOMPARE(log.value(log.indexOf("MouseOut") + 1), QString("tick"));
-        QVERIFY(!a->overTimer().isActive());
+        QVERIFY(!qtui::overTimerOf(*a).isActive());
         QCOMPARE(log.count("MouseOut"), 1);
     }
 
@@ -58,7 +59,7 @@ private slots:
         QVERIFY(rig->log.entries.contains("MouseOver"));
         rig->pointTo(cover, {10, 10});
         QTRY_COMPARE(rig->log.entries.last(), QString("MouseOut"));
-        QCOMPARE(a->button().state().IsOver, button::kFalse);
+        QCOMPARE(qtui::buttonOf(*a).state().IsOver, button::kFalse);
     }
 
     void spaceClicksAfterItsKeyEvents()
@@ -121,7 +122,7 @@ private slots:
         QCOMPARE(lastState(a), button::StateUp);
         rig->release(a, Qt::LeftButton, {20, 15});
         QCOMPARE(rig->log.entries, (QStringList{"MouseDown 1 0 20 15", "MouseUp 1 0 20 15"}));
-        QCOMPARE(a->button().state().LastMouseButton, 2);
+        QCOMPARE(qtui::buttonOf(*a).state().LastMouseButton, 2);
     }
 
     void keyDownHandlerClearingKeyCodeStopsPushClickAndFocusMove()
@@ -203,8 +204,8 @@ private slots:
         QTRY_VERIFY(buttons[from]->hasFocus());
         QTest::keyClick(buttons[from], key);
         QTRY_VERIFY(buttons[to]->hasFocus());
-        QCOMPARE(buttons[to]->button().state().HasFocus, button::kTrue);
-        QCOMPARE(buttons[from]->button().state().HasFocus, button::kFalse);
+        QCOMPARE(qtui::buttonOf(*buttons[to]).state().HasFocus, button::kTrue);
+        QCOMPARE(qtui::buttonOf(*buttons[from]).state().HasFocus, button::kFalse);
     }
 
     void doubleClickPushesAndRaisesNoSecondClick()

@@ -1,6 +1,7 @@
 #include "button/model/button_painter.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_picture_loader.h"
 #include "qt/tests/widget_rig.h"
@@ -47,7 +48,7 @@ private slots:
         FacetButtonWidget* a = rig->a;
         const QImage shown = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const qreal ratio = a->devicePixelRatioF();
-        const platform::Surface& surface = a->surface();
+        const platform::Surface& surface = qtui::surfaceOf(*a);
         QCOMPARE(surface.scale(), qRound(ratio));
         QCOMPARE(shown.size(), a->size() * ratio);
         QCOMPARE(QSize(surface.deviceWidth(), surface.deviceHeight()), shown.size());
@@ -67,11 +68,11 @@ private slots:
     void drawsTheCaptionSharpAtRatioTwo()
     {
         FacetButtonWidget* a = rig->a;
-        if (a->surface().scale() != 2) {
+        if (qtui::surfaceOf(*a).scale() != 2) {
             QSKIP("the screen's device pixel ratio is not 2 (run under QT_SCALE_FACTOR=2)");
         }
-        const platform::Surface& surface = a->surface();
-        const platform::Rect caption = a->button().state().CaptionRect;
+        const platform::Surface& surface = qtui::surfaceOf(*a);
+        const platform::Rect caption = qtui::buttonOf(*a).state().CaptionRect;
         const auto at = [&](int x, int y) { return surface.data()[y * surface.deviceWidth() + x]; };
         const auto wholeBlock = [&](int x, int y) {
             return at(2 * x, 2 * y) == at(2 * x + 1, 2 * y) &&
@@ -108,7 +109,7 @@ private slots:
         QFETCH(int, cutPixels);
         FacetButtonWidget* a = rig->a;
         a->setButtonType(static_cast<FacetButtonWidget::ButtonStyle>(style));
-        QCOMPARE(a->mask(), qtui::toQRegion(a->button().shapeRegion()));
+        QCOMPARE(a->mask(), qtui::toQRegion(qtui::buttonOf(*a).shapeRegion()));
         int cut = 0;
         for (int y = 0; y < a->height(); ++y) {
             for (int x = 0; x < a->width(); ++x) {
@@ -125,24 +126,25 @@ private slots:
         QPalette red = original;
         red.setColor(QPalette::Button, QColor(255, 0, 0));
         QApplication::setPalette(red);
-        QTRY_COMPARE(a->surface().pixel(6, 6), platform::rgb(255, 0, 0));
+        QTRY_COMPARE(qtui::surfaceOf(*a).pixel(6, 6), platform::rgb(255, 0, 0));
         QApplication::setPalette(original);
-        QTRY_COMPARE(a->surface().pixel(6, 6), qtui::fromQColor(original.color(QPalette::Button)));
+        QTRY_COMPARE(qtui::surfaceOf(*a).pixel(6, 6),
+                     qtui::fromQColor(original.color(QPalette::Button)));
     }
 
     void parentFontChangeIsAnAmbientChange()
     {
         FacetButtonWidget* a = rig->a;
         CountingPainter counter;
-        a->setPainter(&counter);
-        const platform::FontDescription before = a->button().Font();
+        qtui::setPainterOf(*a, &counter);
+        const platform::FontDescription before = qtui::buttonOf(*a).Font();
         QFont bigger = rig->window->font();
         bigger.setPointSize(bigger.pointSize() + 6);
         rig->window->setFont(bigger);
         QTRY_VERIFY(counter.paints > 0);
         // The button keeps its own font; only the redraw follows.
-        QVERIFY(a->button().Font() == before);
-        a->setPainter(nullptr);
+        QVERIFY(qtui::buttonOf(*a).Font() == before);
+        qtui::setPainterOf(*a, nullptr);
     }
 
     // The copy is taken while the button is out of the way, not before.
@@ -159,8 +161,8 @@ private slots:
         a->hide();
         a->setButtonType(FacetButtonWidget::StyleTransparent);
         a->show();
-        QCOMPARE(a->surface().pixel(1, 1), platform::rgb(200, 40, 60));
-        QCOMPARE(a->surface().pixel(98, 28), platform::rgb(200, 40, 60));
+        QCOMPARE(qtui::surfaceOf(*a).pixel(1, 1), platform::rgb(200, 40, 60));
+        QCOMPARE(qtui::surfaceOf(*a).pixel(98, 28), platform::rgb(200, 40, 60));
         QCOMPARE(a->size(), QSize(100, 30));
         QCOMPARE(a->minimumSize(), QSize(100, 30));
     }
@@ -202,13 +204,13 @@ private slots:
         a->setSoftBevel(true);
         a->setPictureNormal("file:" + picturePath);
         platform::StoredData saved;
-        a->writeProperties(saved.section("cmdCopy"));
+        qtui::writePropertiesOf(*a, saved.section("cmdCopy"));
 
         const qtui::QtPictureLoader loader;
         const platform::StoredData text = platform::StoredData::parse(saved.serialize(), &loader);
         const platform::PropertyStore* loaded = text.find("cmdCopy");
         QVERIFY(loaded != nullptr);
-        auto* copy = new FacetButtonWidget("cmdCopy", *loaded, rig->window.get());
+        auto* copy = qtui::newStoredButton("cmdCopy", *loaded, rig->window.get());
         copy->setGeometry(10, 45, 100, 30);
         copy->show();
         QVERIFY(QTest::qWaitForWindowExposed(copy));
@@ -290,10 +292,10 @@ private slots:
     void styleSheetSetsAnEnumLikePropertyByName()
     {
         FacetButtonWidget* a = rig->a;
-        a->setStyleSheet("qtui--FacetButtonWidget { qproperty-ButtonType: StyleOval; }");
+        a->setStyleSheet("facet--FacetButtonWidget { qproperty-ButtonType: StyleOval; }");
         a->ensurePolished();
         QCOMPARE(a->ButtonType(), FacetButtonWidget::StyleOval);
-        QCOMPARE(a->button().ButtonType(), 13);
+        QCOMPARE(qtui::buttonOf(*a).ButtonType(), 13);
     }
 
     void handPointerShowsAHandCursorAndArrowAfter()
@@ -354,7 +356,7 @@ private slots:
     // What the widget paints is the surface's buffer itself, in a form Qt draws without converting.
     void presentsTheSurfacesOwnBuffer()
     {
-        const platform::Surface& surface = rig->a->surface();
+        const platform::Surface& surface = qtui::surfaceOf(*rig->a);
         const QImage view = qtui::surfaceView(surface);
         QCOMPARE(view.constBits(), reinterpret_cast<const uchar*>(surface.data()));
         QCOMPARE(view.format(), QImage::Format_RGB32);

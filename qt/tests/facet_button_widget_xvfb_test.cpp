@@ -1,4 +1,5 @@
 #include "button/input/button_input.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 #include "qt/tests/widget_rig.h"
 
@@ -96,7 +97,7 @@ private slots:
         const QImage up = save->image();
         QVERIFY(pointTo(centre()));
         QTRY_VERIFY(log.entries.contains("MouseOver"));
-        QCOMPARE(save->button().state().IsOver, button::kTrue);
+        QCOMPARE(qtui::buttonOf(*save).state().IsOver, button::kTrue);
         QVERIFY(save->image() != up);
         QTRY_VERIFY(screenShowsTheSurface());
     }
@@ -106,15 +107,15 @@ private slots:
         log.entries.clear();
         QVERIFY(pointTo(QPoint(600, 600)));
         QTRY_COMPARE(log.entries.value(log.entries.size() - 1), QString("MouseOut"));
-        QCOMPARE(save->button().state().IsOver, button::kFalse);
-        QVERIFY(!save->overTimer().isActive());
+        QCOMPARE(qtui::buttonOf(*save).state().IsOver, button::kFalse);
+        QVERIFY(!qtui::overTimerOf(*save).isActive());
         QTRY_VERIFY(screenShowsTheSurface());
     }
 
     void closingAWindowOverTheHoveredButtonIsAnArrival()
     {
         QVERIFY(pointTo(centre()));
-        QTRY_VERIFY(save->button().state().IsOver == button::kTrue);
+        QTRY_VERIFY(qtui::buttonOf(*save).state().IsOver == button::kTrue);
         QWidget cover;
         cover.setGeometry(0, 0, 260, 100);
         cover.show();
@@ -129,9 +130,9 @@ private slots:
     void pushedLookShowsWhileHeld()
     {
         QVERIFY(pointTo(QPoint(600, 600)));
-        QTRY_VERIFY(save->button().state().IsOver == button::kFalse);
+        QTRY_VERIFY(qtui::buttonOf(*save).state().IsOver == button::kFalse);
         QVERIFY(pointTo(centre()));
-        QTRY_VERIFY(save->button().state().IsOver == button::kTrue);
+        QTRY_VERIFY(qtui::buttonOf(*save).state().IsOver == button::kTrue);
         log.entries.clear();
         QVERIFY(xdotool({"mousedown", "1"}));
         QTRY_COMPARE(lastState(save), button::StateDown);
@@ -172,7 +173,7 @@ private slots:
         }
         QVERIFY(pointTo(save->mapToGlobal(local)));
         QTRY_COMPARE(QApplication::widgetAt(QCursor::pos()) == save, over);
-        QTRY_COMPARE(save->input().IsCursorOverControl(), over);
+        QTRY_COMPARE(qtui::inputOf(*save).IsCursorOverControl(), over);
     }
 
     void cleanupTestCase() { window.reset(); }

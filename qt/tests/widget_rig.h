@@ -2,6 +2,7 @@
 
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -105,7 +106,7 @@ public:
 
 inline std::uint8_t lastState(FacetButtonWidget* w)
 {
-    return w->button().state().LastState;
+    return qtui::buttonOf(*w).state().LastState;
 }
 
 } // namespace qtui::testing

@@ -3,6 +3,7 @@
 #include "app/facet-gallery/snapshot.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ private slots:
         window->loadSelected(path);
         QVERIFY(etched->SoftBevel());
         QCOMPARE(etched->Caption(), QString("Sto&re"));
-        QCOMPARE(etched->button().BackColor(), 0x336699u);
+        QCOMPARE(qtui::buttonOf(*etched).BackColor(), 0x336699u);
         // The switches show what was loaded.
         QVERIFY(control<QCheckBox>("softBevel")->isChecked());
         QCOMPARE(control<QLineEdit>("caption")->text(), QString("Sto&re"));
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(QApplication::palette().color(QPalette::Button), darkFace);
         for (int i = 0; i < window->buttons().size(); ++i) {
             FacetButtonWidget& b = *window->buttons()[i];
-            QCOMPARE(qtui::toQColor(b.button().state().FaceColor), darkFace);
+            QCOMPARE(qtui::toQColor(qtui::buttonOf(b).state().FaceColor), darkFace);
             QVERIFY2(b.image() != light[i], qPrintable(facet_gallery::StyleName(i + 1)));
         }
 

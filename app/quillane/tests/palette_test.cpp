@@ -6,6 +6,7 @@
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
+#include "qt/facet_button_widget_private.h"
 #include "qt/qt_conversions.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ private slots:
         const auto window = makeWindow();
         QVERIFY(window != nullptr);
         for (FacetButtonWidget* button : {window->cmdOpen(), window->cmdSave()}) {
-            const button::ButtonState& state = button->button().state();
+            const button::ButtonState& state = qtui::buttonOf(*button).state();
             QCOMPARE(qtui::toQColor(state.FaceColor), darkPalette().color(QPalette::Button));
             QCOMPARE(qtui::toQColor(state.TextColor), darkPalette().color(QPalette::ButtonText));
             const QImage pixels = shown(*button);

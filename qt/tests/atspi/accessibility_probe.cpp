@@ -16,15 +16,15 @@ int main(int argc, char** argv)
     window.setWindowTitle("FacetButton accessibility");
     window.resize(360, 100);
 
-    auto* open = new qtui::FacetButtonWidget("cmdOpen", &window);
+    auto* open = new facet::FacetButtonWidget("cmdOpen", &window);
     open->setGeometry(10, 10, 100, 30);
     open->setCaption("&Open");
-    auto* bold = new qtui::FacetButtonWidget("cmdBold", &window);
+    auto* bold = new facet::FacetButtonWidget("cmdBold", &window);
     bold->setGeometry(120, 10, 100, 30);
     bold->setCaption("&Bold");
     bold->setCheckable(true);
     bold->setChecked(true);
-    auto* remove = new qtui::FacetButtonWidget("cmdDelete", &window);
+    auto* remove = new facet::FacetButtonWidget("cmdDelete", &window);
     remove->setGeometry(230, 10, 100, 30);
     remove->setCaption("&Delete");
     remove->setButtonEnabled(false);
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     auto* label = new QLabel("Nothing clicked", &window);
     label->setGeometry(10, 60, 340, 20);
     int clicks = 0;
-    QObject::connect(open, &qtui::FacetButtonWidget::clicked, label, [&clicks, label] {
+    QObject::connect(open, &facet::FacetButtonWidget::clicked, label, [&clicks, label] {
         label->setText(QString("Open clicked %1").arg(++clicks));
     });
 

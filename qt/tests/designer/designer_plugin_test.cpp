@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kClass = "qtui::FacetButtonWidget";
+constexpr const char* kClass = "facet::FacetButtonWidget";
 
 QString enumKey(const QObject* object, const char* name)
 {
@@ -42,7 +42,7 @@ private slots:
         auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
         QVERIFY(plugin != nullptr);
         QCOMPARE(plugin->name(), QString(kClass));
-        QCOMPARE(plugin->includeFile(), QString("qt/facet_button_widget.h"));
+        QCOMPARE(plugin->includeFile(), QString("FacetButton/FacetButtonWidget"));
         QVERIFY(!plugin->isContainer());
         QVERIFY(!plugin->icon().isNull());
         QVERIFY(plugin->domXml().contains(QString("class=\"%1\"").arg(kClass)));
