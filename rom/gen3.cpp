@@ -7,7 +7,9 @@ namespace {
 
 // code, revision, move names record 0, name record bytes, TM/HM list, its unused copy,
 // compatibility table, species name record bytes, TM/HM list pointer at, compatibility pointer
-// at, checked. From the public fact tables of the versions and of the games' pointer slots.
+// at, checked. From the public fact tables of the versions and of the games' pointer slots; the
+// German Ruby and Sapphire slots and the later FireRed and LeafGreen build (revision 10) from the
+// places of every table in the retail images (rom/code_facts.h).
 constexpr VersionFacts kVersions[] = {
     {"AXVE", 0, 0x1F8320, 13, 0x376504, std::nullopt, 0x1FD0F0, 11, 0x06F038, 0x0403B0, true},
     {"AXVE", 1, 0x1F8338, 13, 0x37651C, std::nullopt, 0x1FD108, 11, 0x06F058, 0x0403D0, true},
@@ -22,6 +24,8 @@ constexpr VersionFacts kVersions[] = {
     {"BPGE", 0, 0x247070, 13, 0x45A22C, 0x459FC4, 0x252BA4, 11, 0x125A64, 0x043C68, true},
     {"BPRE", 1, 0x247104, 13, 0x45A86C, 0x45A604, 0x252C38, 11, 0x125B04, 0x043C7C, true},
     {"BPGE", 1, 0x2470E0, 13, 0x45A29C, 0x45A034, 0x252C14, 11, 0x125ADC, 0x043C7C, true},
+    {"BPRE", 10, 0x244C60, 13, 0x458218, 0x457FB0, 0x250794, 11, 0x12956C, 0x047410, true},
+    {"BPGE", 10, 0x244C3C, 13, 0x457C48, 0x4579E0, 0x250770, 11, 0x129544, 0x047410, true},
     {"AXVF", 0, 0x200728, 13, 0x37D168, std::nullopt, 0x20553C, 11, std::nullopt, std::nullopt,
      false},
     {"AXVF", 1, 0x200728, 13, 0x37D168, std::nullopt, 0x20553C, 11, std::nullopt, std::nullopt,
@@ -32,14 +36,10 @@ constexpr VersionFacts kVersions[] = {
      false},
     {"BPEF", 0, std::nullopt, 13, 0x61A3C8, 0x619F1C, 0x326408, 11, std::nullopt, std::nullopt,
      false},
-    {"AXVD", 0, 0x20529C, 13, 0x381CEC, std::nullopt, 0x20A0C0, 11, std::nullopt, std::nullopt,
-     true},
-    {"AXVD", 1, 0x20529C, 13, 0x381CEC, std::nullopt, 0x20A0C0, 11, std::nullopt, std::nullopt,
-     false},
-    {"AXPD", 0, 0x20523D, 13, 0x381C80, std::nullopt, 0x20A054, 11, std::nullopt, std::nullopt,
-     false},
-    {"AXPD", 1, 0x20523D, 13, 0x381C80, std::nullopt, 0x20A054, 11, std::nullopt, std::nullopt,
-     false},
+    {"AXVD", 0, 0x20529C, 13, 0x381CEC, std::nullopt, 0x20A0C0, 11, 0x06F378, 0x0405A4, true},
+    {"AXVD", 1, 0x20529C, 13, 0x381CEC, std::nullopt, 0x20A0C0, 11, 0x06F378, 0x0405A4, true},
+    {"AXPD", 0, 0x205230, 13, 0x381C80, std::nullopt, 0x20A054, 11, 0x06F37C, 0x0405A4, true},
+    {"AXPD", 1, 0x205230, 13, 0x381C80, std::nullopt, 0x20A054, 11, 0x06F37C, 0x0405A4, true},
     {"BPED", 0, std::nullopt, 13, 0x627508, 0x62705C, 0x333258, 11, std::nullopt, std::nullopt,
      false},
     {"AXVS", 0, 0x1FD040, 13, 0x379A9C, std::nullopt, 0x201E6C, 11, std::nullopt, std::nullopt,

@@ -1,0 +1,114 @@
+#include "rom/code_reader.h"
+
+#include "rom/gen3.h"
+
+#include <vector>
+
+namespace rom {
+namespace {
+
+std::vector<BytePattern> factPatterns()
+{
+    std::vector<BytePattern> patterns;
+    for (const CodeSignature& signature : CodeSignatures()) {
+        patterns.push_back(BytePattern::Parse(signature.pattern));
+    }
+    return patterns;
+}
+
+bool servesCode(std::string_view versions, std::string_view prefix)
+{
+    for (std::size_t at = versions.find(prefix); at != std::string_view::npos;
+         at = versions.find(prefix, at + 1)) {
+        if (at == 0 || versions[at - 1] == ',') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<RoutineReading> readingAt(std::span<const std::uint8_t> code, std::int64_t base,
+                                        std::int64_t match, std::uint16_t signature,
+                                        std::int64_t fileSize)
+{
+    const std::optional<LiteralFinding> literal =
+        ReadLiteral(code, base, match, CodeSignatures()[signature].rule);
+    if (!literal) {
+        return std::nullopt;
+    }
+    const std::int64_t target = std::int64_t(literal->value) - kRomAddressBase;
+    if (target < 0 || target >= fileSize) {
+        return std::nullopt;
+    }
+    return RoutineReading{signature, match, *literal, target};
+}
+
+} // namespace
+
+const RoutineSearch& CodeSignatureSearch()
+{
+    static const RoutineSearch search(factPatterns());
+    return search;
+}
+
+bool SignatureServes(const CodeSignature& signature, std::string_view gameCode)
+{
+    if (gameCode.size() != 4) {
+        return false;
+    }
+    if (servesCode(signature.versions, gameCode)) {
+        return true;
+    }
+    // A code no version of the facts has (another language, a hack's own code) falls back to
+    // the game's signatures.
+    for (const RetailPlace& place : RetailPlaces()) {
+        if (place.version.code == gameCode) {
+            return false;
+        }
+    }
+    return servesCode(signature.versions, gameCode.substr(0, 3));
+}
+
+std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, std::int64_t size,
+                                                      VersionId version, FactTable table)
+{
+    std::vector<RoutineReading> readings;
+    const RoutineSearch& search = CodeSignatureSearch();
+    // A literal may lie up to an instruction's reach past the last instruction the rule counts.
+    std::vector<std::uint8_t> code(std::size_t(kRoutineReach + 1024 + 4));
+    for (const RoutinePlace& place : RoutinePlaces()) {
+        if (!(place.version == version) || CodeSignatures()[place.signature].table != table) {
+            continue;
+        }
+        const std::int64_t read = file.readAt(place.match, code.data(), code.size());
+        const BytePattern& pattern = search.pattern(place.signature);
+        if (read < pattern.length || !pattern.matches(code.data())) {
+            continue;
+        }
+        if (const std::optional<RoutineReading> reading =
+                readingAt(std::span(code.data(), std::size_t(read)), place.match, place.match,
+                          place.signature, size)) {
+            readings.push_back(*reading);
+        }
+    }
+    return readings;
+}
+
+std::vector<RoutineReading> SearchRoutines(std::span<const std::uint8_t> file,
+                                           std::string_view gameCode)
+{
+    std::vector<RoutineReading> readings;
+    for (const RoutineMatch& match : CodeSignatureSearch().find(file)) {
+        const CodeSignature& signature = CodeSignatures()[match.pattern];
+        if (!SignatureServes(signature, gameCode)) {
+            continue;
+        }
+        if (const std::optional<RoutineReading> reading = readingAt(
+                file, 0, match.offset, std::uint16_t(match.pattern), std::int64_t(file.size()))) {
+            readings.push_back(*reading);
+        }
+    }
+    return readings;
+}
+
+} // namespace rom
