@@ -79,7 +79,7 @@ TEST(VersionFacts, EveryVersionOfTheFactTablesIsKnownOnce)
         EXPECT_EQ(facts.speciesNameBytes, game->speciesNameBytes()) << facts.gameCode;
         EXPECT_EQ(FindVersionFacts(facts.gameCode, game->layoutRevision)->tmList, facts.tmList);
     }
-    EXPECT_EQ(versions.size(), 46u);
+    EXPECT_EQ(versions.size(), 48u);
     EXPECT_EQ(FindVersionFacts("BPRE", 0)->tmListPointerAt, 0x125A8C);
     EXPECT_EQ(FindVersionFacts("BPRE", 2), nullptr);
 }
