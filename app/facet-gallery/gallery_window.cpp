@@ -1,7 +1,9 @@
 #include "app/facet-gallery/gallery_window.h"
 
 #include "app/facet-gallery/gallery_look.h"
+#include "app/facet-gallery/whole_file.h"
 #include "button/model/facet_button.h"
+#include "button/model/stored_values.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 #include "qt/facet_button_widget.h"
@@ -136,8 +138,19 @@ void GalleryWindow::setDark(bool dark)
     QPalette wall = m_wall->palette();
     wall.setBrush(QPalette::Window, CheckerBrush(dark));
     m_wall->setPalette(wall);
+    // The see-through style keeps a copy of the wall under it, taken before the wall changed.
+    copyWallAgain();
     const QSignalBlocker quiet(m_paletteChoice);
     m_paletteChoice->setCurrentIndex(dark ? 1 : 0);
+}
+
+void GalleryWindow::copyWallAgain()
+{
+    for (FacetButtonWidget* b : m_buttons) {
+        if (b->ButtonType() == FacetButtonWidget::StyleTransparent) {
+            qtui::buttonOf(*b).Refresh();
+        }
+    }
 }
 
 void GalleryWindow::setColorSchemeOfAll(int scheme)
@@ -153,13 +166,7 @@ void GalleryWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The see-through button copied its parent at its own show, before the
     // layout had put it in its place; once laid out it copies again.
-    QTimer::singleShot(0, this, [this] {
-        for (FacetButtonWidget* b : m_buttons) {
-            if (b->ButtonType() == FacetButtonWidget::StyleTransparent) {
-                qtui::buttonOf(*b).Refresh();
-            }
-        }
-    });
+    QTimer::singleShot(0, this, [this] { copyWallAgain(); });
 }
 
 QWidget* GalleryWindow::buildWall()
@@ -490,13 +497,7 @@ void GalleryWindow::saveSelected(const QString& path)
     platform::StoredData data(&m_pictures);
     qtui::writePropertiesOf(*m_selected, data.section(m_selected->objectName().toStdString()));
     const std::string text = data.serialize();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size())) {
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-    }
+    WriteWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void GalleryWindow::loadSelected(const QString& path)
@@ -514,7 +515,11 @@ void GalleryWindow::loadSelected(const QString& path)
         throw std::runtime_error(path.toStdString() + " holds " + std::to_string(names.size()) +
                                  " buttons; the gallery loads one");
     }
-    qtui::readPropertiesOf(*m_selected, *data.find(names.front()));
+    const platform::PropertyStore& store = *data.find(names.front());
+    if (const std::string problem = button::StoredDataProblem(store); !problem.empty()) {
+        throw std::runtime_error(path.toStdString() + ": " + problem);
+    }
+    qtui::readPropertiesOf(*m_selected, store);
     showSettingsOf(*m_selected);
     m_selectedLabel->setText("Selected: " + StyleName(m_selected->ButtonType()) +
                              " (click a button to select it)");

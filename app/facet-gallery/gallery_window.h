@@ -70,6 +70,8 @@ private:
                               std::function<void(qtui::FacetButtonWidget&, quint32)> write);
     // The switches show the selected button's settings.
     void showSettingsOf(qtui::FacetButtonWidget& button);
+    // The see-through buttons copy the wall under them again.
+    void copyWallAgain();
     void askSave();
     void askLoad();
 

@@ -2,6 +2,7 @@
 
 #include "app/facet-gallery/gallery_look.h"
 #include "app/facet-gallery/gallery_pictures.h"
+#include "app/facet-gallery/whole_file.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
 #include "qt/facet_button_widget_private.h"
@@ -88,10 +89,7 @@ void WriteSnapshots(const QString& folder)
                              Qt::AlignHCenter | Qt::AlignTop, kLooks[i].name);
         }
         painter.end();
-        const QString path = QDir(folder).filePath(SnapshotFileName(style));
-        if (!sheet.save(path, "PNG")) {
-            throw std::runtime_error("cannot write " + path.toStdString());
-        }
+        WriteWholePng(QDir(folder).filePath(SnapshotFileName(style)), sheet);
     }
 }
 

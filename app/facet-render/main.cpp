@@ -1,15 +1,17 @@
 // facet-render: draws one FacetButton without a display, with the real font,
 // and writes what its redraw drew as a PNG.
 
+#include "app/facet-gallery/gallery_pictures.h"
+#include "app/facet-gallery/whole_file.h"
 #include "app/facet-render/render_request.h"
 #include "app/facet-render/stored_setting.h"
 #include "button/model/facet_button.h"
+#include "button/model/stored_values.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 #include "qt/facet_button_widget.h"
 #include "qt/facet_button_widget_private.h"
 #include "qt/qt_font.h"
-#include "qt/qt_picture_loader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,19 +76,25 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 void save(const QImage& image, const std::string& path)
 {
-    if (!image.save(QString::fromStdString(path), "PNG")) {
-        throw Failure{"cannot write " + path};
+    try {
+        facet_gallery::WriteWholePng(QString::fromStdString(path), image);
+    } catch (const std::runtime_error& error) {
+        throw Failure{error.what()};
     }
 }
 
 int render(const facet_render::RenderRequest& request)
 {
-    const qtui::QtPictureLoader loader;
+    // PNG files and resources, and the pictures of a file the gallery saved.
+    const facet_gallery::GalleryPictureLoader loader;
     platform::PropertyStore store = request.propsFile.empty()
                                         ? platform::PropertyStore(&loader)
                                         : loadProps(request.propsFile, loader);
     for (const auto& [key, value] : request.settings) {
         facet_render::ApplySetting(store, key, value, loader);
+    }
+    if (const std::string problem = button::StoredDataProblem(store); !problem.empty()) {
+        throw Failure{request.propsFile.empty() ? problem : request.propsFile + ": " + problem};
     }
     if (request.disabled) {
         store.writeBool("ENAB", false);

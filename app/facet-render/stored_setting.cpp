@@ -1,6 +1,7 @@
 #include "app/facet-render/stored_setting.h"
 
 #include "button/model/stored_keys.h"
+#include "button/model/stored_values.h"
 #include "platform/ascii.h"
 #include "platform/picture_loader.h"
 #include "platform/property_store.h"
@@ -76,6 +77,10 @@ void ApplySetting(platform::PropertyStore& store, std::string_view key, std::str
                                          : std::numeric_limits<std::int32_t>::max();
         if (number < low || number > high) {
             bad(name, value, narrow ? "outside 16 bits" : "outside 32 bits");
+        }
+        if (const std::string range = button::StoredValueRange(found->property, number);
+            !range.empty()) {
+            bad(name, value, range);
         }
         if (narrow) {
             store.writeInt16(name, static_cast<std::int16_t>(number));

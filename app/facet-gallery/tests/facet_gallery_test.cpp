@@ -17,8 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 using facet_gallery::GalleryWindow;
 using qtui::FacetButtonWidget;
@@ -271,6 +275,117 @@ private slots:
         for (int i = 0; i < window->buttons().size(); ++i) {
             QCOMPARE(window->buttons()[i]->image(), light[i]);
         }
+    }
+
+    // The see-through style shows the wall under it, in whichever palette the wall now has.
+    void seeThroughStyleFollowsThePaletteSwitch()
+    {
+        const auto countOf = [](const QImage& image, const QList<QColor>& colours) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += colours.contains(image.pixelColor(x, y)) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const QList<QColor> lightWall = {QColor(200, 214, 200), QColor(170, 196, 170)};
+        const QList<QColor> darkWall = {QColor(52, 66, 52), QColor(36, 50, 36)};
+        FacetButtonWidget& seeThrough = *window->buttons()[FacetButtonWidget::StyleTransparent - 1];
+        QTRY_VERIFY(countOf(seeThrough.image(), lightWall) > 0);
+        const int light = countOf(seeThrough.image(), lightWall);
+
+        control<QComboBox>("palette")->setCurrentIndex(1);
+        QCOMPARE(countOf(seeThrough.image(), lightWall), 0);
+        // As many as before, give or take the caption's edge pixels that match a wall colour.
+        QVERIFY(std::abs(countOf(seeThrough.image(), darkWall) - light) < light / 100);
+
+        control<QComboBox>("palette")->setCurrentIndex(0);
+        QCOMPARE(countOf(seeThrough.image(), darkWall), 0);
+        QCOMPARE(countOf(seeThrough.image(), lightWall), light);
+    }
+
+    void loadRefusesValuesTheButtonCannotTake_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("style 99") << QByteArray("btype=99")
+                                  << QString("line 2: btype=99: BTYPE is a style from 1 to 14");
+        QTest::newRow("style 0") << QByteArray("btype=0")
+                                 << QString("line 2: btype=0: BTYPE is a style from 1 to 14");
+        QTest::newRow("scheme 5")
+            << QByteArray("coltype=5")
+            << QString("line 2: coltype=5: COLTYPE is a colour scheme from 1 to 4");
+        QTest::newRow("picture position -1")
+            << QByteArray("picpos=-1")
+            << QString("line 2: picpos=-1: PICPOS is a picture position from 0 to 4");
+        QTest::newRow("effect 4") << QByteArray("fx=4")
+                                  << QString("line 2: fx=4: FX is an effect from 0 to 3");
+        QTest::newRow("palette-relative colour")
+            << QByteArray("bcol=&H2000000&")
+            << QString("line 2: bcol=&H2000000&: BCOL is a colour 0x00BBGGRR, or a system colour "
+                       "0x80000000 to 0x8000001E");
+    }
+
+    void loadRefusesValuesTheButtonCannotTake()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("bad.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[a]\n" + line + "\ntx=\"Loaded\"\n");
+        file.close();
+        FacetButtonWidget& selected = *window->buttons()[2];
+        window->select(&selected);
+        try {
+            window->loadSelected(file.fileName());
+            QFAIL("loaded");
+        } catch (const std::exception& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), file.fileName() + ": " + reason);
+        }
+        QCOMPARE(selected.ButtonType(), 3);
+        QCOMPARE(selected.Caption(), QString("&Save"));
+    }
+
+    // A disk that takes 512 bytes, as a full one would: every file is whole or not there at
+    // all, and the reason is said.
+    void writesFilesWholeOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        QFile old(dir.filePath("button.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const auto before = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit full{512, limit.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        QString snapshotFailure;
+        try {
+            facet_gallery::WriteSnapshots(dir.filePath("snapshots"));
+        } catch (const std::exception& error) {
+            snapshotFailure = QString::fromUtf8(error.what());
+        }
+        QString saveFailure;
+        window->buttons()[0]->setCaption(QString(600, 'x'));
+        window->select(window->buttons()[0]);
+        try {
+            window->saveSelected(old.fileName());
+        } catch (const std::exception& error) {
+            saveFailure = QString::fromUtf8(error.what());
+        }
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, before);
+
+        QCOMPARE(snapshotFailure, "cannot write " + dir.filePath("snapshots") +
+                                      "/style-01-outlined-bevel.png: File too large");
+        QCOMPARE(QDir(dir.filePath("snapshots")).entryList(QDir::Files), QStringList());
+        QCOMPARE(saveFailure, "cannot write " + old.fileName() + ": File too large");
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"button.txt"});
     }
 
     void aDarkGalleryLeavesTheLightPaletteBehind()

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -75,13 +77,17 @@ struct NumberCase {
 
 TEST_F(SettingTest, NumbersAreDecimalOrHexBitPatterns)
 {
-    const std::array<NumberCase, 6> cases = {{
+    const std::array<NumberCase, 10> cases = {{
         {"BTYPE", "3", 3},
         {"btype", "14", 14},
-        {"PICPOS", "-2", -2},
+        {"PICPOS", "4", 4},
         {"BCOL", "0x804000", 0x804000},
         {"BCOL", "0x8000000F", static_cast<std::int32_t>(0x8000000Fu)},
         {"FX", "+1", 1},
+        {"BTYPE", "1", 1},
+        {"COLTYPE", "4", 4},
+        {"MCOL", "0xFFFFFF", 0xFFFFFF},
+        {"FCOL", "0x8000001E", static_cast<std::int32_t>(0x8000001Eu)},
     }};
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -136,7 +142,7 @@ struct BadCase {
 
 TEST_F(SettingTest, UnknownKeysAndBadValuesFailWithAPlainMessage)
 {
-    const std::array<BadCase, 10> cases = {{
+    const std::array<BadCase, 23> cases = {{
         {"GLOW", "1", "unknown key \"GLOW\""},
         {"BTYPE", "three", "bad value for BTYPE: \"three\" (not a number)"},
         {"BTYPE", "", "bad value for BTYPE: \"\" (not a number)"},
@@ -147,6 +153,20 @@ TEST_F(SettingTest, UnknownKeysAndBadValuesFailWithAPlainMessage)
         {"ENAB", "1", "bad value for ENAB: \"1\" (booleans are -1, 0, True or False)"},
         {"PICN", "missing.png", "bad value for PICN: \"missing.png\""},
         {"FONT", "Arial", "bad value for FONT: \"Arial\""},
+        // Numbers the button has no meaning for: a style of 99 would draw only a background.
+        {"BTYPE", "99", "bad value for BTYPE: \"99\" (a style from 1 to 14)"},
+        {"BTYPE", "0", "bad value for BTYPE: \"0\" (a style from 1 to 14)"},
+        {"BTYPE", "-1", "bad value for BTYPE: \"-1\" (a style from 1 to 14)"},
+        {"BTYPE", "65536", "bad value for BTYPE: \"65536\" (a style from 1 to 14)"},
+        {"COLTYPE", "0", "bad value for COLTYPE: \"0\" (a colour scheme from 1 to 4)"},
+        {"COLTYPE", "5", "bad value for COLTYPE: \"5\" (a colour scheme from 1 to 4)"},
+        {"PICPOS", "5", "bad value for PICPOS: \"5\" (a picture position from 0 to 4)"},
+        {"FX", "-1", "bad value for FX: \"-1\" (an effect from 0 to 3)"},
+        {"MPTR", "16", "bad value for MPTR: \"16\" (a pointer shape from 0 to 15 or 99"},
+        {"MPTR", "-1", "bad value for MPTR: \"-1\" (a pointer shape from 0 to 15 or 99"},
+        {"BCOL", "0x01000000", "bad value for BCOL: \"0x01000000\" (a colour 0x00BBGGRR, or"},
+        {"FCOLO", "0x8000001F", "bad value for FCOLO: \"0x8000001F\" (a colour 0x00BBGGRR, or"},
+        {"MCOL", "0x80000100", "bad value for MCOL: \"0x80000100\" (a colour 0x00BBGGRR, or"},
     }};
     for (const BadCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -179,11 +199,13 @@ protected:
     }
     ~FacetRenderProgram() override { fs::remove_all(dir); }
 
-    ProgramRun run(const std::string& args) const
+    // `limits` are shell commands run before the program, as "ulimit -f 1".
+    ProgramRun run(const std::string& args, const std::string& limits = "") const
     {
         const fs::path err = dir / "stderr.txt";
-        const std::string command = "cd '" + dir.string() + "' && '" FACET_RENDER_PATH "' " + args +
-                                    " 2>'" + err.string() + "'";
+        const std::string command = "cd '" + dir.string() + "' && " + limits +
+                                    " '" FACET_RENDER_PATH "' " + args + " 2>'" + err.string() +
+                                    "'";
         ProgramRun result;
         const int status = std::system(command.c_str());
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -266,6 +288,58 @@ TEST_F(FacetRenderProgram, FailuresExitWithAPlainMessage)
     EXPECT_EQ(two.err, "facet-render: two.txt holds 2 buttons; it must hold one\n");
     EXPECT_EQ(run("--size 10x10").status, 2);
     EXPECT_FALSE(fs::exists(dir / "a.png"));
+}
+
+TEST_F(FacetRenderProgram, PropsFileWithAValueTheButtonCannotTakeIsRefusedWithItsLine)
+{
+    std::ofstream(dir / "bad.txt") << "[cmdSave]\nbtype=99\ntx=\"Save\"\n";
+    const ProgramRun bad = run("--props bad.txt --size 10x10 -o a.png");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "facet-render: bad.txt: line 2: btype=99: BTYPE is a style from 1 to 14\n");
+    EXPECT_FALSE(fs::exists(dir / "a.png"));
+    // The same value set right again draws.
+    EXPECT_EQ(run("--props bad.txt --set BTYPE=3 --size 10x10 -o a.png").status, 0);
+}
+
+// The gallery saves its own drawn pictures by their "gallery:" references.
+TEST_F(FacetRenderProgram, ReadsAFileTheGallerySaved)
+{
+    const std::string button = "[cmdStyle5]\nbtype=5\ncoltype=1\ntx=\"&Save\"\n";
+    std::ofstream(dir / "plain.txt") << button;
+    std::ofstream(dir / "gallery.txt") << button << "picn=picture(\"gallery:disc\")\n"
+                                       << "pich=picture(\"gallery:star\")\n";
+    const ProgramRun saved = run("--props gallery.txt --size 120x40 -o gallery.png");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ASSERT_EQ(run("--props plain.txt --size 120x40 -o plain.png").status, 0);
+    EXPECT_NE(image("gallery.png"), image("plain.png"));
+    ASSERT_EQ(run("--props gallery.txt --size 120x40 --hover -o hover.png").status, 0);
+    EXPECT_NE(image("hover.png"), image("gallery.png"));
+}
+
+TEST_F(FacetRenderProgram, WritesThePictureWholeOrNotAtAllAndSaysWhy)
+{
+    std::ofstream(dir / "old.png") << "old";
+    // A disk that takes 512 bytes, as a full one would; the write's signal is ignored, as a
+    // write to a full disk raises none.
+    const ProgramRun full =
+        run(std::string(kSave) + " --size 400x300 -o old.png", "ulimit -f 1; trap '' XFSZ;");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "facet-render: cannot write old.png: File too large\n");
+    std::ifstream old(dir / "old.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+    // Nothing half-written is left beside it.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"badge.png", "old.png", "stderr.txt"}));
+
+    fs::create_directory(dir / "folder");
+    const ProgramRun folder = run(std::string(kSave) + " -o folder");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err.rfind("facet-render: cannot write folder: ", 0), 0u) << folder.err;
+    EXPECT_GT(folder.err.size(), std::string("facet-render: cannot write folder: \n").size());
 }
 
 } // namespace
