@@ -29,6 +29,7 @@ enum class Command {
     // app/quillane-tm/share_commands.h
     Patch,
     Apply,
+    Diff,
 };
 
 struct Invocation {

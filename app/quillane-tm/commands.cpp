@@ -364,6 +364,7 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
         return RunSheetCommand(invocation, dataFolder, out);
     case Command::Patch:
     case Command::Apply:
+    case Command::Diff:
         return RunShareCommand(invocation, dataFolder, out);
     }
     return false;

@@ -5,6 +5,12 @@
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
 
+#include "app/quillane-tm/json_text.h"
+#include "app/quillane-tm/rom_diff.h"
+#include "rom/offset_text.h"
+#include "rom/table_locator.h"
+#include "rom/tmhm_compatibility.h"
+
 #include <array>
 
 namespace quillane_tm {
@@ -15,22 +21,33 @@ struct ShareCommandInfo {
     std::string_view name;
     std::size_t operands;
     bool takesOutput;
+    bool takesJson;
     std::string_view usage;
     std::string_view summary;
 };
 
-constexpr std::array<ShareCommandInfo, 2> kShareCommands = {{
-    {Command::Patch, "patch", 2, true, "patch ORIGINAL EDITED --format ips|ups|bps -o FILE",
+constexpr std::array<ShareCommandInfo, 3> kShareCommands = {{
+    {Command::Patch, "patch", 2, true, false, "patch ORIGINAL EDITED --format ips|ups|bps -o FILE",
      "Writes a patch that turns ORIGINAL into EDITED, as the format's public description defines\n"
      "it: IPS (records, runs, \"EOF\"; it reaches only the first 16 MiB and carries no checksum),\n"
      "UPS or BPS (both with the CRC-32s of ORIGINAL, EDITED and the patch). --format may be left\n"
      "out when FILE ends in .ips, .ups or .bps. FILE must not exist yet; it is written whole or\n"
      "not at all."},
-    {Command::Apply, "apply", 2, true, "apply ROM PATCH -o OUT",
+    {Command::Apply, "apply", 2, true, false, "apply ROM PATCH -o OUT",
      "Applies an IPS, UPS or BPS patch to ROM and writes the result as OUT, which must not exist\n"
      "yet: ROM is never written. UPS and BPS patches are refused unless ROM has the size and\n"
      "CRC-32 they were made for, and their result must have the CRC-32 they promise; OUT is\n"
      "written whole or not at all."},
+    {Command::Diff, "diff", 2, false, true, "diff A B [--json] [--profile FILE]",
+     "Lists what differs from ROM A to ROM B, one line each:\n"
+     "  machine<TAB>TM<nn><TAB><move> <name> -> <move> <name>\n"
+     "  learns<TAB><species> <name><TAB>+TM<nn> ... -HM<nn> ...   (machines gained, lost)\n"
+     "  move<TAB><number><TAB><old name> -> <new name>\n"
+     "  species<TAB><number><TAB><old name> -> <new name>\n"
+     "  bytes<TAB>0x<first>-0x<last><TAB><count><TAB><where they lie>\n"
+     "The bytes lines cover every other byte that differs, named by the table record, header\n"
+     "field or pointer they hold, or the known table before them; note lines say what could not\n"
+     "be compared. Nothing is printed for two identical ROMs."},
 }};
 
 const ShareCommandInfo& infoOf(Command command)
@@ -101,6 +118,119 @@ void applyPatch(const Invocation& invocation, std::ostream& out)
     }
 }
 
+std::string moveText(const std::vector<std::string>& names, std::optional<unsigned> move)
+{
+    if (!move) {
+        return "?";
+    }
+    const std::string name = *move >= 1 && *move <= names.size() ? names[*move - 1] : "";
+    return std::to_string(*move) + (name.empty() ? "" : " " + name);
+}
+
+std::string machineList(const std::vector<int>& machines, char sign)
+{
+    std::string text;
+    for (const int machine : machines) {
+        text += (text.empty() ? "" : " ") + std::string(1, sign) + rom::MachineLabel(machine);
+    }
+    return text;
+}
+
+std::string jsonMove(const std::vector<std::string>& names, std::optional<unsigned> move)
+{
+    if (!move) {
+        return "null";
+    }
+    const std::string name = *move >= 1 && *move <= names.size() ? names[*move - 1] : "";
+    return "{\"move\": " + std::to_string(*move) + ", \"name\": " + JsonString(name) + "}";
+}
+
+std::string jsonMachines(const std::vector<int>& machines)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + JsonString(rom::MachineLabel(machines[i]));
+    }
+    return text + "]";
+}
+
+void printJson(const RomDifferences& d, std::ostream& out)
+{
+    auto list = [&out](const char* key, std::size_t count, const auto& item, bool last = false) {
+        out << "  \"" << key << "\": [";
+        for (std::size_t i = 0; i < count; ++i) {
+            out << (i == 0 ? "\n    " : ",\n    ") << item(i);
+        }
+        out << (count == 0 ? "]" : "\n  ]") << (last ? "\n" : ",\n");
+    };
+    out << "{\n";
+    list("machines", d.machines.size(), [&](std::size_t i) {
+        const MachineDifference& m = d.machines[i];
+        return "{\"machine\": " + JsonString(rom::MachineLabel(m.machine)) +
+               ", \"before\": " + jsonMove(d.movesBefore, m.before) +
+               ", \"after\": " + jsonMove(d.movesAfter, m.after) + "}";
+    });
+    list("compatibility", d.compatibility.size(), [&](std::size_t i) {
+        const CompatibilityDifference& c = d.compatibility[i];
+        return "{\"species\": " + std::to_string(c.species) + ", \"name\": " + JsonString(c.name) +
+               ", \"learns\": " + jsonMachines(c.learns) +
+               ", \"forgets\": " + jsonMachines(c.forgets) + "}";
+    });
+    auto names = [](const std::vector<NameDifference>& names, const char* key) {
+        return [&names, key](std::size_t i) {
+            return std::string("{\"") + key + "\": " + std::to_string(names[i].number) +
+                   ", \"before\": " + JsonString(names[i].before) +
+                   ", \"after\": " + JsonString(names[i].after) + "}";
+        };
+    };
+    list("moves", d.moves.size(), names(d.moves, "move"));
+    list("species", d.species.size(), names(d.species, "species"));
+    list("bytes", d.bytes.size(), [&](std::size_t i) {
+        const ByteDifference& b = d.bytes[i];
+        return "{\"offset\": " + std::to_string(b.offset) +
+               ", \"size\": " + std::to_string(b.size) + ", \"where\": " + JsonString(b.where) +
+               "}";
+    });
+    list(
+        "notes", d.notes.size(), [&](std::size_t i) { return JsonString(d.notes[i]); }, true);
+    out << "}\n";
+}
+
+void diff(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
+{
+    const RomDifferences d =
+        CompareRoms(invocation.operands[0], invocation.operands[1],
+                    {dataFolder, rom::UserProfileFolder(), invocation.profile});
+    if (invocation.json) {
+        printJson(d, out);
+        return;
+    }
+    for (const MachineDifference& m : d.machines) {
+        out << "machine\t" << rom::MachineLabel(m.machine) << '\t'
+            << moveText(d.movesBefore, m.before) << " -> " << moveText(d.movesAfter, m.after)
+            << '\n';
+    }
+    for (const CompatibilityDifference& c : d.compatibility) {
+        std::string machines = machineList(c.learns, '+');
+        const std::string lost = machineList(c.forgets, '-');
+        machines += machines.empty() || lost.empty() ? lost : " " + lost;
+        out << "learns\t" << c.species << ' ' << c.name << '\t' << machines << '\n';
+    }
+    for (const NameDifference& m : d.moves) {
+        out << "move\t" << m.number << '\t' << m.before << " -> " << m.after << '\n';
+    }
+    for (const NameDifference& s : d.species) {
+        out << "species\t" << s.number << '\t' << s.before << " -> " << s.after << '\n';
+    }
+    for (const ByteDifference& b : d.bytes) {
+        out << "bytes\t" << rom::HexOffset(b.offset) << '-' << rom::HexOffset(b.offset + b.size - 1)
+            << '\t' << b.size << '\t' << b.where << '\n';
+    }
+    for (const std::string& note : d.notes) {
+        out << "note\t" << note << '\n';
+    }
+}
+
 } // namespace
 
 std::optional<Command> ShareCommandNamed(std::string_view word)
@@ -157,6 +287,10 @@ Invocation ParseShareCommandLine(const std::vector<std::string>& args)
             return invocation;
         } else if ((name == "-o" || name == "--output") && info.takesOutput) {
             invocation.output = takeValue();
+        } else if (arg == "--json" && info.takesJson) {
+            invocation.json = true;
+        } else if (name == "--profile" && invocation.command == Command::Diff) {
+            invocation.profile = takeValue();
         } else if (name == "--format" && invocation.command == Command::Patch) {
             invocation.patchFormat = takeValue();
         } else {
@@ -187,7 +321,8 @@ std::string ShareCommandHelp(Command command)
            "\n";
 }
 
-bool RunShareCommand(const Invocation& invocation, const std::filesystem::path&, std::ostream& out)
+bool RunShareCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                     std::ostream& out)
 {
     switch (invocation.command) {
     case Command::Patch:
@@ -195,6 +330,9 @@ bool RunShareCommand(const Invocation& invocation, const std::filesystem::path&,
         return false;
     case Command::Apply:
         applyPatch(invocation, out);
+        return false;
+    case Command::Diff:
+        diff(invocation, dataFolder, out);
         return false;
     default:
         return false;

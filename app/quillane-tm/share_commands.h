@@ -1,7 +1,7 @@
 #pragma once
 
-// The commands that share and compare ROMs: patch and apply. Their parsing and running, called
-// from the command table's hooks in command_line.cpp and commands.cpp.
+// The commands that share and compare ROMs: patch, apply and diff. Their parsing and running,
+// called from the command table's hooks in command_line.cpp and commands.cpp.
 
 #include "app/quillane-tm/command_line.h"
 
