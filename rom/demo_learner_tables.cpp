@@ -1,5 +1,6 @@
 #include "rom/demo_learner_tables.h"
 
+#include "rom/demo_evolutions.h"
 #include "rom/gen3.h"
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
@@ -216,7 +217,8 @@ void PlaceDemoLearnerTables(std::vector<std::uint8_t>& image, const DemoRomLayou
         std::copy(record.begin(), record.end(),
                   image.begin() + places.speciesNames + std::int64_t(s) * speciesBytes);
     }
-    const std::vector<std::uint8_t> masks = CompatibilityTable(DemoCompatibility()).encode();
+    const std::vector<std::uint8_t> masks =
+        CompatibilityTable(DemoCompatibilityFor(layout)).encode();
     std::copy(masks.begin(), masks.end(), image.begin() + places.compatibility);
     for (std::size_t m = 0; m < DemoBattleMoves().size(); ++m) {
         const std::vector<std::uint8_t> record = EncodeBattleMove(DemoBattleMoves()[m]);

@@ -1,6 +1,7 @@
 #include "rom/demo_rom.h"
 
 #include "rom/cartridge_header.h"
+#include "rom/demo_evolutions.h"
 #include "rom/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/move_table.h"
@@ -261,6 +262,9 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     }
     if (layout.pointers && identity) {
         putDemoPointers(image, layout, *identity, liveNames, liveTm);
+    }
+    if (layout.learnerTables) {
+        PlaceDemoEvolutions(image, layout);
     }
     return image;
 }

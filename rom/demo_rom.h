@@ -36,6 +36,9 @@ struct DemoRomLayout {
     // pointers rewritten to the copies, and the old places left holding an older TM/HM list
     // (TM01 teaching POUND), which the game no longer reads.
     bool movedTables = false;
+    // A few species that learn a machine their evolution or pre-evolution does not, and one
+    // machine learned by all but a few species (rom/demo_evolutions.h).
+    bool evolutionGaps = false;
     std::int64_t size = kDemoRomSize;
 };
 

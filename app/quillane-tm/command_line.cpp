@@ -47,13 +47,16 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "Prints the values an offset profile gives, with their line numbers, or every problem in it\n"
      "with its line number (exit status 1)."},
     {Command::MakeDemo, "make-demo", 1, false,
-     "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--size MIB]",
+     "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--evolution-gaps]\n"
+     "          [--size MIB]",
      "Writes a synthetic ROM laid out like the version CODE (default BPRE) of revision R\n"
      "(default 0; --game CODE and --revision R say the same apart), its tables where the version "
      "keeps them and the game's pointers at their\n"
      "slots; --language replaces the code's last letter (J, E, F, D, S, I); --moved-tables makes\n"
      "the layout of a hack that moved the move names and TM/HM list to free space; --size 32\n"
-     "makes a 32 MiB image. Never overwrites an existing file."},
+     "makes a 32 MiB image; --evolution-gaps makes a few species learn a machine their\n"
+     "evolution or pre-evolution does not, and TM10 learned by all but three species, for check.\n"
+     "Never overwrites an existing file."},
 }};
 
 const CommandInfo& infoOf(Command command)
@@ -168,6 +171,8 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
             invocation.language = letter[0];
         } else if (name == "--moved-tables" && found->command == Command::MakeDemo && !value) {
             invocation.movedTables = true;
+        } else if (name == "--evolution-gaps" && found->command == Command::MakeDemo && !value) {
+            invocation.evolutionGaps = true;
         } else if (name == "--size" && found->command == Command::MakeDemo) {
             const std::string size = takeValue();
             if (size != "4" && size != "8" && size != "16" && size != "32") {

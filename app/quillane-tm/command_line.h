@@ -46,6 +46,7 @@ struct Invocation {
     // --language for make-demo: the last letter of the game code.
     std::optional<char> language;
     bool movedTables = false;
+    bool evolutionGaps = false;
     int sizeMiB = 16;
     // --profile: a profile the user names, whose places win over the game's pointers.
     std::string profile;

@@ -312,6 +312,7 @@ void makeDemo(const Invocation& invocation, std::ostream& out)
     }
     rom::DemoRomLayout layout = rom::DemoLayoutOf(code, invocation.revision);
     layout.movedTables = invocation.movedTables;
+    layout.evolutionGaps = invocation.evolutionGaps;
     layout.size = std::int64_t(invocation.sizeMiB) * 1024 * 1024;
     const std::filesystem::path target = invocation.operands[0];
     rom::WriteDemoRom(target, layout);

@@ -1,8 +1,12 @@
 #include "app/quillane-tm/sheet_commands.h"
 
+#include "app/quillane-tm/json_text.h"
+#include "rom/compatibility_check.h"
 #include "rom/compatibility_sheet.h"
+#include "rom/evolution_table.h"
 #include "rom/learn_sheet.h"
 #include "rom/learner_tables.h"
+#include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/table_locator.h"
 
@@ -21,7 +25,7 @@ struct SheetCommandInfo {
     std::string_view summary;
 };
 
-constexpr std::array<SheetCommandInfo, 2> kSheetCommands = {{
+constexpr std::array<SheetCommandInfo, 3> kSheetCommands = {{
     {Command::Export, "export", 1,
      "export ROM [--what compat] [--format csv|json] [--profile FILE]",
      "Writes the whole compatibility table to standard output: one row a species (its number\n"
@@ -34,6 +38,14 @@ constexpr std::array<SheetCommandInfo, 2> kSheetCommands = {{
      "change with one save and says which bytes it changed; --dry-run only lists them. A file\n"
      "naming a species or machine the ROM does not have, or a cell other than 0 or 1, is\n"
      "refused with its line, and nothing is written. Exit statuses as for set."},
+    {Command::Check, "check", 1, "check ROM [--json] [--profile FILE]",
+     "Reports what compatibility edits tend to leave behind, and changes nothing: each species\n"
+     "that learns a machine its evolution or pre-evolution does not (by the game's evolution\n"
+     "table, found through the game's pointers and checked), as\n"
+     "gap<TAB><machine><TAB><species> learns it, its evolution <species> does not;\n"
+     "and each machine that all but a few of the species that learn any machine learn, as\n"
+     "nearly-all<TAB><machine><TAB><n> of <m> species learn it; not <species>, ...\n"
+     "The first line says where the evolution table was found, or why it was not."},
 }};
 
 const SheetCommandInfo& infoOf(Command command)
@@ -123,6 +135,81 @@ bool importSheet(const Invocation& invocation, const std::filesystem::path& data
     return !report.changes.empty();
 }
 
+void check(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
+{
+    const OpenedTables opened = openTables(invocation, dataFolder);
+    const rom::CompatibilityTable& table = *opened.tables.compatibility();
+    const rom::EvolutionFinding evolutions =
+        rom::FindEvolutionTable(opened.image, table.speciesCount());
+    std::vector<rom::EvolutionGap> gaps;
+    if (evolutions.table) {
+        gaps = rom::FindEvolutionGaps(table, *evolutions.table, rom::kMachineCount);
+    }
+    const std::vector<rom::NearlyUniversalMachine> nearlyAll =
+        rom::FindNearlyUniversalMachines(table, rom::kMachineCount);
+    const rom::LearnerTables& tables = opened.tables;
+    auto relation = [](const rom::EvolutionGap& gap) {
+        return gap.relativeIsEvolution ? "evolution" : "pre-evolution";
+    };
+    if (invocation.json) {
+        out << "{\"evolution_table\": ";
+        if (evolutions.table) {
+            out << "{\"offset\": " << JsonString(rom::HexOffset(evolutions.offset))
+                << ", \"found\": " << JsonString(evolutions.origin) << "}";
+        } else {
+            out << "null, \"evolution_problem\": " << JsonString(evolutions.problem);
+        }
+        out << ",\n\"gaps\": [";
+        for (std::size_t i = 0; i < gaps.size(); ++i) {
+            const rom::EvolutionGap& gap = gaps[i];
+            out << (i == 0 ? "\n" : ",\n")
+                << "  {\"machine\": " << JsonString(rom::MachineLabel(gap.machine))
+                << ", \"species\": " << gap.species
+                << ", \"name\": " << JsonString(tables.speciesLabel(gap.species))
+                << ", \"relative\": " << gap.relative
+                << ", \"relative_name\": " << JsonString(tables.speciesLabel(gap.relative))
+                << ", \"relation\": " << JsonString(relation(gap)) << "}";
+        }
+        out << (gaps.empty() ? "],\n" : "\n],\n") << "\"nearly_all\": [";
+        for (std::size_t i = 0; i < nearlyAll.size(); ++i) {
+            const rom::NearlyUniversalMachine& machine = nearlyAll[i];
+            out << (i == 0 ? "\n" : ",\n")
+                << "  {\"machine\": " << JsonString(rom::MachineLabel(machine.machine))
+                << ", \"learners\": " << machine.learners << ", \"of\": " << machine.of
+                << ", \"missing\": [";
+            for (std::size_t m = 0; m < machine.missing.size(); ++m) {
+                out << (m == 0 ? "" : ", ") << "{\"species\": " << machine.missing[m]
+                    << ", \"name\": " << JsonString(tables.speciesLabel(machine.missing[m])) << "}";
+            }
+            out << "]}";
+        }
+        out << (nearlyAll.empty() ? "]}\n" : "\n]}\n");
+        return;
+    }
+    if (evolutions.table) {
+        out << "evolution table: " << rom::HexOffset(evolutions.offset) << ", found by "
+            << evolutions.origin << '\n';
+    } else {
+        out << "evolution table: " << evolutions.problem << "; evolution gaps not checked\n";
+    }
+    for (const rom::EvolutionGap& gap : gaps) {
+        out << "gap\t" << rom::MachineLabel(gap.machine) << '\t' << tables.speciesLabel(gap.species)
+            << " learns it, its " << relation(gap) << ' ' << tables.speciesLabel(gap.relative)
+            << " does not\n";
+    }
+    for (const rom::NearlyUniversalMachine& machine : nearlyAll) {
+        out << "nearly-all\t" << rom::MachineLabel(machine.machine) << '\t' << machine.learners
+            << " of " << machine.of << " species learn it; not ";
+        for (std::size_t m = 0; m < machine.missing.size(); ++m) {
+            out << (m == 0 ? "" : ", ") << tables.speciesLabel(machine.missing[m]);
+        }
+        out << '\n';
+    }
+    out << gaps.size() << (gaps.size() == 1 ? " evolution gap, " : " evolution gaps, ")
+        << nearlyAll.size() << (nearlyAll.size() == 1 ? " machine" : " machines")
+        << " nearly every species learns; nothing was changed\n";
+}
+
 } // namespace
 
 std::optional<Command> SheetCommandNamed(std::string_view word)
@@ -174,6 +261,8 @@ Invocation ParseSheetCommandLine(const std::vector<std::string>& args)
             invocation.helpFor = invocation.command;
             invocation.command = Command::Help;
             return invocation;
+        } else if (option == "--json" && invocation.command == Command::Check && !value) {
+            invocation.json = true;
         } else if (option == "--profile") {
             invocation.profile = takeValue();
         } else if (option == "--what" && invocation.command == Command::Export) {
@@ -224,6 +313,9 @@ bool RunSheetCommand(const Invocation& invocation, const std::filesystem::path& 
         return false;
     case Command::Import:
         return importSheet(invocation, dataFolder, out);
+    case Command::Check:
+        check(invocation, dataFolder, out);
+        return false;
     default:
         return false;
     }

@@ -107,4 +107,35 @@ TEST_F(SheetCommandsTest, AFileNamingWhatTheRomLacksChangesNothing)
     EXPECT_EQ(ReadFile(m_rom), before);
 }
 
+TEST(CheckCommandTest, ListsTheGapsOfAGeneratedRomAndChangesNothing)
+{
+    TempDir dir;
+    const std::filesystem::path gaps = dir / "gaps.gba";
+    const std::filesystem::path clean = dir / "clean.gba";
+    rom::DemoRomLayout layout;
+    rom::WriteDemoRom(clean, layout);
+    layout.evolutionGaps = true;
+    rom::WriteDemoRom(gaps, layout);
+    const std::string before = ReadFile(gaps);
+
+    const Result result = rom::testing::RunProgram(QUILLANE_TM_PATH, {"check", gaps}, dir.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "evolution table: 0x259754, found by the game's pointer at 0x42F6C\n"
+              "gap\tTM01\tVULPIX learns it, its pre-evolution NIDORINA does not\n"
+              "gap\tTM03\tBULBASAUR learns it, its evolution WARTORTLE does not\n"
+              "nearly-all\tTM10\t383 of 386 species learn it; not DITTO, UNOWN, WOBBUFFET\n"
+              "2 evolution gaps, 1 machine nearly every species learns; nothing was changed\n");
+    EXPECT_EQ(ReadFile(gaps), before);
+
+    const Result json =
+        rom::testing::RunProgram(QUILLANE_TM_PATH, {"check", gaps, "--json"}, dir.path());
+    EXPECT_THAT(json.out, HasSubstr("{\"machine\": \"TM03\", \"species\": 1, \"name\": "
+                                    "\"BULBASAUR\", \"relative\": 8, \"relative_name\": "
+                                    "\"WARTORTLE\", \"relation\": \"evolution\"}"));
+
+    const Result none = rom::testing::RunProgram(QUILLANE_TM_PATH, {"check", clean}, dir.path());
+    EXPECT_THAT(none.out, HasSubstr("\n0 evolution gaps, 0 machines nearly every species learns"));
+}
+
 } // namespace

@@ -1,0 +1,115 @@
+#include "rom/demo_evolutions.h"
+
+#include "rom/demo_learner_tables.h"
+#include "rom/gen3.h"
+#include "rom/gen3_teaching_facts.h"
+#include "rom/offset_text.h"
+#include "rom/rom_error.h"
+
+#include <algorithm>
+
+namespace rom {
+namespace {
+
+// Evolves at a level (method 4 in the games).
+constexpr std::uint16_t kByLevel = 4;
+
+} // namespace
+
+const std::vector<int>& DemoEvolvingSpecies()
+{
+    static const std::vector<int> species = {1, 4, 30, 100, 200, 300, 350};
+    return species;
+}
+
+EvolutionTable DemoEvolutions()
+{
+    EvolutionTable table(kSpeciesCount);
+    for (const int s : DemoEvolvingSpecies()) {
+        table[std::size_t(s)].push_back(
+            {kByLevel, std::uint16_t(16 + s % 20), std::uint16_t(s + 7)});
+    }
+    return table;
+}
+
+std::optional<std::int64_t> DemoEvolutionPlace(const DemoRomLayout& layout)
+{
+    const TeachingFacts* facts = FindTeachingFacts(layout.gameCode, layout.revision);
+    if (facts == nullptr || !facts->evolutions.present()) {
+        return std::nullopt;
+    }
+    return facts->evolutions.offset;
+}
+
+const std::vector<DemoGapCell>& DemoEvolutionGapCells()
+{
+    // Species 8 (evolved from 1) forgets TM03, which 1 learns; species 37 (evolved from 30)
+    // learns TM01, which 30 does not.
+    static const std::vector<DemoGapCell> cells = {{8, 2, false}, {37, 0, true}};
+    return cells;
+}
+
+const std::vector<int>& DemoNearlyUniversalMissing()
+{
+    static const std::vector<int> species = {132, 201, 202};
+    return species;
+}
+
+std::vector<LearnMask> DemoCompatibilityFor(const DemoRomLayout& layout)
+{
+    std::vector<LearnMask> masks = DemoCompatibility();
+    if (!layout.evolutionGaps) {
+        return masks;
+    }
+    const LearnMask universal = LearnMask(1) << kDemoNearlyUniversalMachine;
+    const std::vector<int>& missing = DemoNearlyUniversalMissing();
+    for (int s = 1; s < kSpeciesCount; ++s) {
+        LearnMask& mask = masks[std::size_t(s)];
+        if (mask != 0) {
+            const bool left = std::find(missing.begin(), missing.end(), s) != missing.end();
+            mask = left ? mask & ~universal : mask | universal;
+        }
+    }
+    for (const DemoGapCell& cell : DemoEvolutionGapCells()) {
+        const LearnMask bit = LearnMask(1) << cell.machine;
+        LearnMask& mask = masks[std::size_t(cell.species)];
+        mask = cell.learns ? mask | bit : mask & ~bit;
+    }
+    return masks;
+}
+
+void PlaceDemoEvolutions(std::vector<std::uint8_t>& image, const DemoRomLayout& layout)
+{
+    const std::optional<std::int64_t> place = DemoEvolutionPlace(layout);
+    if (!place) {
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = EncodeEvolutions(DemoEvolutions());
+    // Every other table is in place: a byte that is no longer the image's fill is taken.
+    auto free = [&](std::int64_t at, std::size_t size) {
+        return at >= 0 && at + std::int64_t(size) <= std::int64_t(image.size()) &&
+               std::all_of(image.begin() + at, image.begin() + at + std::int64_t(size),
+                           [](std::uint8_t b) { return b == 0xFF; });
+    };
+    if (!free(*place, bytes.size())) {
+        throw RomError("the demo's evolution table at " + HexOffset(*place) +
+                       " would overlap another table");
+    }
+    std::copy(bytes.begin(), bytes.end(), image.begin() + *place);
+    if (!layout.pointers) {
+        return;
+    }
+    const TeachingFacts* facts = FindTeachingFacts(layout.gameCode, layout.revision);
+    const std::uint32_t address = std::uint32_t(kRomAddressBase + *place);
+    for (const std::int64_t slot : facts->evolutions.pointerSlots()) {
+        if (!free(slot, 4)) {
+            throw RomError("the demo's pointer to the evolution table at " + HexOffset(slot) +
+                           " would overlap another table");
+        }
+        for (int i = 0; i < 4; ++i) {
+            image[std::size_t(slot + i)] = std::uint8_t(address >> (8 * i));
+        }
+    }
+}
+
+} // namespace rom
