@@ -47,8 +47,8 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "Prints the values an offset profile gives, with their line numbers, or every problem in it\n"
      "with its line number (exit status 1)."},
     {Command::MakeDemo, "make-demo", 1, false,
-     "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--evolution-gaps]\n"
-     "          [--size MIB]",
+     "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--size MIB] "
+     "[--evolution-gaps]",
      "Writes a synthetic ROM laid out like the version CODE (default BPRE) of revision R\n"
      "(default 0; --game CODE and --revision R say the same apart), its tables where the version "
      "keeps them and the game's pointers at their\n"
