@@ -1,8 +1,8 @@
 #include "rom/demo_evolutions.h"
 
+#include "rom/code_facts.h"
 #include "rom/demo_learner_tables.h"
 #include "rom/gen3.h"
-#include "rom/gen3_teaching_facts.h"
 #include "rom/offset_text.h"
 #include "rom/rom_error.h"
 
@@ -34,11 +34,12 @@ EvolutionTable DemoEvolutions()
 
 std::optional<std::int64_t> DemoEvolutionPlace(const DemoRomLayout& layout)
 {
-    const TeachingFacts* facts = FindTeachingFacts(layout.gameCode, layout.revision);
-    if (facts == nullptr || !facts->evolutions.present()) {
+    const RetailPlace* facts =
+        FindRetailPlace({layout.gameCode, layout.revision}, FactTable::Evolutions);
+    if (facts == nullptr) {
         return std::nullopt;
     }
-    return facts->evolutions.offset;
+    return facts->offset;
 }
 
 const std::vector<DemoGapCell>& DemoEvolutionGapCells()
@@ -99,9 +100,10 @@ void PlaceDemoEvolutions(std::vector<std::uint8_t>& image, const DemoRomLayout& 
     if (!layout.pointers) {
         return;
     }
-    const TeachingFacts* facts = FindTeachingFacts(layout.gameCode, layout.revision);
+    const RetailPlace* facts =
+        FindRetailPlace({layout.gameCode, layout.revision}, FactTable::Evolutions);
     const std::uint32_t address = std::uint32_t(kRomAddressBase + *place);
-    for (const std::int64_t slot : facts->evolutions.pointerSlots()) {
+    for (const std::int64_t slot : facts->slots()) {
         if (!free(slot, 4)) {
             throw RomError("the demo's pointer to the evolution table at " + HexOffset(slot) +
                            " would overlap another table");

@@ -1,7 +1,7 @@
 #include "rom/evolution_table.h"
 
+#include "rom/code_facts.h"
 #include "rom/gen3.h"
-#include "rom/gen3_teaching_facts.h"
 #include "rom/offset_text.h"
 
 namespace rom {
@@ -99,9 +99,9 @@ std::vector<std::uint8_t> EncodeEvolutions(const EvolutionTable& table)
 EvolutionFinding FindEvolutionTable(const RomImage& rom, int speciesCount)
 {
     EvolutionFinding finding;
-    const TeachingFacts* facts =
-        FindTeachingFacts(rom.identity().gameCode, rom.identity().revision);
-    if (facts == nullptr || !facts->evolutions.present()) {
+    const RetailPlace* facts =
+        FindRetailPlace({rom.identity().gameCode, rom.identity().revision}, FactTable::Evolutions);
+    if (facts == nullptr) {
         finding.problem = "no place of the evolution table is known for " +
                           rom.identity().gameCode + " revision " +
                           std::to_string(rom.identity().revision);
@@ -127,7 +127,7 @@ EvolutionFinding FindEvolutionTable(const RomImage& rom, int speciesCount)
         return true;
     };
     try {
-        for (const std::int64_t slot : facts->evolutions.pointerSlots()) {
+        for (const std::int64_t slot : facts->slots()) {
             if (slot + 4 > fileSize) {
                 continue;
             }
@@ -143,7 +143,7 @@ EvolutionFinding FindEvolutionTable(const RomImage& rom, int speciesCount)
                 return finding;
             }
         }
-        if (tryAt(facts->evolutions.offset, "the version's known place")) {
+        if (tryAt(facts->offset, "the version's known place")) {
             return finding;
         }
     } catch (const RomError& error) {

@@ -2,11 +2,11 @@
 // hack moved it, refused when it fails its checks, and that the consistency check lists exactly
 // the gaps between a species and its evolutions and the machines nearly every species learns.
 
+#include "rom/code_facts.h"
 #include "rom/compatibility_check.h"
 #include "rom/demo_evolutions.h"
 #include "rom/demo_rom.h"
 #include "rom/evolution_table.h"
-#include "rom/gen3_teaching_facts.h"
 #include "rom/rom_image.h"
 #include "rom/tests/temp_dir.h"
 
@@ -88,17 +88,16 @@ protected:
 
 TEST_F(EvolutionRomTest, FoundThroughTheGamesPointerInEveryVersionWithFacts)
 {
-    for (const TeachingFacts& facts : AllTeachingFacts()) {
-        DemoRomLayout layout;
-        try {
-            layout = DemoLayoutOf(facts.gameCode, facts.revision);
-        } catch (const RomError&) {
-            continue; // a version the demo cannot lay out yet
+    for (const RetailPlace& facts : RetailPlaces()) {
+        if (facts.table != FactTable::Evolutions) {
+            continue;
         }
+        const DemoRomLayout layout = DemoLayoutOf(facts.version.code, facts.version.revision);
         const EvolutionFinding found = FindEvolutionTable(open(BuildDemoRom(layout)), 412);
-        const std::string version = std::string(facts.gameCode) + std::to_string(facts.revision);
+        const std::string version =
+            std::string(facts.version.code) + std::to_string(facts.version.revision);
         ASSERT_TRUE(found.table) << version << ": " << found.problem;
-        EXPECT_EQ(found.offset, facts.evolutions.offset) << version;
+        EXPECT_EQ(found.offset, facts.offset) << version;
         EXPECT_THAT(found.origin, HasSubstr("the game's pointer")) << version;
         EXPECT_EQ(*found.table, DemoEvolutions()) << version;
     }
@@ -107,13 +106,13 @@ TEST_F(EvolutionRomTest, FoundThroughTheGamesPointerInEveryVersionWithFacts)
 TEST_F(EvolutionRomTest, AMovedTableIsFollowedAndABrokenOneRefused)
 {
     const DemoRomLayout layout;
-    const TeachingFacts& facts = *FindTeachingFacts("BPRE", 0);
+    const RetailPlace& facts = *FindRetailPlace({"BPRE", 0}, FactTable::Evolutions);
     Bytes image = BuildDemoRom(layout);
-    const std::int64_t old = facts.evolutions.offset;
+    const std::int64_t old = facts.offset;
     const std::int64_t moved = 0xF00000;
     std::copy_n(image.begin() + old, kSpeciesCount * kEvolutionRecordBytes, image.begin() + moved);
     std::fill_n(image.begin() + old, kSpeciesCount * kEvolutionRecordBytes, 0xFF);
-    for (const std::int64_t slot : facts.evolutions.pointerSlots()) {
+    for (const std::int64_t slot : facts.slots()) {
         putPointer(image, slot, moved);
     }
     const EvolutionFinding followed = FindEvolutionTable(open(image), kSpeciesCount);
@@ -121,7 +120,7 @@ TEST_F(EvolutionRomTest, AMovedTableIsFollowedAndABrokenOneRefused)
     EXPECT_EQ(followed.offset, moved);
 
     // Pointers that lead nowhere, and nothing at the known place: not found, and said why.
-    for (const std::int64_t slot : facts.evolutions.pointerSlots()) {
+    for (const std::int64_t slot : facts.slots()) {
         putPointer(image, slot, 0x1000000 - 8);
     }
     const EvolutionFinding lost = FindEvolutionTable(open(image), kSpeciesCount);
