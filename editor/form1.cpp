@@ -138,16 +138,17 @@ void Form1::openChosen()
     // places it verified.
     const rom::ProfileValues& values = m_rom->profileValues();
     const rom::TablePlace& names = m_rom->moveNames();
-    m_fields.txtStart = names.source == rom::PlaceSource::Profile
+    m_fields.txtStart = names.source() == rom::PlaceSource::Profile
                             ? values.nameOffsetText
                             : std::to_string(names.usedBegin());
     if (rom::LeadingNumber(m_fields.txtLength) != names.recordBytes) {
         m_fields.txtLength = std::to_string(names.recordBytes);
     }
     const std::optional<rom::TablePlace>& tm = m_rom->tmTable();
-    m_fields.txtDataOffset = !tm                                       ? values.tmOffsetText
-                             : tm->source == rom::PlaceSource::Profile ? values.tmOffsetText
-                                                                       : std::to_string(tm->offset);
+    m_fields.txtDataOffset = !tm ? values.tmOffsetText
+                             : tm->source() == rom::PlaceSource::Profile
+                                 ? values.tmOffsetText
+                                 : std::to_string(tm->offset);
 }
 
 std::vector<std::string> Form1::tableReport()

@@ -22,7 +22,56 @@ BattleMove moveAt(std::span<const std::uint8_t> bytes, std::size_t record)
                 std::uint32_t(r[11]) << 24};
 }
 
+// No pointer slot of the battle moves is known: a profile or a scan finds them, and only the All
+// TMs window and the reports of how the tables were found show them, so the open is not made to
+// read the whole file for them.
+class Spec final : public TableSpec {
+public:
+    TableKind kind() const override { return TableKind::BattleMoves; }
+    std::string_view name() const override { return "the battle-move table"; }
+    bool scanMayWait() const override { return true; }
+
+    // One record for each listed move and move 0.
+    TableShape shape(const TableContext& context) const override
+    {
+        return {kBattleMoveRecordBytes, std::int32_t(context.counts.moves + 1), 1};
+    }
+    ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
+    {
+        if (!values.battleMovesOffset) {
+            return {std::nullopt, 0, values.battleMovesOffsetProblem};
+        }
+        return {values.battleMovesOffset->value, values.battleMovesOffset->line, {}};
+    }
+    bool quickLook(const TableContext&, const TableShape&, std::span<const std::uint8_t> bytes,
+                   std::int64_t) const override
+    {
+        return std::all_of(bytes.begin(), bytes.begin() + kBattleMoveRecordBytes,
+                           [](std::uint8_t b) { return b == 0; }) &&
+               !CheckBattleMoveRecord(
+                   bytes.subspan(kBattleMoveRecordBytes, kBattleMoveRecordBytes));
+    }
+    CheckResult check(const TableContext&, const TableShape& shape,
+                      std::span<const std::uint8_t> bytes, bool) const override
+    {
+        if (const std::optional<std::string> failure = CheckBattleMoveBytes(bytes, shape.records)) {
+            return CheckResult::Fail(*failure);
+        }
+        return CheckResult::Pass(
+            {"move 0 is all zeros",
+             "all " + std::to_string(shape.records - 1) +
+                 " moves have a type, accuracy, PP, target and priority in range and their "
+                 "padding zero"});
+    }
+};
+
 } // namespace
+
+const TableSpec& BattleMovesSpec()
+{
+    static const Spec spec;
+    return spec;
+}
 
 std::vector<BattleMove> DecodeBattleMoves(std::span<const std::uint8_t> bytes)
 {

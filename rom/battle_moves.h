@@ -4,6 +4,8 @@
 // effect, power, type, accuracy, PP, effect chance, target, priority and flags. Pure work on the
 // table's bytes; the program reads it for each move's type and power.
 
+#include "rom/table_spec.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,6 +49,8 @@ std::string_view MoveTypeName(std::uint8_t type);
 // failure in words; nullopt when the bytes pass.
 std::optional<std::string> CheckBattleMoveBytes(std::span<const std::uint8_t> bytes,
                                                 int expectedRecords = kBattleMoveRecords);
+
+const TableSpec& BattleMovesSpec();
 
 // Whether one 12-byte record of a move other than move 0 passes those checks; nullopt when it
 // does, the failure in words ("has type 18") otherwise.

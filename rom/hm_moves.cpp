@@ -7,6 +7,63 @@
 #include <string_view>
 
 namespace rom {
+namespace {
+
+class Spec final : public TableSpec {
+public:
+    TableKind kind() const override { return TableKind::HmMoveList; }
+    std::string_view name() const override { return "the HM move list"; }
+    bool foundByContent() const override { return true; }
+    // A search reads the whole file; only the HMs' saves and the reports need the list.
+    bool scanMayWait() const override { return true; }
+
+    TableShape shape(const TableContext&) const override { return {2, kHmMoveListBytes / 2, 0}; }
+    ProfilePlace profilePlace(const ProfileValues&, const TableShape&) const override { return {}; }
+    std::string absence(const TableContext& context) const override
+    {
+        if (!context.game || !HasHmMoveList(context.game->gameCode)) {
+            return "only FireRed and LeafGreen keep an HM move list";
+        }
+        return {};
+    }
+    std::optional<std::vector<std::uint8_t>> content(const TableContext& context,
+                                                     std::string& reason) const override
+    {
+        if (reason = absence(context); !reason.empty()) {
+            return std::nullopt;
+        }
+        if (context.hmMoves.size() != std::size_t(kHmMachines)) {
+            reason = "without the HM entries it cannot be recognised";
+            return std::nullopt;
+        }
+        reason.clear();
+        return EncodeHmMoveList(context.hmMoves);
+    }
+    bool quickLook(const TableContext& context, const TableShape&,
+                   std::span<const std::uint8_t> bytes, std::int64_t at) const override
+    {
+        const std::vector<std::uint8_t> list = EncodeHmMoveList(context.hmMoves);
+        return at % 2 == 0 && bytes.size() >= list.size() &&
+               std::equal(list.begin(), list.end(), bytes.begin());
+    }
+    CheckResult check(const TableContext& context, const TableShape&,
+                      std::span<const std::uint8_t> bytes, bool) const override
+    {
+        const std::optional<std::vector<std::uint16_t>> moves = DecodeHmMoveList(bytes);
+        if (!moves || *moves != context.hmMoves) {
+            return CheckResult::Fail("it does not hold HM01..HM08's moves followed by 0xFFFF");
+        }
+        return CheckResult::Pass({"it holds HM01..HM08's moves followed by 0xFFFF"});
+    }
+};
+
+} // namespace
+
+const TableSpec& HmMoveListSpec()
+{
+    static const Spec spec;
+    return spec;
+}
 
 bool HasHmMoveList(std::string_view gameCode)
 {

@@ -6,6 +6,7 @@
 // too, or the new move is forgettable and the old one is not.
 
 #include "rom/byte_change.h"
+#include "rom/table_spec.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,9 @@ inline constexpr std::int32_t kHmMoveListBytes = 18;
 
 // Whether the game keeps such a list: FireRed and LeafGreen (game codes BPR* and BPG*).
 bool HasHmMoveList(std::string_view gameCode);
+
+// The list's spec: found by its content, the HM entries of the TM/HM list and the end mark.
+const TableSpec& HmMoveListSpec();
 
 // The list's bytes for the eight HM moves.
 std::vector<std::uint8_t> EncodeHmMoveList(std::span<const std::uint16_t> hmMoves);

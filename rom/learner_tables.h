@@ -1,9 +1,10 @@
 #pragma once
 
-// The tables of who learns which machine, as an opened ROM holds them: the TM/HM compatibility
+// The tables of who learns which machine, as an opened ROM located them: the TM/HM compatibility
 // masks, the species names, the battle moves (type and power), HM01..HM08 and, in FireRed and
-// LeafGreen, the HM move list. Each place is checked in the file before it is read, and a place
-// that fails is left out with the reason; writes go through the ROM object's save path.
+// LeafGreen, the HM move list. Each is read with one read and checked again with its spec's
+// checks before it is decoded (the file may have changed since the open); a table that has no
+// place, or fails, is left out with the reason. Writes go through the ROM object's save engine.
 
 #include "rom/battle_moves.h"
 #include "rom/game_text.h"
@@ -19,41 +20,16 @@
 
 namespace rom {
 
-struct LearnerPlace {
-    std::int64_t offset = 0;
-    // What vouches for it, for messages: "profile /x/Data/BPRE.ini line 8".
-    std::string origin;
-};
-
-// Where the tables lie, as whoever locates tables says; each is checked before use.
-struct LearnerPlaces {
-    std::optional<LearnerPlace> compatibility;
-    std::optional<LearnerPlace> speciesNames;
-    std::int32_t speciesNameBytes = kSpeciesNameBytes;
-    // The character table the species names are read with.
-    Charset charset = Charset::Western;
-    std::optional<LearnerPlace> battleMoves;
-    // Move 0 and one record for each listed move.
-    std::int32_t battleMoveRecords = kBattleMoveRecords;
-    // Why a table has no place; empty for one that has.
-    std::string compatibilityProblem;
-    std::string speciesNamesProblem;
-    std::string battleMovesProblem;
-};
-
-// The places the ROM object located for the compatibility table, the species names and the
-// battle moves (from a profile, the game's own pointers or a scan, rom/table_locator.h).
-LearnerPlaces LocatedLearnerPlaces(const RomImage& rom);
-
 inline constexpr int kHmEntries = 8;
 using HmEntries = std::array<std::uint16_t, kHmEntries>;
 
 class LearnerTables {
 public:
-    // Reads and checks every table that has a place. Throws only when the ROM cannot be read.
-    static LearnerTables Read(const RomImage& rom, const LearnerPlaces& places);
-    // Only HM01..HM08 of the TM/HM list, checked as Read checks them, read afresh; nullopt with
-    // the reason in problem when they cannot be used.
+    // Reads every table the ROM located. Throws only when the ROM cannot be read. The HM move
+    // list and the battle moves may wait for the scan RomImage::locateDeferredTables makes.
+    static LearnerTables Read(const RomImage& rom);
+    // Only HM01..HM08 of the TM/HM list, checked as the list's entries are, read afresh; nullopt
+    // with the reason in problem when they cannot be used.
     static std::optional<HmEntries> ReadHmEntries(const RomImage& rom, std::string& problem);
 
     const std::optional<CompatibilityTable>& compatibility() const { return m_compatibility; }
@@ -87,7 +63,7 @@ public:
 private:
     void readCompatibility(const RomImage& rom);
 
-    std::optional<LearnerPlace> m_compatibilityPlace;
+    std::optional<TablePlace> m_compatibilityPlace;
     std::vector<std::uint8_t> m_compatibilityBytes;
     std::optional<CompatibilityTable> m_compatibility;
     std::string m_compatibilityProblem;
@@ -100,6 +76,8 @@ private:
     std::string m_hmEntriesProblem;
     std::optional<std::int64_t> m_hmMoveList;
     std::string m_hmMoveListProblem;
+    int m_species = kSpeciesCount;
+    int m_moves = kMoveCount;
 };
 
 } // namespace rom

@@ -2,8 +2,10 @@
 
 #include "rom/cartridge_header.h"
 #include "rom/game_text.h"
+#include "rom/move_names.h"
 #include "rom/numeric_text.h"
 #include "rom/offset_text.h"
+#include "rom/tm_list.h"
 
 #include <algorithm>
 #include <array>
@@ -109,8 +111,8 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
     image.m_profile.file = image.m_located.profile;
 
     const LocatedTables& located = image.m_located;
-    if (!located.moveNames.place) {
-        std::string reason = located.moveNames.problem;
+    if (!located.moveNames().place) {
+        std::string reason = located.moveNames().problem();
         if (!located.game) {
             // A code none of the five games has: only a profile can say where its tables are.
             for (const std::string& note : located.profileNotes) {
@@ -119,13 +121,13 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
         }
         throw RomError(reason);
     }
-    image.m_names = *located.moveNames.place;
+    image.m_names = *located.moveNames().place;
     image.m_identity.namesChecksum = image.checksumOf(image.m_file, image.m_names);
-    if (!located.tmList.place) {
-        image.m_tmProblem = located.tmList.problem;
+    if (!located.tmList().place) {
+        image.m_tmProblem = located.tmList().problem();
         return image;
     }
-    image.m_tm = *located.tmList.place;
+    image.m_tm = *located.tmList().place;
     image.m_identity.tmChecksum = image.checksumOf(image.m_file, *image.m_tm);
     return image;
 }
@@ -148,14 +150,51 @@ std::uint32_t RomImage::checksumOf(const FileHandle& file, const TablePlace& pla
 
 std::vector<std::string> RomImage::moveNameList() const
 {
-    const std::vector<std::uint8_t> bytes = readPlace(m_file, m_names);
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at < bytes.size(); at += std::size_t(m_names.recordBytes)) {
-        names.push_back(
-            DecodeRecord(std::span(bytes).subspan(at, std::size_t(m_names.recordBytes)), charset())
-                .text);
+    return DecodeMoveNames(readPlace(m_file, m_names), m_names.recordBytes, charset());
+}
+
+std::optional<std::vector<std::uint8_t>> RomImage::readTable(TableKind kind,
+                                                             std::string& problem) const
+{
+    const TableFinding& finding = m_located[kind];
+    if (!finding.place) {
+        problem = finding.problem();
+        return std::nullopt;
     }
-    return names;
+    const TablePlace& place = *finding.place;
+    std::vector<std::uint8_t> bytes(std::size_t(place.end() - place.offset));
+    if (!readExactly(m_file, place.offset, bytes.data(), bytes.size())) {
+        problem = "cannot read " + TableName(kind) + " at " + byteRange(place.offset, place.end()) +
+                  " of " + m_path.string() + ": " +
+                  (errno != 0 ? SystemReason(errno) : "the file is shorter") + " (from " +
+                  place.origin() + ")";
+        return std::nullopt;
+    }
+    const TableShape shape{place.recordBytes, place.records, place.firstUsed};
+    const CheckResult verdict = SpecOf(kind).check(m_located.context, shape, bytes, false);
+    if (!verdict.passed) {
+        problem = TableName(kind) + " at " + HexOffset(place.offset) + " (from " +
+                  std::string(SourceName(place.source())) + " (" + place.origin() +
+                  ")) fails its check: " + verdict.reason;
+        return std::nullopt;
+    }
+    problem.clear();
+    return bytes;
+}
+
+void RomImage::adoptTmListWrite()
+{
+    if (!m_tm) {
+        return;
+    }
+    try {
+        m_identity.tmChecksum = checksumOf(m_file, *m_tm);
+        std::string reason;
+        const std::vector<std::uint8_t> list = readPlace(m_file, *m_tm);
+        const auto hms = HmEntriesOf(list, m_located.counts().moves, reason);
+        m_located.context.hmMoves = hms ? *hms : std::vector<std::uint16_t>();
+    } catch (const RomError&) {
+    }
 }
 
 void RomImage::readMoveNames(const NameTablePlace& place,
@@ -335,11 +374,11 @@ void RomImage::locateDeferredTables()
         }
     }
     if (!differences.empty()) {
-        RefuseDeferredTables(m_path, m_located,
+        RefuseDeferredTables(m_located,
                              notTheRomOpened(differences) + "; open it again to find them");
         return;
     }
-    LocateDeferredTables(m_file, m_path, m_identity.size, m_located);
+    LocateDeferredTables(m_file, m_identity.size, m_located);
 }
 
 SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)
@@ -371,11 +410,8 @@ SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)
 
     // Whatever happens below, the file is from now on ours as far as the TM table is concerned.
     auto adoptFile = [&] {
-        try {
-            m_identity.tmChecksum = checksumOf(file, *m_tm);
-        } catch (const RomError&) {
-        }
         m_file = std::move(file);
+        adoptTmListWrite();
     };
     auto fail = [&](const std::string& what) -> SaveError {
         std::array<std::uint8_t, 2> now{};

@@ -148,7 +148,10 @@ public:
     // Writes moveNumber into the entry (0-based) and returns what changed. Throws SaveError.
     SaveReport saveTmEntry(int index, std::uint16_t moveNumber);
 
-    // A table its caller locates and checks (rom/learner_tables.h), read with one read; throws
+    // A located table's bytes (record 0 on), read with one read and checked again with its spec's
+    // checks; nullopt with the reason in problem when it has no place or fails now.
+    std::optional<std::vector<std::uint8_t>> readTable(TableKind kind, std::string& problem) const;
+    // Bytes of the file, read with one read; throws
     // RomError naming the table when it lies outside the file or cannot be read.
     std::vector<std::uint8_t> readTableBytes(std::string_view table, std::int64_t offset,
                                              std::size_t size) const;
@@ -172,6 +175,9 @@ private:
     std::string notTheRomOpened(const std::vector<std::string>& differences) const;
     // The handle a save writes through, once the file is shown to be the ROM that was opened.
     FileHandle writableSameRom();
+    // After a write into the TM/HM list: its checksum, and the HM entries the HM move list's
+    // check compares with, follow the bytes written.
+    void adoptTmListWrite();
 
     std::filesystem::path m_path;
     FileHandle m_file;

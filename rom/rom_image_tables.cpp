@@ -154,10 +154,7 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
     auto adopt = [&](FileHandle&& written) {
         m_file = std::move(written);
         if (insideTmTable) {
-            try {
-                m_identity.tmChecksum = checksumOf(m_file, *m_tm);
-            } catch (const RomError&) {
-            }
+            adoptTmListWrite();
         }
     };
     const std::span<const ByteChange> sorted(report.changes);

@@ -4,6 +4,7 @@
 #include "rom/game_text.h"
 #include "rom/rom_error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -18,7 +19,77 @@ void requireWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t recor
     }
 }
 
+constexpr std::uint8_t kQuestionMark = 0xAC;
+constexpr std::uint8_t kEnd = 0xFF;
+
+class Spec final : public TableSpec {
+public:
+    TableKind kind() const override { return TableKind::SpeciesNames; }
+    std::string_view name() const override { return "the species-name table"; }
+
+    TableShape shape(const TableContext& context) const override
+    {
+        const ProfileValues& values = context.profile;
+        return {values.speciesLength ? std::int32_t(values.speciesLength->value)
+                                     : std::int32_t(context.japanese() ? kJapaneseSpeciesNameBytes
+                                                                       : kSpeciesNameBytes),
+                values.speciesCount ? std::int32_t(values.speciesCount->value) : kSpeciesCount, 1};
+    }
+    ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
+    {
+        if (!values.speciesOffset) {
+            return {std::nullopt, 0, values.speciesOffsetProblem};
+        }
+        return {values.speciesOffset->value, values.speciesOffset->line, {}};
+    }
+    std::optional<PointerWay> pointer(const TableContext& context) const override
+    {
+        if (!context.game || !context.game->hasHeaderBlock()) {
+            return std::nullopt;
+        }
+        return PointerWay{kSpeciesNamesPointerAt, PlaceSource::HeaderPointer};
+    }
+    // Species 0 is "??????????" in every game.
+    bool quickLook(const TableContext&, const TableShape& shape,
+                   std::span<const std::uint8_t> bytes, std::int64_t) const override
+    {
+        const std::size_t last = std::size_t(shape.recordBytes - 1);
+        return std::all_of(bytes.begin(), bytes.begin() + std::ptrdiff_t(last),
+                           [](std::uint8_t b) { return b == kQuestionMark; }) &&
+               bytes[last] == kEnd;
+    }
+    CheckResult check(const TableContext& context, const TableShape& shape,
+                      std::span<const std::uint8_t> bytes, bool) const override
+    {
+        if (const std::optional<std::string> failure = CheckSpeciesNameBytes(
+                bytes, shape.recordBytes, shape.records, SpeciesNameDecoder(context.charset()))) {
+            return CheckResult::Fail(*failure);
+        }
+        return CheckResult::Pass({"all " + std::to_string(shape.records) +
+                                  " names end within their " + std::to_string(shape.recordBytes) +
+                                  " bytes and are game text"});
+    }
+};
+
 } // namespace
+
+const TableSpec& SpeciesNamesSpec()
+{
+    static const Spec spec;
+    return spec;
+}
+
+GameTextDecoder SpeciesNameDecoder(Charset charset)
+{
+    return [charset](std::span<const std::uint8_t> bytes) {
+        // The check asks byte by byte whether each is a character.
+        if (bytes.size() == 1) {
+            return IsGameCharacter(bytes[0], charset) ? std::string(1, '?') : std::string();
+        }
+        const GameTextRecord record = DecodeRecord(bytes, charset);
+        return record.unknownBytes > 0 ? std::string() : record.text;
+    };
+}
 
 const GameTextDecoder& DefaultGameTextDecoder()
 {

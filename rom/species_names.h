@@ -4,6 +4,9 @@
 // within its record (11 bytes in the Western games, 6 in the Japanese ones). Pure work on the
 // table's bytes, with the decoding of the ROM's language handed in.
 
+#include "rom/game_text.h"
+#include "rom/table_spec.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +23,11 @@ inline constexpr std::int32_t kJapaneseSpeciesNameBytes = 6;
 // Turns one record's bytes into display text; DecodeGameBytes by default.
 using GameTextDecoder = std::function<std::string(std::span<const std::uint8_t>)>;
 const GameTextDecoder& DefaultGameTextDecoder();
+// The decoder of the ROM's language that the checks and the reading share: a byte without a
+// character of the language's table decodes to nothing, so that the check refuses it.
+GameTextDecoder SpeciesNameDecoder(Charset charset);
+
+const TableSpec& SpeciesNamesSpec();
 
 // The decoded names, element s naming species s. Throws RomError unless bytes hold whole records.
 std::vector<std::string>

@@ -1,19 +1,20 @@
 #pragma once
 
-// Finding a ROM's tables: the move names, the TM/HM list, the TM/HM compatibility table, the
-// species names and the battle moves. Each is looked for, in this order, at the place a profile
-// gives (the user's own profile folder first, then the shipped Data/), where the game's own
-// pointer points (the header block of FireRed, LeafGreen and Emerald, the pointer slots known for
-// the version; the battle moves have none), and by a scan for the table's shape that keeps only a
-// place some pointer in the ROM refers to. Every place is verified before it is used; one that
-// fails is reported and the next way tried. When a profile and the game's pointer disagree, the
-// pointer wins (a hack moves a table and rewrites the pointers), unless the user asked for the
-// profile. A profile's place that no pointer of the game can confirm is compared with what a
-// scan finds whenever the file is scanned anyway, and a difference is reported.
+// Finding a ROM's tables. Each kind (rom/table_spec.h) is looked for, in this order, at the place
+// a profile gives (the user's own profile folder first, then the shipped Data/), where the game's
+// own pointer points (the header block of FireRed, LeafGreen and Emerald, the pointer slots known
+// for the version), and by a scan for the table's shape that keeps only a place some pointer in
+// the ROM refers to. Every place is verified before it is used; one that fails is kept as an
+// attempt and the next way tried. When a profile and the game's pointer disagree, the pointer
+// wins (a hack moves a table and rewrites the pointers), unless the user asked for the profile.
+// A profile's place that no pointer of the game can confirm is compared with what a scan finds
+// whenever the file is scanned anyway, and a difference is noted. The HM move list, which no
+// pointer names, is searched for by its content once the TM/HM list is found.
 
 #include "rom/file_access.h"
 #include "rom/gen3.h"
 #include "rom/profile.h"
+#include "rom/table_spec.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,15 +25,28 @@
 
 namespace rom {
 
-enum class TableKind { MoveNames, TmList, Compatibility, SpeciesNames, BattleMoves };
+// One way tried to find a table, and what came of it.
+struct Attempt {
+    PlaceSource source = PlaceSource::Profile;
+    // Profile: the file and line that give the place.
+    std::filesystem::path profile;
+    int line = 0;
+    // A pointer's slot; for a scan, the first pointer that refers to the place found.
+    std::optional<std::int64_t> pointerAt;
+    // Scan: how many pointers refer to the place found.
+    int references = 0;
+    // Where it led; nullopt when it led to no place.
+    std::optional<std::int64_t> offset;
+    bool verified = false;
+    // Why it failed: the failed check, or why it led nowhere.
+    std::string reason;
+    // Scan: other places of the shape that pointers refer to, when nothing says which is read.
+    std::vector<std::int64_t> alsoFound;
+};
 
-// What a table is called in messages: "the move-name table", "the TM table", ...
-std::string TableName(TableKind kind);
-
-enum class PlaceSource { Profile, HeaderPointer, PointerSlot, StructureScan };
-
-// "profile", "header block", "pointer slot", "scan".
-std::string_view SourceName(PlaceSource source);
+// The attempt as a line of what was tried: "profile /x/Data/BPRE.ini line 3 gives 0x247094:
+// verified".
+std::string DescribeAttempt(const Attempt& attempt);
 
 // Where a table lies in the file, record 0 first, and what vouches for it.
 struct TablePlace {
@@ -40,38 +54,51 @@ struct TablePlace {
     std::int64_t offset = 0;
     std::int32_t recordBytes = 0;
     std::int32_t records = 0;
-    // The first record that is used: the move names list records 1.. (record 0 is the
-    // placeholder of move 0), the TM table every entry from 0.
     std::int32_t firstUsed = 0;
-    PlaceSource source = PlaceSource::Profile;
-    // Where it was found, for messages: "profile /x/Data/BPRE.ini line 3".
-    std::string origin;
+    // The way that found it.
+    Attempt way;
     // The checks it passed, in words.
     std::vector<std::string> checks;
 
+    PlaceSource source() const { return way.source; }
+    // Where it was found, for messages: "profile /x/Data/BPRE.ini line 3".
+    std::string origin() const;
     std::int64_t usedBegin() const { return offset + std::int64_t(firstUsed) * recordBytes; }
     std::int64_t end() const { return offset + std::int64_t(records) * recordBytes; }
+    // The records that are used: the moves, the species, the machines.
+    std::int32_t usedRecords() const { return records - firstUsed; }
 };
 
 struct TableFinding {
     TableKind kind = TableKind::MoveNames;
     // The place in use; nullopt when none could be found and verified.
     std::optional<TablePlace> place;
-    // Every way tried, in order, and what came of it.
-    std::vector<std::string> tried;
+    // Every way tried, in order.
+    std::vector<Attempt> attempts;
     // What else a user should know: a profile the game's pointer overrode, an unreferenced copy
     // that differs from the table the game reads.
     std::vector<std::string> notes;
-    // Why there is no place, when there is none.
-    std::string problem;
-    // What a scan needs to know of the ways tried before it: the place a profile gave that
-    // failed its check (named when a scan finds another), and whether the place in use is a
-    // profile's that no pointer of the game confirmed (a scan compares it with what it finds).
-    std::optional<std::int64_t> failedProfileOffset;
-    bool unconfirmedProfile = false;
-    // Whether its scan was left for when the table is first needed (LocateDeferredTables).
+    // Whether its scan (or search) was left for when the table is first needed.
     bool deferred = false;
+    // What a scan needs to know of the ways tried before it: whether the place in use is a
+    // profile's that no pointer of the game confirmed (a scan compares it with what it finds).
+    bool unconfirmedProfile = false;
+    // The ROM, for the problem's words.
+    std::filesystem::path rom;
+    // Why no way could be tried at all, when none could.
+    std::string untried;
+
+    // Every way tried, as lines, with the deferred scan last.
+    std::vector<std::string> tried() const;
+    // Why there is no place; empty when there is one.
+    std::string problem() const;
 };
+
+// What a deferred finding says it tried until its scan is made.
+inline constexpr std::string_view kDeferredScan =
+    "a scan: made when the battle moves are first needed";
+inline constexpr std::string_view kDeferredSearch =
+    "a search: made when the HM move list is first needed";
 
 struct LocateOptions {
     // Searched in order for <code>-<revision>.ini and <code>.ini.
@@ -88,18 +115,25 @@ struct LocatedTables {
     std::filesystem::path profile;
     ProfileValues profileValues;
     std::vector<std::string> profileNotes;
-    TableFinding moveNames;
-    TableFinding tmList;
-    TableFinding compatibility;
-    TableFinding speciesNames;
-    TableFinding battleMoves;
+    // One finding per kind, in the order of AllTableKinds().
+    std::vector<TableFinding> all;
+    // What the specs know of this ROM: its game, profile, counts and HM entries.
+    TableContext context;
     // Whether the file was scanned (read whole, once).
     bool scanned = false;
+
+    const TableFinding& operator[](TableKind kind) const { return all[std::size_t(kind)]; }
+    TableFinding& operator[](TableKind kind) { return all[std::size_t(kind)]; }
+    const TableFinding& moveNames() const { return (*this)[TableKind::MoveNames]; }
+    const TableFinding& tmList() const { return (*this)[TableKind::TmList]; }
+    const TableFinding& compatibility() const { return (*this)[TableKind::Compatibility]; }
+    const TableFinding& speciesNames() const { return (*this)[TableKind::SpeciesNames]; }
+    const TableFinding& battleMoves() const { return (*this)[TableKind::BattleMoves]; }
+    const TableFinding& hmMoveList() const { return (*this)[TableKind::HmMoveList]; }
+    // The moves, species and machines, as the tables found give them.
+    const TableCounts& counts() const { return context.counts; }
     // Whether a finding waits for its scan (TableFinding::deferred).
     bool hasDeferred() const;
-    // Every table's finding, in the order above.
-    std::vector<const TableFinding*> findings() const;
-    std::vector<TableFinding*> findings();
     // The checks and notes of every table as the lines `quillane-tm locate` prints.
     std::vector<std::string> report() const;
 };
@@ -112,40 +146,20 @@ std::filesystem::path UserProfileFolder();
 // revision). Throws RomError only when the file cannot be read or a profile the user named cannot
 // be used; a table that is not found has its problem in its finding.
 //
-// When the battle moves are the only table that profile and pointers leave without a place, the
-// file is not scanned for them: only a few windows and reports show them, and a scan reads the
-// whole file. Their finding is marked deferred, with kDeferredScan in what was tried, until
-// LocateDeferredTables runs the scan. When the file is scanned for another table, they are looked
-// for in the same scan.
+// The file is read whole only when a table other than those whose scan may wait (the battle
+// moves) and the HM move list needs it; those are then looked for in the same pass. Otherwise
+// their findings are marked deferred until LocateDeferredTables.
 LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& rom,
                            std::int64_t size, const std::string& gameCode, int revision,
                            const LocateOptions& options);
 
-// What a deferred finding says it tried until its scan is made.
-inline constexpr std::string_view kDeferredScan =
-    "a scan: made when the battle moves are first needed";
-
-// Runs the scan LocateTables deferred, on the same file (size bytes), with the checks, notes and
-// problem text of a scan at open; afterwards no finding is deferred. Does nothing when none is.
-// Throws nothing: a file that cannot be read whole is the finding's problem.
-void LocateDeferredTables(const FileHandle& file, const std::filesystem::path& rom,
-                          std::int64_t size, LocatedTables& located);
+// Runs the scan and search LocateTables deferred, on the same file (size bytes); afterwards no
+// finding is deferred. Does nothing when none is. Throws nothing: a file that cannot be read whole
+// is the finding's problem.
+void LocateDeferredTables(const FileHandle& file, std::int64_t size, LocatedTables& located);
 
 // Gives up the deferred scan: the findings stay without a place, with why no scan was made
 // ("a scan: not made: <reason>") in what was tried and in their problem.
-void RefuseDeferredTables(const std::filesystem::path& rom, LocatedTables& located,
-                          const std::string& reason);
-
-// The checks a place must pass, on the table's bytes (records x recordBytes from record 0).
-// Returns the checks passed, or the first failure in reason. A strict check (for places found by
-// a scan) allows no bad record; otherwise a few may fail, as a hack or the user's own edits leave
-// them, and the checks say so.
-std::optional<std::vector<std::string>> CheckMoveNameBytes(std::span<const std::uint8_t> bytes,
-                                                           std::int32_t recordBytes,
-                                                           Charset charset, bool strict,
-                                                           std::string& reason);
-std::optional<std::vector<std::string>> CheckTmListBytes(std::span<const std::uint8_t> bytes,
-                                                         int moveCount, bool strict,
-                                                         std::string& reason);
+void RefuseDeferredTables(LocatedTables& located, const std::string& reason);
 
 } // namespace rom

@@ -1,6 +1,9 @@
 #include "rom/tmhm_compatibility.h"
 
 #include "rom/rom_error.h"
+#include "rom/table_spec.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -168,6 +171,77 @@ std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t>
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A compatibility table found by a scan teaches at least this many species something.
+constexpr int kLearningSpeciesAtLeast = 100;
+
+std::uint32_t word(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+class Spec final : public TableSpec {
+public:
+    TableKind kind() const override { return TableKind::Compatibility; }
+    std::string_view name() const override { return "the compatibility table"; }
+
+    TableShape shape(const TableContext& context) const override
+    {
+        return {kCompatibilityRecordBytes, std::int32_t(context.counts.species), 0};
+    }
+    ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
+    {
+        if (!values.compatibilityOffset) {
+            return {std::nullopt, 0, values.compatibilityOffsetProblem};
+        }
+        return {values.compatibilityOffset->value, values.compatibilityOffset->line, {}};
+    }
+    std::optional<PointerWay> pointer(const TableContext& context) const override
+    {
+        if (!context.facts || !context.facts->compatibilityPointerAt) {
+            return std::nullopt;
+        }
+        return PointerWay{*context.facts->compatibilityPointerAt, PlaceSource::PointerSlot};
+    }
+    bool quickLook(const TableContext&, const TableShape&, std::span<const std::uint8_t> bytes,
+                   std::int64_t at) const override
+    {
+        const std::uint8_t* p = bytes.data();
+        return at % 4 == 0 && word(p) == 0 && word(p + 4) == 0 &&
+               (word(p + 8) != 0 || word(p + 12) != 0);
+    }
+    CheckResult check(const TableContext&, const TableShape& shape,
+                      std::span<const std::uint8_t> table, bool strict) const override
+    {
+        if (const std::optional<std::string> failure =
+                CheckCompatibilityBytes(table, shape.records)) {
+            return CheckResult::Fail(*failure);
+        }
+        int learning = 0;
+        for (std::size_t at = 0; at < table.size(); at += kCompatibilityRecordBytes) {
+            learning += std::any_of(table.begin() + std::ptrdiff_t(at),
+                                    table.begin() + std::ptrdiff_t(at + kCompatibilityRecordBytes),
+                                    [](std::uint8_t b) { return b != 0; });
+        }
+        if (strict && learning < kLearningSpeciesAtLeast) {
+            return CheckResult::Fail("only " + std::to_string(learning) +
+                                     " species learn any machine");
+        }
+        return CheckResult::Pass({"species 0 learns nothing", "no mask has a bit above HM08",
+                                  std::to_string(learning) + " species learn a machine"});
+    }
+};
+
+} // namespace
+
+const TableSpec& CompatibilitySpec()
+{
+    static const Spec spec;
+    return spec;
 }
 
 } // namespace rom

@@ -15,6 +15,8 @@
 
 namespace rom {
 
+class TableSpec;
+
 inline constexpr int kTmMachines = 50;
 inline constexpr int kHmMachines = 8;
 inline constexpr int kMachineCount = kTmMachines + kHmMachines;
@@ -71,5 +73,8 @@ private:
 // Returns the first failure in words; nullopt when the bytes pass.
 std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t> bytes,
                                                    int expectedSpecies = kSpeciesCount);
+
+// The table's spec (rom/table_spec.h); its records are the species the species names count.
+const TableSpec& CompatibilitySpec();
 
 } // namespace rom

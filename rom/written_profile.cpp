@@ -15,10 +15,10 @@ std::string LocatedProfileText(const RomImage& image)
     std::string text = "; Written by quillane-tm locate for " + image.identity().gameCode +
                        " revision " + std::to_string(image.identity().revision) +
                        (image.game() ? ", " + image.game()->describe() : std::string()) + "\r\n";
-    for (const TableFinding* finding : located.findings()) {
-        if (finding->place) {
-            text += "; " + TableName(finding->kind) + " found by " +
-                    std::string(SourceName(finding->place->source)) + "\r\n";
+    for (const TableFinding& finding : located.all) {
+        if (finding.place) {
+            text += "; " + TableName(finding.kind) + " found by " +
+                    std::string(SourceName(finding.place->source())) + "\r\n";
         }
     }
     const TablePlace& names = image.moveNames();
@@ -29,18 +29,19 @@ std::string LocatedProfileText(const RomImage& image)
         text += "[Dataoffset]\r\noffset=" + std::to_string(image.tmTable()->offset) +
                 "\r\ncount=" + std::to_string(image.tmTable()->records) + "\r\n";
     }
-    if (located.compatibility.place) {
-        text += "[Compatibility]\r\noffset=" + std::to_string(located.compatibility.place->offset) +
-                "\r\n";
+    if (located.compatibility().place) {
+        text +=
+            "[Compatibility]\r\noffset=" + std::to_string(located.compatibility().place->offset) +
+            "\r\n";
     }
-    if (const std::optional<TablePlace>& species = located.speciesNames.place) {
+    if (const std::optional<TablePlace>& species = located.speciesNames().place) {
         text += "[Speciesnames]\r\noffset=" + std::to_string(species->offset) +
                 "\r\nlength=" + std::to_string(species->recordBytes) +
                 "\r\ncount=" + std::to_string(species->records) + "\r\n";
     }
-    if (located.battleMoves.place) {
-        text +=
-            "[Battlemoves]\r\noffset=" + std::to_string(located.battleMoves.place->offset) + "\r\n";
+    if (located.battleMoves().place) {
+        text += "[Battlemoves]\r\noffset=" + std::to_string(located.battleMoves().place->offset) +
+                "\r\n";
     }
     text += "[Rom]\r\nrevision=" + std::to_string(image.identity().revision) + "\r\n";
     return text;

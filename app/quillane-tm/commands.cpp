@@ -96,7 +96,7 @@ std::string tableLine(const rom::TableFinding& finding)
     }
     const rom::TablePlace& place = *finding.place;
     return std::to_string(place.offset) + " (" + rom::HexOffset(place.offset) + "), found by " +
-           std::string(rom::SourceName(place.source)) + ": " + place.origin;
+           std::string(rom::SourceName(place.source())) + ": " + place.origin();
 }
 
 void info(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
@@ -110,9 +110,9 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
     // entry of TM01.
     const std::int64_t nameOffset = image.moveNames().usedBegin();
     std::vector<std::string> notes = located.profileNotes;
-    for (const rom::TableFinding* finding : located.findings()) {
-        for (const std::string& note : finding->notes) {
-            notes.push_back(rom::TableName(finding->kind) + ": " + note);
+    for (const rom::TableFinding& finding : located.all) {
+        for (const std::string& note : finding.notes) {
+            notes.push_back(rom::TableName(finding.kind) + ": " + note);
         }
     }
     if (invocation.json) {
@@ -130,14 +130,14 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
             out << "null, \"tm_problem\": " << JsonString(image.tmProblem());
         }
         out << ", \"tables\": [";
-        const std::vector<const rom::TableFinding*> all = located.findings();
+        const std::vector<rom::TableFinding>& all = located.all;
         for (std::size_t i = 0; i < all.size(); ++i) {
-            const rom::TableFinding& finding = *all[i];
+            const rom::TableFinding& finding = all[i];
             out << (i == 0 ? "" : ", ")
                 << "{\"table\": " << JsonString(rom::TableName(finding.kind)) << ", \"offset\": "
                 << (finding.place ? std::to_string(finding.place->offset) : "null")
                 << ", \"found_by\": "
-                << (finding.place ? JsonString(rom::SourceName(finding.place->source)) : "null")
+                << (finding.place ? JsonString(rom::SourceName(finding.place->source())) : "null")
                 << "}";
         }
         out << "], \"notes\": [";
@@ -156,8 +156,8 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
         << (image.tmTable() ? std::to_string(image.tmTable()->offset)
                             : "none: " + image.tmProblem())
         << '\n';
-    for (const rom::TableFinding* finding : located.findings()) {
-        out << rom::TableName(finding->kind).substr(4) << ": " << tableLine(*finding) << '\n';
+    for (const rom::TableFinding& finding : located.all) {
+        out << rom::SpecOf(finding.kind).label() << ": " << tableLine(finding) << '\n';
     }
     for (const std::string& note : notes) {
         out << "note: " << note << '\n';

@@ -55,7 +55,7 @@ struct OpenedRom {
 OpenedRom openRom(const std::filesystem::path& dataFolder, const std::string& path)
 {
     rom::RomImage image = rom::RomImage::Open(path, {dataFolder});
-    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+    rom::LearnerTables tables = rom::LearnerTables::Read(image);
     if (!tables.compatibility()) {
         throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
                             tables.compatibilityProblem());
@@ -249,7 +249,9 @@ std::string LearnerCommandHelp(Command command)
 void SetHmMove(rom::RomImage& image, int machine, unsigned move,
                const std::vector<std::string>& moveNames, std::ostream& out)
 {
-    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+    // The HM move list, which no pointer names, is searched for now.
+    image.locateDeferredTables();
+    rom::LearnerTables tables = rom::LearnerTables::Read(image);
     const std::string label = rom::MachineLabel(machine);
     const std::vector<rom::TableSaveReport> reports =
         tables.saveHm(image, machine - rom::kTmMachines, std::uint16_t(move));

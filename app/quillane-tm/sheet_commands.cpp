@@ -68,7 +68,7 @@ OpenedTables openTables(const Invocation& invocation, const std::filesystem::pat
     const std::string& path = invocation.operands.at(0);
     rom::RomImage image =
         rom::RomImage::Open(path, {dataFolder, rom::UserProfileFolder(), invocation.profile});
-    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+    rom::LearnerTables tables = rom::LearnerTables::Read(image);
     if (!tables.compatibility()) {
         throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
                             tables.compatibilityProblem());

@@ -56,7 +56,7 @@ rom::LearnerTables* LearnerMenus::tables()
             // The All TMs window shows the battle moves' type and power, which may wait for a
             // scan of the file.
             image->locateDeferredTables();
-            m_tables = rom::LearnerTables::Read(*image, rom::LocatedLearnerPlaces(*image));
+            m_tables = rom::LearnerTables::Read(*image);
         } catch (const std::exception& error) {
             m_problem = error.what();
         }

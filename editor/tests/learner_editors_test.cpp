@@ -46,9 +46,11 @@ protected:
     }
 
     rom::RomImage open() const { return rom::RomImage::Open(m_rom, {m_dir / "Data"}); }
-    static rom::LearnerTables tablesOf(const rom::RomImage& image)
+    // As the windows read them: with the HM move list and the battle moves looked for.
+    static rom::LearnerTables tablesOf(rom::RomImage& image)
     {
-        return rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+        image.locateDeferredTables();
+        return rom::LearnerTables::Read(image);
     }
 
     TempDir m_dir;

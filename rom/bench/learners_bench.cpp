@@ -60,8 +60,7 @@ Opened& opened()
 {
     static Opened o = [] {
         rom::RomImage image = rom::RomImage::Open(demo().rom(), {demo().data()});
-        rom::LearnerTables tables =
-            rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+        rom::LearnerTables tables = rom::LearnerTables::Read(image);
         return Opened{std::move(image), std::move(tables)};
     }();
     return o;
@@ -113,7 +112,7 @@ void BM_OpenLearnerTables(benchmark::State& state)
 {
     const rom::RomImage& image = opened().image;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image)));
+        benchmark::DoNotOptimize(rom::LearnerTables::Read(image));
     }
 }
 BENCHMARK(BM_OpenLearnerTables)->Unit(benchmark::kMillisecond);

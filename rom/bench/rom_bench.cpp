@@ -129,7 +129,7 @@ void BM_IdentifyAndLocateByScan(benchmark::State& state)
     const std::filesystem::path& rom = scannedRom();
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
-        if (!image.tmTable() || !image.located().scanned || !image.located().battleMoves.place) {
+        if (!image.tmTable() || !image.located().scanned || !image.located().battleMoves().place) {
             state.SkipWithError("the scan did not find the TM table and the battle moves");
             break;
         }
@@ -145,7 +145,7 @@ void BM_IdentifyAndLocateWithKnownSlots(benchmark::State& state)
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {battleMovesOnlyFolder()});
         if (!image.tmTable() || image.located().scanned ||
-            image.tmTable()->source != rom::PlaceSource::PointerSlot) {
+            image.tmTable()->source() != rom::PlaceSource::PointerSlot) {
             state.SkipWithError("the known slots did not find the tables");
             break;
         }
@@ -182,11 +182,11 @@ void BM_DeferredBattleMoveScan(benchmark::State& state, bool withOpen)
             state.ResumeTiming();
         }
         image.locateDeferredTables();
-        if (!image.located().scanned || !image.located().battleMoves.place) {
+        if (!image.located().scanned || !image.located().battleMoves().place) {
             state.SkipWithError("the scan did not find the battle moves");
             break;
         }
-        benchmark::DoNotOptimize(image.located().battleMoves.place->offset);
+        benchmark::DoNotOptimize(image.located().battleMoves().place->offset);
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(rom)));
 }
@@ -199,7 +199,7 @@ void BM_IdentifyAndLocateWithProfile(benchmark::State& state)
     const std::filesystem::path data = std::filesystem::path(QUILLANE_SHIPPED_DATA);
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {data});
-        if (!image.tmTable() || image.tmTable()->source != rom::PlaceSource::Profile) {
+        if (!image.tmTable() || image.tmTable()->source() != rom::PlaceSource::Profile) {
             state.SkipWithError("the profile did not give the tables");
             break;
         }

@@ -50,8 +50,7 @@ Opened& opened()
 {
     static Opened o = [] {
         rom::RomImage image = rom::RomImage::Open(demo().rom(), {demo().data()});
-        rom::LearnerTables tables =
-            rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+        rom::LearnerTables tables = rom::LearnerTables::Read(image);
         return Opened{std::move(image), std::move(tables)};
     }();
     return o;
@@ -60,7 +59,7 @@ Opened& opened()
 void BM_ReadCompatibilityTable(benchmark::State& state)
 {
     const rom::RomImage& image = opened().image;
-    const std::int64_t offset = image.located().compatibility.place->offset;
+    const std::int64_t offset = image.located().compatibility().place->offset;
     for (auto _ : state) {
         const std::vector<std::uint8_t> bytes =
             image.readTableBytes("the compatibility table", offset,
@@ -119,8 +118,7 @@ void BM_ExportThenImportWithOpens(benchmark::State& state)
         std::string text;
         for (int pass = 0; pass < 2; ++pass) {
             const rom::RomImage image = rom::RomImage::Open(demo().rom(), {demo().data()});
-            const rom::LearnerTables tables =
-                rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+            const rom::LearnerTables tables = rom::LearnerTables::Read(image);
             const rom::LearnSheet sheet = rom::CompatibilitySheet(tables);
             if (pass == 0) {
                 text = rom::WriteLearnSheet(sheet, rom::SheetFormat::Csv);

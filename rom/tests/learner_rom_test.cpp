@@ -65,12 +65,14 @@ protected:
 
 TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
 {
-    const RomImage rom = open();
-    const LearnerPlaces places = LocatedLearnerPlaces(rom);
-    ASSERT_TRUE(places.compatibility);
-    EXPECT_EQ(places.compatibility->offset, m_places.compatibility);
-    EXPECT_THAT(places.compatibility->origin, HasSubstr("BPRE.ini line 6"));
-    const LearnerTables tables = LearnerTables::Read(rom, places);
+    RomImage rom = open();
+    // The HM move list is searched for when first needed.
+    rom.locateDeferredTables();
+    const TableFinding& compatibility = rom.located().compatibility();
+    ASSERT_TRUE(compatibility.place);
+    EXPECT_EQ(compatibility.place->offset, m_places.compatibility);
+    EXPECT_THAT(compatibility.place->origin(), HasSubstr("BPRE.ini line 6"));
+    const LearnerTables tables = LearnerTables::Read(rom);
     ASSERT_TRUE(tables.compatibility()) << tables.compatibilityProblem();
     EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
     EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
@@ -96,20 +98,20 @@ TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
     writeProfile(learnerProfile(names, m_places.compatibility, m_places.speciesNames));
     RomImage rom = open();
     rom.locateDeferredTables();
-    const LearnerPlaces places = LocatedLearnerPlaces(rom);
-    ASSERT_TRUE(places.compatibility);
-    EXPECT_EQ(places.compatibility->offset, m_places.compatibility);
-    ASSERT_TRUE(places.speciesNames);
-    EXPECT_EQ(places.speciesNames->offset, m_places.speciesNames);
-    const LearnerTables tables = LearnerTables::Read(rom, places);
+    const LocatedTables& places = rom.located();
+    ASSERT_TRUE(places.compatibility().place);
+    EXPECT_EQ(places.compatibility().place->offset, m_places.compatibility);
+    ASSERT_TRUE(places.speciesNames().place);
+    EXPECT_EQ(places.speciesNames().place->offset, m_places.speciesNames);
+    const LearnerTables tables = LearnerTables::Read(rom);
     EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
     EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
-    ASSERT_TRUE(places.battleMoves) << places.battleMovesProblem;
-    EXPECT_EQ(places.battleMoves->offset, m_places.battleMoves);
+    ASSERT_TRUE(places.battleMoves().place) << places.battleMoves().problem();
+    EXPECT_EQ(places.battleMoves().place->offset, m_places.battleMoves);
     EXPECT_EQ(tables.battleMoves(), DemoBattleMoves());
-    const TableFinding& battle = rom.located().battleMoves;
-    EXPECT_EQ(battle.place->source, PlaceSource::StructureScan);
-    EXPECT_THAT(battle.tried[0], HasSubstr("fails: move 0 is not all zeros"));
+    const TableFinding& battle = rom.located().battleMoves();
+    EXPECT_EQ(battle.place->source(), PlaceSource::StructureScan);
+    EXPECT_THAT(battle.tried()[0], HasSubstr("fails: move 0 is not all zeros"));
     EXPECT_THAT(battle.notes, ElementsAre(HasSubstr("which fails its check; a scan finds " +
                                                     HexOffset(m_places.battleMoves))));
 }
@@ -124,12 +126,12 @@ TEST_F(LearnerRomTest, WithoutTheTablesNothingIsReadOrWritten)
                  "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
                  "\n[Battlemoves]\noffset=0x08250C04\n");
     RomImage rom = open();
-    const LearnerPlaces places = LocatedLearnerPlaces(rom);
-    EXPECT_FALSE(places.compatibility);
-    EXPECT_FALSE(places.compatibilityProblem.empty());
-    EXPECT_FALSE(places.battleMoves);
-    EXPECT_THAT(places.battleMovesProblem, HasSubstr("line 6: [Battlemoves] offset"));
-    LearnerTables tables = LearnerTables::Read(rom, places);
+    const LocatedTables& places = rom.located();
+    EXPECT_FALSE(places.compatibility().place);
+    EXPECT_FALSE(places.compatibility().problem().empty());
+    EXPECT_FALSE(places.battleMoves().place);
+    EXPECT_THAT(places.battleMoves().problem(), HasSubstr("line 6: [Battlemoves] offset"));
+    LearnerTables tables = LearnerTables::Read(rom);
     EXPECT_FALSE(tables.compatibility());
     EXPECT_EQ(tables.speciesLabel(25), "species 25");
     EXPECT_EQ(tables.findSpecies("25"), 25);
@@ -142,7 +144,7 @@ TEST_F(LearnerRomTest, WithoutTheTablesNothingIsReadOrWritten)
 TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
 {
     RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LocatedLearnerPlaces(rom));
+    LearnerTables tables = LearnerTables::Read(rom);
     const std::string before = ReadFile(m_rom);
     std::vector<LearnMask> wanted = tables.compatibility()->masks();
     wanted[25] &= ~(LearnMask(1) << 23); // Pikachu forgets TM24: byte 2
@@ -160,9 +162,7 @@ TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), expected);
     EXPECT_EQ(tables.compatibility()->masks(), wanted);
     const RomImage reopened = open();
-    EXPECT_EQ(
-        LearnerTables::Read(reopened, LocatedLearnerPlaces(reopened)).compatibility()->masks(),
-        wanted);
+    EXPECT_EQ(LearnerTables::Read(reopened).compatibility()->masks(), wanted);
     // Saving what the ROM already holds touches nothing.
     EXPECT_TRUE(tables.saveMasks(rom, wanted).changes.empty());
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), expected);
@@ -171,7 +171,7 @@ TEST_F(LearnerRomTest, SavingMasksWritesOnlyTheBytesThatChange)
 TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChanged)
 {
     RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LocatedLearnerPlaces(rom));
+    LearnerTables tables = LearnerTables::Read(rom);
     std::vector<LearnMask> wanted = tables.compatibility()->masks();
     wanted[1] ^= 1;
 
@@ -207,7 +207,8 @@ TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChan
 TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
 {
     RomImage rom = open();
-    LearnerTables tables = LearnerTables::Read(rom, LocatedLearnerPlaces(rom));
+    rom.locateDeferredTables();
+    LearnerTables tables = LearnerTables::Read(rom);
     const std::string before = ReadFile(m_rom);
     // HM03 teaches Waterfall (127 = 0x7F) instead of Surf (57 = 0x39).
     const std::vector<TableSaveReport> reports = tables.saveHm(rom, 2, 127);
@@ -219,8 +220,9 @@ TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
     EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[list]), 127);
     EXPECT_THAT(reports[1].describe(), HasSubstr("1 byte of the HM move list"));
 
-    const RomImage reopened = open();
-    const LearnerTables again = LearnerTables::Read(reopened, LocatedLearnerPlaces(reopened));
+    RomImage reopened = open();
+    reopened.locateDeferredTables();
+    const LearnerTables again = LearnerTables::Read(reopened);
     EXPECT_EQ(again.machineMove(reopened, 52), 127);
     EXPECT_EQ(again.hmMoveList(), m_places.hmMoveList);
     EXPECT_THROW(tables.saveHm(rom, 2, 355), SaveError);

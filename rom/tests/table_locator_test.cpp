@@ -8,9 +8,11 @@
 #include "rom/cartridge_header.h"
 #include "rom/demo_learner_tables.h"
 #include "rom/demo_rom.h"
+#include "rom/move_names.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/tests/temp_dir.h"
+#include "rom/tm_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,34 +83,34 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
     EXPECT_EQ(image.game()->game, game.game);
     EXPECT_EQ(image.moveNameList(), DemoMoveNamesFor(layout));
     EXPECT_EQ(image.moveNames().recordBytes, game.moveNameBytes());
-    EXPECT_EQ(image.moveNames().source,
+    EXPECT_EQ(image.moveNames().source(),
               game.hasHeaderBlock() ? PlaceSource::HeaderPointer : PlaceSource::StructureScan);
     ASSERT_TRUE(image.tmTable()) << image.tmProblem();
     EXPECT_EQ(image.tmTable()->offset, facts.tmList);
     // Ruby and Sapphire revision 2 are read with revision 1's pointer slots.
     const VersionFacts& layoutFacts = *FindVersionFacts(facts.gameCode, game.layoutRevision);
-    EXPECT_EQ(image.tmTable()->source,
+    EXPECT_EQ(image.tmTable()->source(),
               layoutFacts.tmListPointerAt ? PlaceSource::PointerSlot : PlaceSource::StructureScan);
     EXPECT_EQ(tmEntries(image), DemoTmMoves());
     const LocatedTables& located = image.located();
-    ASSERT_TRUE(located.compatibility.place) << located.compatibility.problem;
-    EXPECT_EQ(located.compatibility.place->offset, facts.compatibility);
-    ASSERT_TRUE(located.speciesNames.place) << located.speciesNames.problem;
-    EXPECT_EQ(located.speciesNames.place->recordBytes, game.speciesNameBytes());
+    ASSERT_TRUE(located.compatibility().place) << located.compatibility().problem();
+    EXPECT_EQ(located.compatibility().place->offset, facts.compatibility);
+    ASSERT_TRUE(located.speciesNames().place) << located.speciesNames().problem();
+    EXPECT_EQ(located.speciesNames().place->recordBytes, game.speciesNameBytes());
     // No version has a known slot for the battle moves: a scan finds them, at open when it is
     // made for another table, otherwise when they are first asked for.
-    const std::vector<const TableFinding*> others = {&located.moveNames, &located.tmList,
-                                                     &located.compatibility, &located.speciesNames};
+    const std::vector<const TableFinding*> others = {
+        &located.moveNames(), &located.tmList(), &located.compatibility(), &located.speciesNames()};
     const bool otherScanned = std::any_of(others.begin(), others.end(), [](const TableFinding* f) {
-        return f->place->source == PlaceSource::StructureScan;
+        return f->place->source() == PlaceSource::StructureScan;
     });
     EXPECT_EQ(located.scanned, otherScanned);
     EXPECT_EQ(located.hasDeferred(), !otherScanned);
     image.locateDeferredTables();
     EXPECT_TRUE(located.scanned);
-    ASSERT_TRUE(located.battleMoves.place) << located.battleMoves.problem;
-    EXPECT_EQ(located.battleMoves.place->offset, LearnerPlacesOf(layout).battleMoves);
-    EXPECT_EQ(located.battleMoves.place->source, PlaceSource::StructureScan);
+    ASSERT_TRUE(located.battleMoves().place) << located.battleMoves().problem();
+    EXPECT_EQ(located.battleMoves().place->offset, LearnerPlacesOf(layout).battleMoves);
+    EXPECT_EQ(located.battleMoves().place->source(), PlaceSource::StructureScan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersionTest, ::testing::ValuesIn(AllVersionFacts()),
@@ -142,7 +144,7 @@ TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
     ASSERT_TRUE(image.tmTable()) << image.tmProblem();
     EXPECT_EQ(image.tmTable()->offset, DemoMovedTmOffset(layout));
     EXPECT_EQ(image.tmEntry(0), DemoTmMoves()[0]);
-    EXPECT_THAT(image.located().tmList.notes, Contains(HasSubstr("the game's pointer wins")));
+    EXPECT_THAT(image.located().tmList().notes, Contains(HasSubstr("the game's pointer wins")));
     if (GetParam().namesFromPointer) {
         EXPECT_EQ(image.moveNames().usedBegin(), DemoMovedNameOffset(layout));
     }
@@ -172,10 +174,10 @@ TEST_F(LocatorTest, WithoutAProfileAScanFindsTheMovedTablesAndNotTheOldOnes)
     layout.movedTables = true;
     const RomImage image = open(write(BuildDemoRom(layout)));
 
-    EXPECT_EQ(image.moveNames().source, PlaceSource::StructureScan);
+    EXPECT_EQ(image.moveNames().source(), PlaceSource::StructureScan);
     EXPECT_EQ(image.moveNames().usedBegin(), DemoMovedNameOffset(layout));
     ASSERT_TRUE(image.tmTable());
-    EXPECT_EQ(image.tmTable()->source, PlaceSource::StructureScan);
+    EXPECT_EQ(image.tmTable()->source(), PlaceSource::StructureScan);
     EXPECT_EQ(image.tmTable()->offset, DemoMovedTmOffset(layout));
     EXPECT_EQ(image.tmEntry(0), DemoTmMoves()[0]);
 }
@@ -187,7 +189,7 @@ TEST_F(LocatorTest, TheUnusedCopyOfTheListIsNamedWhenItDiffers)
     const RomImage image = open(write(BuildDemoRom(layout)));
 
     EXPECT_THAT(
-        image.located().tmList.notes,
+        image.located().tmList().notes,
         Contains(HasSubstr("the game's unused copy of the TM/HM list at 0x45A5A4 differs "
                            "from the live one in 1 entry (first TM01: 1 there, 264 here)")));
 }
@@ -199,12 +201,12 @@ TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
                  "[Nameoffset]\r\noffset=1000000\r\n[Dataoffset]\r\noffset=1000000\r\n");
     const RomImage image = open(rom);
 
-    EXPECT_EQ(image.moveNames().source, PlaceSource::HeaderPointer);
-    EXPECT_THAT(image.located().moveNames.tried,
+    EXPECT_EQ(image.moveNames().source(), PlaceSource::HeaderPointer);
+    EXPECT_THAT(image.located().moveNames().tried(),
                 Contains(HasSubstr("gives 0xF4233: fails: record 0 is not the placeholder")));
     ASSERT_TRUE(image.tmTable());
-    EXPECT_EQ(image.tmTable()->source, PlaceSource::PointerSlot);
-    EXPECT_THAT(image.located().tmList.tried, Contains(HasSubstr("gives 0xF4240: fails: ")));
+    EXPECT_EQ(image.tmTable()->source(), PlaceSource::PointerSlot);
+    EXPECT_THAT(image.located().tmList().tried(), Contains(HasSubstr("gives 0xF4240: fails: ")));
 }
 
 // The battle moves have no pointer slot: a table of their shape is taken only where a pointer in
@@ -219,10 +221,10 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
     std::copy(image.begin() + real, image.begin() + real + std::int64_t(bytes),
               image.begin() + kDecoy);
     const RomImage found = openAll(write(image, "found.gba"));
-    const TableFinding& battle = found.located().battleMoves;
-    ASSERT_TRUE(battle.place) << battle.problem;
+    const TableFinding& battle = found.located().battleMoves();
+    ASSERT_TRUE(battle.place) << battle.problem();
     EXPECT_EQ(battle.place->offset, real);
-    EXPECT_EQ(battle.place->origin,
+    EXPECT_EQ(battle.place->origin(),
               "a scan, referred to from " + HexOffset(kDemoBattleMovesPointerAt));
     EXPECT_THAT(battle.place->checks, Contains("a pointer in the ROM refers to it"));
     EXPECT_TRUE(battle.notes.empty()) << battle.notes[0];
@@ -235,13 +237,13 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
     };
     pointAt(0xFFFFFFFF);
     const RomImage unreferenced = openAll(write(image, "unreferenced.gba"));
-    EXPECT_FALSE(unreferenced.located().battleMoves.place);
-    EXPECT_THAT(unreferenced.located().battleMoves.problem,
+    EXPECT_FALSE(unreferenced.located().battleMoves().place);
+    EXPECT_THAT(unreferenced.located().battleMoves().problem(),
                 HasSubstr("a scan: no place of its shape that a pointer refers to"));
     pointAt(std::uint32_t(kRomAddressBase + kDecoy));
     const RomImage moved = openAll(write(image, "moved.gba"));
-    ASSERT_TRUE(moved.located().battleMoves.place);
-    EXPECT_EQ(moved.located().battleMoves.place->offset, kDecoy);
+    ASSERT_TRUE(moved.located().battleMoves().place);
+    EXPECT_EQ(moved.located().battleMoves().place->offset, kDecoy);
 }
 
 TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
@@ -255,13 +257,13 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
                                  "\r\n[Battlemoves]\r\noffset=" + std::to_string(real + 12) +
                                  "\r\n");
     const RomImage image = openAll(rom);
-    const TableFinding& battle = image.located().battleMoves;
+    const TableFinding& battle = image.located().battleMoves();
 
-    ASSERT_TRUE(battle.place) << battle.problem;
+    ASSERT_TRUE(battle.place) << battle.problem();
     EXPECT_EQ(battle.place->offset, real);
-    EXPECT_EQ(battle.place->source, PlaceSource::StructureScan);
-    EXPECT_THAT(battle.tried[0], HasSubstr("line 6 gives " + HexOffset(real + 12) +
-                                           ": fails: move 0 is not all zeros"));
+    EXPECT_EQ(battle.place->source(), PlaceSource::StructureScan);
+    EXPECT_THAT(battle.tried()[0], HasSubstr("line 6 gives " + HexOffset(real + 12) +
+                                             ": fails: move 0 is not all zeros"));
     EXPECT_THAT(image.located().report(),
                 Contains("  note: the profile gives " + HexOffset(real + 12) +
                          ", which fails its check; a scan finds " + HexOffset(real) +
@@ -284,12 +286,12 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
     const std::filesystem::path rom = write(image);
     writeProfile("AXVF.ini", "[Battlemoves]\r\noffset=" + std::to_string(kCopy) + "\r\n");
     const RomImage opened = open(rom);
-    const TableFinding& battle = opened.located().battleMoves;
+    const TableFinding& battle = opened.located().battleMoves();
 
     ASSERT_TRUE(opened.located().scanned);
-    ASSERT_TRUE(battle.place) << battle.problem;
+    ASSERT_TRUE(battle.place) << battle.problem();
     EXPECT_EQ(battle.place->offset, kCopy);
-    EXPECT_EQ(battle.place->source, PlaceSource::Profile);
+    EXPECT_EQ(battle.place->source(), PlaceSource::Profile);
     EXPECT_THAT(battle.notes,
                 Contains("the profile gives " + HexOffset(kCopy) + ", but a scan finds " +
                          HexOffset(real) + ", which a pointer at " +
@@ -307,27 +309,27 @@ TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
     const std::filesystem::path rom = write(BuildDemoRom(layout));
     RomImage image = open(rom);
     const LocatedTables& located = image.located();
-    const TableFinding& battle = located.battleMoves;
+    const TableFinding& battle = located.battleMoves();
     const std::string waiting(kDeferredScan);
 
     EXPECT_FALSE(located.scanned);
     EXPECT_TRUE(battle.deferred);
     EXPECT_FALSE(battle.place);
-    EXPECT_THAT(battle.tried, ElementsAre(waiting));
-    EXPECT_EQ(battle.problem, "the battle-move table of " + rom.string() +
-                                  " was not found and verified; " + waiting);
+    EXPECT_THAT(battle.tried(), ElementsAre(waiting));
+    EXPECT_EQ(battle.problem(), "the battle-move table of " + rom.string() +
+                                    " was not found and verified; " + waiting);
     EXPECT_THAT(located.report(), Contains("  tried: " + waiting));
 
     image.locateDeferredTables();
     EXPECT_TRUE(located.scanned);
     EXPECT_FALSE(located.hasDeferred());
-    ASSERT_TRUE(battle.place) << battle.problem;
+    ASSERT_TRUE(battle.place) << battle.problem();
     EXPECT_EQ(battle.place->offset, real);
-    EXPECT_EQ(battle.place->source, PlaceSource::StructureScan);
-    EXPECT_THAT(battle.tried, ElementsAre("a scan finds " + HexOffset(real) +
-                                          ", referred to 1 time (first from " +
-                                          HexOffset(kDemoBattleMovesPointerAt) + "): verified"));
-    EXPECT_EQ(battle.problem, "");
+    EXPECT_EQ(battle.place->source(), PlaceSource::StructureScan);
+    EXPECT_THAT(battle.tried(), ElementsAre("a scan finds " + HexOffset(real) +
+                                            ", referred to 1 time (first from " +
+                                            HexOffset(kDemoBattleMovesPointerAt) + "): verified"));
+    EXPECT_EQ(battle.problem(), "");
 
     // Found once: a table since wiped in the file is not looked for again.
     std::vector<std::uint8_t> wiped = BuildDemoRom(layout);
@@ -336,7 +338,7 @@ TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
     image.locateDeferredTables();
     ASSERT_TRUE(battle.place);
     EXPECT_EQ(battle.place->offset, real);
-    EXPECT_EQ(battle.tried.size(), 1u);
+    EXPECT_EQ(battle.tried().size(), 1u);
 }
 
 // The scan made on demand reads the descriptor of the open, and only while the path still names
@@ -380,14 +382,14 @@ TEST_F(LocatorTest, NoBattleMoveScanIsMadeOfAFileThatIsNoLongerTheRomOpened)
         RomImage image = open(rom);
         c.change(rom);
         image.locateDeferredTables();
-        const TableFinding& battle = image.located().battleMoves;
+        const TableFinding& battle = image.located().battleMoves();
         EXPECT_FALSE(image.located().scanned);
         EXPECT_FALSE(battle.place);
         EXPECT_FALSE(battle.deferred);
-        EXPECT_THAT(battle.tried, ElementsAre("a scan: not made: " + rom.string() +
-                                              " is no longer the ROM that was opened: " + c.reason +
-                                              "; open it again to find them"));
-        EXPECT_THAT(battle.problem, HasSubstr("not found and verified; a scan: not made: "));
+        EXPECT_THAT(battle.tried(), ElementsAre("a scan: not made: " + rom.string() +
+                                                " is no longer the ROM that was opened: " +
+                                                c.reason + "; open it again to find them"));
+        EXPECT_THAT(battle.problem(), HasSubstr("not found and verified; a scan: not made: "));
     }
 }
 
@@ -413,16 +415,16 @@ TEST_F(LocatorTest, TheScanOnDemandComparesAProfilesUnconfirmedPlaces)
     const LocatedTables& located = opened.located();
     ASSERT_FALSE(located.scanned);
     EXPECT_EQ(opened.moveNames().offset, kCopy);
-    EXPECT_TRUE(located.moveNames.notes.empty());
+    EXPECT_TRUE(located.moveNames().notes.empty());
 
     opened.locateDeferredTables();
     EXPECT_EQ(opened.moveNames().offset, kCopy);
     EXPECT_THAT(
-        located.moveNames.notes,
+        located.moveNames().notes,
         ElementsAre(StartsWith("the profile gives " + HexOffset(kCopy) + ", but a scan finds " +
                                HexOffset(names) + ", which a pointer at ")));
-    ASSERT_TRUE(located.battleMoves.place) << located.battleMoves.problem;
-    EXPECT_EQ(located.battleMoves.place->offset, places.battleMoves);
+    ASSERT_TRUE(located.battleMoves().place) << located.battleMoves().problem();
+    EXPECT_EQ(located.battleMoves().place->offset, places.battleMoves);
 }
 
 TEST_F(LocatorTest, TwoListsThatPointersReferToLeaveTheRomReadOnly)

@@ -50,7 +50,7 @@ struct Opened {
         showExposed(window);
         window.openRom(QString::fromStdString(folder.rom().string()));
         const rom::RomImage& image = *window.form().rom();
-        tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+        tables = rom::LearnerTables::Read(image);
         QApplication::processEvents();
     }
 };

@@ -265,9 +265,9 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(driven);
         QVERIFY(located.scanned);
-        QVERIFY(located.battleMoves.place);
-        QCOMPARE(located.battleMoves.place->offset, m_places.battleMoves);
-        QCOMPARE(int(located.battleMoves.place->source), int(rom::PlaceSource::StructureScan));
+        QVERIFY(located.battleMoves().place);
+        QCOMPARE(located.battleMoves().place->offset, m_places.battleMoves);
+        QCOMPARE(int(located.battleMoves().place->source()), int(rom::PlaceSource::StructureScan));
     }
 
     void allTmsListsTheMachinesAndChangesAnHmWithItsList()
