@@ -27,7 +27,7 @@ OpenedRom open(const std::filesystem::path& path, const rom::OpenOptions& option
 {
     rom::RomImage image = rom::RomImage::Open(path, options);
     image.locateDeferredTables();
-    rom::LearnerTables tables = rom::LearnerTables::Read(image, rom::LocatedLearnerPlaces(image));
+    rom::LearnerTables tables = rom::LearnerTables::Read(image);
     std::vector<std::string> names = image.moveNameList();
     std::vector<std::uint8_t> bytes = patching::ReadWholeFile(path, "the ROM");
     return {std::move(image), std::move(tables), std::move(names), std::move(bytes)};
@@ -122,7 +122,7 @@ private:
     {
         const rom::LocatedTables& a = m_a.image.located();
         const rom::LocatedTables& b = m_b.image.located();
-        addTable(a.moveNames.place, b.moveNames.place, "the move-name table",
+        addTable(a.moveNames().place, b.moveNames().place, "the move-name table",
                  [this](std::int64_t k, bool second) {
                      return "move " + std::to_string(k) +
                             quoted(nameOf(second ? m_b.moveNames : m_a.moveNames, k - 1));
@@ -140,17 +140,17 @@ private:
                      return k < rom::kMachineCount ? rom::MachineLabel(int(k))
                                                    : "entry " + std::to_string(k);
                  });
-        addTable(a.compatibility.place, b.compatibility.place, "the compatibility table",
+        addTable(a.compatibility().place, b.compatibility().place, "the compatibility table",
                  [this](std::int64_t k, bool second) {
                      return "species " + std::to_string(k) +
                             quoted((second ? m_b : m_a).tables.speciesLabel(int(k)));
                  });
-        addTable(a.speciesNames.place, b.speciesNames.place, "the species-name table",
+        addTable(a.speciesNames().place, b.speciesNames().place, "the species-name table",
                  [this](std::int64_t k, bool second) {
                      return "species " + std::to_string(k) +
                             quoted(nameOf((second ? m_b : m_a).tables.speciesNames(), k));
                  });
-        addTable(a.battleMoves.place, b.battleMoves.place, "the battle-move table",
+        addTable(a.battleMoves().place, b.battleMoves().place, "the battle-move table",
                  [this](std::int64_t k, bool second) {
                      return "move " + std::to_string(k) +
                             quoted(nameOf(second ? m_b.moveNames : m_a.moveNames, k - 1));
@@ -232,8 +232,8 @@ private:
                                      (a ? m_b : m_a).tables.compatibilityProblem());
             return;
         }
-        const bool same = samePlace(m_a.image.located().compatibility.place,
-                                    m_b.image.located().compatibility.place);
+        const bool same = samePlace(m_a.image.located().compatibility().place,
+                                    m_b.image.located().compatibility().place);
         const int count = std::min(a->speciesCount(), b->speciesCount());
         for (int species = 0; species < count; ++species) {
             const rom::LearnMask before = a->mask(species);
@@ -253,7 +253,7 @@ private:
             }
             m_result.compatibility.push_back(std::move(difference));
             if (same) {
-                explain(m_b.image.located().compatibility.place->offset +
+                explain(m_b.image.located().compatibility().place->offset +
                             std::int64_t(species) * rom::kCompatibilityRecordBytes,
                         rom::kCompatibilityRecordBytes);
             }
@@ -266,12 +266,12 @@ private:
     {
         const rom::LocatedTables& a = m_a.image.located();
         const rom::LocatedTables& b = m_b.image.located();
-        const bool sameMoves = samePlace(a.moveNames.place, b.moveNames.place);
+        const bool sameMoves = samePlace(a.moveNames().place, b.moveNames().place);
         for (std::size_t k = 0; k < std::min(m_a.moveNames.size(), m_b.moveNames.size()); ++k) {
             if (m_a.moveNames[k] != m_b.moveNames[k]) {
                 m_result.moves.push_back({int(k + 1), m_a.moveNames[k], m_b.moveNames[k]});
                 if (sameMoves) {
-                    const rom::TablePlace& place = *b.moveNames.place;
+                    const rom::TablePlace& place = *b.moveNames().place;
                     explain(place.offset + std::int64_t(k + 1) * place.recordBytes,
                             place.recordBytes);
                 }
@@ -284,12 +284,12 @@ private:
                                      (speciesA.empty() ? m_a : m_b).tables.speciesNamesProblem());
             return;
         }
-        const bool sameSpecies = samePlace(a.speciesNames.place, b.speciesNames.place);
+        const bool sameSpecies = samePlace(a.speciesNames().place, b.speciesNames().place);
         for (std::size_t k = 0; k < std::min(speciesA.size(), speciesB.size()); ++k) {
             if (speciesA[k] != speciesB[k]) {
                 m_result.species.push_back({int(k), speciesA[k], speciesB[k]});
                 if (sameSpecies) {
-                    const rom::TablePlace& place = *b.speciesNames.place;
+                    const rom::TablePlace& place = *b.speciesNames().place;
                     explain(place.offset + std::int64_t(k) * place.recordBytes, place.recordBytes);
                 }
             }
