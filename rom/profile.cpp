@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rom {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A profile names a few dozen places; a file larger than this is no profile, and is refused
+// before it is read rather than read whole into memory.
+constexpr std::size_t kLargestProfile = 1 << 20;
 constexpr std::int64_t kFirstGbaAddress = 0x08000000;
 // The cartridge space the games' pointers use: 32 MiB from 0x08000000.
 constexpr std::int64_t kEndOfGbaRom = 0x0A000000;
@@ -65,9 +69,24 @@ std::string readWholeFile(const std::filesystem::path& profile)
         throw ProfileError("cannot open profile " + profile.string() + ": " +
                            std::strerror(profile.empty() ? ENOENT : errno));
     }
+    const auto tooLarge = [&profile](const std::string& size) {
+        return ProfileError("profile " + profile.string() + " is " + size +
+                            ", larger than any profile could be (at most 1 MiB); it was not read");
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) > kLargestProfile) {
+        ::close(fd);
+        throw tooLarge(std::to_string(status.st_size) + " bytes");
+    }
     std::string content;
     char buffer[4096];
     for (;;) {
+        // A file that grows, or a device, is cut off at the same size.
+        if (content.size() > kLargestProfile) {
+            ::close(fd);
+            throw tooLarge("more than " + std::to_string(kLargestProfile) + " bytes");
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;

@@ -2,6 +2,7 @@
 // that are refused and why, and for a key that is not found, the lines that came close.
 
 #include "rom/profile.h"
+#include "rom/rom_error.h"
 #include "rom/tests/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -144,6 +145,41 @@ TEST(ReadProfile, GivesEachValueWithItsLineAndEveryProblem)
     EXPECT_THAT(values.problems,
                 ElementsAre(HasSubstr("line 5: [Dataoffset] offset"),
                             HasSubstr("line 7: [Rom] revision \"0.4\" is not a whole number")));
+}
+
+// A file larger than any profile is refused at once, not read whole: a sparse file of 300 MB
+// takes no disk, and reading it would take seconds and as much memory.
+TEST(ReadProfile, AFileLargerThanAnyProfileIsRefusedUnread)
+{
+    testing::TempDir dir;
+    const std::string head = "[Nameoffset]\noffset=1\n;";
+    const std::string largest = head + std::string((1 << 20) - head.size(), ' ');
+    ASSERT_EQ(largest.size(), 1u << 20);
+    testing::WriteFile(dir / "largest.ini", largest);
+    EXPECT_EQ(ReadProfile(dir / "largest.ini").nameOffset->value, 1);
+
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+        const char* said;
+    } cases[] = {
+        {"one-byte-over.ini", (1 << 20) + 1, " is 1048577 bytes, larger than any profile"},
+        {"huge.ini", 300'000'000, " is 300000000 bytes, larger than any profile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::WriteFile(dir / c.name, "[Nameoffset]\noffset=1\n");
+        std::filesystem::resize_file(dir / c.name, c.size);
+        try {
+            ReadProfile(dir / c.name);
+            ADD_FAILURE() << "read";
+        } catch (const ProfileError& error) {
+            EXPECT_THAT(error.what(), HasSubstr((dir / c.name).string() + c.said));
+            EXPECT_THAT(error.what(), HasSubstr("(at most 1 MiB); it was not read"));
+        }
+    }
+    // A device has no size to go by: it is read only as far as the largest profile.
+    EXPECT_THROW(ReadProfile("/dev/zero"), ProfileError);
 }
 
 TEST(ReadProfile, AMissingKeyNamesTheLinesThatCameClose)

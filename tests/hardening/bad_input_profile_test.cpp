@@ -19,6 +19,8 @@ using ::testing::IsEmpty;
 
 constexpr std::int32_t kRomSize = rom::kDemoRomSize;
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+// A long line or value that still leaves the file within the largest a profile may be (1 MiB).
+constexpr std::size_t kHalfMegabyte = 512 * 1024;
 
 enum class Outcome { LoadFails, SaveRefused, Saves };
 
@@ -184,11 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
         Fails(
             "Empty", [] { return std::string(); }, kNoNameTable),
         Fails("BinaryGarbage", Garbage, kNoNameTable),
-        Works("TenMegabyteLine",
-              [] { return "; " + std::string(kTenMegabytes, 'x') + "\r\n" + Valid(); }),
+        Works("HalfMegabyteLine",
+              [] { return "; " + std::string(kHalfMegabyte, 'x') + "\r\n" + Valid(); }),
         Fails(
-            "TenMegabyteValue", [] { return Profile(std::string(kTenMegabytes, '9'), "4565004"); },
+            "HalfMegabyteValue", [] { return Profile(std::string(kHalfMegabyte, '9'), "4565004"); },
             "line 2: [Nameoffset] offset \"999"),
+        // A file larger than any profile is refused unread, with its size.
+        Fails(
+            "TenMegabyteLine",
+            [] { return "; " + std::string(kTenMegabytes, 'x') + "\r\n" + Valid(); },
+            "profile <profile> is " + std::to_string(kTenMegabytes + 4 + Valid().size()) +
+                " bytes, larger than any profile could be (at most 1 MiB); it was not read"),
         Works("LineFeedOnlyLineEnds", [] { return Profile("2388129", "4565004", "\n"); }),
         // Only a byte-order mark at the very start is skipped: it is no part of the text.
         Works("ByteOrderMark", [] { return "\xEF\xBB\xBF" + Valid(); }),
