@@ -1,9 +1,11 @@
 #include "rom/written_profile.h"
 
 #include "rom/file_access.h"
+#include "rom/table_locator.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace rom {
@@ -47,9 +49,32 @@ std::string LocatedProfileText(const RomImage& image)
     return text;
 }
 
+namespace {
+
+// The user's profile folder is made when a profile is written into it, as on a machine where
+// nothing was kept there yet; any other missing folder is a mistyped path, and refused.
+void makeTheUsersProfileFolderFor(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    const std::filesystem::path users = UserProfileFolder();
+    std::error_code error;
+    if (folder.empty() || users.empty() || std::filesystem::exists(folder, error) ||
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error) !=
+            std::filesystem::weakly_canonical(users, error)) {
+        return;
+    }
+    if (!std::filesystem::create_directories(folder, error) && error) {
+        throw RomError("cannot create the user profile folder " + folder.string() + ": " +
+                       error.message());
+    }
+}
+
+} // namespace
+
 void WriteLocatedProfile(const std::filesystem::path& file, const RomImage& image)
 {
     const std::string text = LocatedProfileText(image);
+    makeTheUsersProfileFolderFor(file);
     const int fd =
         file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -16,7 +16,7 @@ namespace rom {
 std::string LocatedProfileText(const RomImage& image);
 
 // Writes it to a new file; throws RomError, leaving nothing behind, when the file exists or
-// cannot be written.
+// cannot be written. The user's profile folder is made when it is the file's folder and missing.
 void WriteLocatedProfile(const std::filesystem::path& file, const RomImage& image);
 
 } // namespace rom

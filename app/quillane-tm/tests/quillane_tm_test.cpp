@@ -8,6 +8,7 @@
 #include "rom/tests/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -18,6 +19,7 @@ using rom::testing::ListTree;
 using rom::testing::ReadFile;
 using rom::testing::TempDir;
 using rom::testing::WriteFile;
+using ::testing::HasSubstr;
 
 using Result = rom::testing::ProgramResult;
 
@@ -331,6 +333,25 @@ TEST_F(QuillaneTmTest, InfoShowsTheBattleMovesFoundByTheScanTheOpenLeaves)
                             std::to_string(battle) + ", \"found_by\": \"scan\"}"),
               std::string::npos)
         << json.out;
+}
+
+// On a new machine the user's profile folder is not there yet: the README's example makes it.
+TEST_F(QuillaneTmTest, LocateWritesIntoTheUsersProfileFolderWhenItIsMissing)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const std::filesystem::path users = m_dir / "user-data" / "quillane-pro" / "Data";
+    ASSERT_FALSE(std::filesystem::exists(m_dir / "user-data"));
+    const Result located = run({"locate", rom, "--write-profile", (users / "BPRE.ini").string()});
+    EXPECT_EQ(located.status, 0) << located.err;
+    EXPECT_THAT(located.out, HasSubstr("wrote " + (users / "BPRE.ini").string() + "\n"));
+    EXPECT_THAT(run({"info", rom}).out, HasSubstr("\nprofile: " + (users / "BPRE.ini").string()));
+
+    // Any other folder that is missing is a mistake in the path: nothing is made.
+    const Result elsewhere =
+        run({"locate", rom, "--write-profile", (m_dir / "no-such" / "BPRE.ini").string()});
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_THAT(elsewhere.err, HasSubstr("cannot create"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "no-such"));
 }
 
 TEST_F(QuillaneTmTest, GameCodeThatCouldLeaveDataIsRefused)
