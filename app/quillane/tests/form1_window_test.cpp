@@ -13,6 +13,7 @@
 
 #include "app/quillane/frame_box.h"
 #include <QFile>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -339,6 +340,29 @@ private slots:
         QCOMPARE(window->cmdOpen()->Caption(), QString("&Load"));
         QCOMPARE(window->cmdSave()->ButtonType(), 3);
         QCOMPARE(window->cmdSave()->size(), QSize(193, 50));
+    }
+
+    // Japanese move names are drawn with their own glyphs, not as empty boxes: a font of the
+    // system has every character of every name.
+    void japaneseNamesAreShownInAFontThatHasTheirGlyphs()
+    {
+        const rom::DemoRomLayout layout = rom::DemoLayoutOf("BPRJ", 0);
+        const std::filesystem::path japanese = m_dir->path() / "japanese.gba";
+        rom::WriteDemoRom(japanese, layout);
+        openRom(japanese);
+        const ListBox& moves = *m_window->list2();
+        const std::vector<std::string>& names = rom::DemoMoveNamesFor(layout);
+        QCOMPARE(moves.count(), static_cast<int>(names.size()));
+        const QFontMetrics metrics(moves.font());
+        for (int i = 0; i < moves.count(); ++i) {
+            const QString text = moves.item(i)->text();
+            QCOMPARE(text, QString::fromStdString(names[static_cast<std::size_t>(i)]));
+            for (const char32_t c : text.toUcs4()) {
+                QVERIFY2(metrics.inFontUcs4(c), qPrintable(text));
+            }
+        }
+        // What no font has is told apart.
+        QVERIFY(!metrics.inFontUcs4(0x10FFFD));
     }
 
     void openAsksForAGbaRom()

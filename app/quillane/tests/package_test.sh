@@ -32,7 +32,8 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$(dpkg-deb -f "$deb" Package)" = quillane-pro ] || fail "the package is not named quillane-pro"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-dejavu-core; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-dejavu-core \
+  fonts-ipafont-gothic; do
   grep -qxF "$needed" <<<"$names" || fail "Depends does not name $needed: $depends"
 done
 
