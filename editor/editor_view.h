@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom/table_locator.h"
+#include "platform/folders.h"
 
 #include <filesystem>
 #include <string>
@@ -61,7 +61,10 @@ public:
     // The folder that holds the program, where Data/ lives. May throw std::exception.
     virtual std::filesystem::path applicationFolder() const = 0;
     // The user's own profile folder, searched before Data/; empty for none.
-    virtual std::filesystem::path userProfileFolder() const { return rom::UserProfileFolder(); }
+    virtual std::filesystem::path userProfileFolder() const
+    {
+        return platform::UserProfileFolder();
+    }
 };
 
 } // namespace editor

@@ -604,19 +604,6 @@ std::string TableFinding::problem() const
     return problem;
 }
 
-std::filesystem::path UserProfileFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return std::filesystem::path(data) / "quillane-pro" / "Data";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::filesystem::path(home) / ".local" / "share" / "quillane-pro" / "Data";
-    }
-    return {};
-}
-
 LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& rom,
                            std::int64_t size, const std::string& gameCode, int revision,
                            const LocateOptions& options)

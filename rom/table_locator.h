@@ -138,10 +138,6 @@ struct LocatedTables {
     std::vector<std::string> report() const;
 };
 
-// The user's own profile folder: $XDG_DATA_HOME/quillane-pro/Data, or
-// ~/.local/share/quillane-pro/Data without XDG_DATA_HOME; empty when neither can be formed.
-std::filesystem::path UserProfileFolder();
-
 // Finds and verifies the tables of the open ROM file (size bytes, with this game code and
 // revision). Throws RomError only when the file cannot be read or a profile the user named cannot
 // be used; a table that is not found has its problem in its finding.

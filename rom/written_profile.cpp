@@ -1,5 +1,6 @@
 #include "rom/written_profile.h"
 
+#include "platform/folders.h"
 #include "rom/file_access.h"
 #include "rom/table_locator.h"
 
@@ -56,7 +57,7 @@ namespace {
 void makeTheUsersProfileFolderFor(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.parent_path();
-    const std::filesystem::path users = UserProfileFolder();
+    const std::filesystem::path users = platform::UserProfileFolder();
     std::error_code error;
     if (folder.empty() || users.empty() || std::filesystem::exists(folder, error) ||
         std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error) !=

@@ -6,7 +6,8 @@
 #include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
 #include "platform/ascii.h"
-#include "rom/demo_rom.h"
+#include "platform/folders.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/profile.h"
 #include "rom/profile_locator.h"
@@ -25,7 +26,8 @@ namespace {
 rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
                       const std::string& path)
 {
-    return rom::RomImage::Open(path, {dataFolder, rom::UserProfileFolder(), invocation.profile});
+    return rom::RomImage::Open(path,
+                               {dataFolder, platform::UserProfileFolder(), invocation.profile});
 }
 
 void requireTmTable(const rom::RomImage& image)
@@ -310,12 +312,12 @@ void makeDemo(const Invocation& invocation, std::ostream& out)
     if (invocation.language) {
         code[3] = *invocation.language;
     }
-    rom::DemoRomLayout layout = rom::DemoLayoutOf(code, invocation.revision);
+    rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf(code, invocation.revision);
     layout.movedTables = invocation.movedTables;
     layout.evolutionGaps = invocation.evolutionGaps;
     layout.size = std::int64_t(invocation.sizeMiB) * 1024 * 1024;
     const std::filesystem::path target = invocation.operands[0];
-    rom::WriteDemoRom(target, layout);
+    rom::demo::WriteDemoRom(target, layout);
     out << "wrote " << target.string() << ": "
         << rom::IdentifyGame(layout.gameCode, layout.revision)->describe() << ", "
         << invocation.sizeMiB << " MiB, "

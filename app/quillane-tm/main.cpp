@@ -2,7 +2,7 @@
 
 #include "app/quillane-tm/command_line.h"
 #include "app/quillane-tm/commands.h"
-#include "rom/application_folder.h"
+#include "platform/folders.h"
 #include "rom/rom_image.h"
 
 #include <cerrno>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
             ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         // Output is held back until the command has succeeded, so a failure prints nothing else.
         std::ostringstream out;
-        const bool changed = RunCommand(invocation, rom::ApplicationFolder() / "Data", out);
+        const bool changed = RunCommand(invocation, platform::ApplicationFolder() / "Data", out);
         if (!writeOut(out.str())) {
             const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
             if (changed) {

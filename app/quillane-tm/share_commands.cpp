@@ -7,6 +7,7 @@
 
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/rom_diff.h"
+#include "platform/folders.h"
 #include "rom/offset_text.h"
 #include "rom/table_locator.h"
 #include "rom/tmhm_compatibility.h"
@@ -200,7 +201,7 @@ void diff(const Invocation& invocation, const std::filesystem::path& dataFolder,
 {
     const RomDifferences d =
         CompareRoms(invocation.operands[0], invocation.operands[1],
-                    {dataFolder, rom::UserProfileFolder(), invocation.profile});
+                    {dataFolder, platform::UserProfileFolder(), invocation.profile});
     if (invocation.json) {
         printJson(d, out);
         return;

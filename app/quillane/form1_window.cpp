@@ -3,6 +3,7 @@
 #include "app/quillane/frame_box.h"
 #include "app/quillane/list_box.h"
 #include "app/quillane/window_dialogs.h"
+#include "platform/folders.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 #include "platform/units.h"
@@ -11,7 +12,6 @@
 #include "qt/masked_image.h"
 #include "qt/qt_conversions.h"
 #include "qt/qt_font.h"
-#include "rom/application_folder.h"
 
 #include <QFile>
 #include <QIcon>
@@ -344,7 +344,7 @@ void Form1Window::showMessage(const editor::EditorMessage& message)
 
 std::filesystem::path Form1Window::applicationFolder() const
 {
-    return m_applicationFolder.empty() ? rom::ApplicationFolder() : m_applicationFolder;
+    return m_applicationFolder.empty() ? platform::ApplicationFolder() : m_applicationFolder;
 }
 
 } // namespace qtui

@@ -6,7 +6,7 @@
 #include "editor/form1.h"
 #include "editor/testing/bench_folder.h"
 #include "editor/testing/fake_editor_view.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/hex_functions.h"
 #include "rom/move_table.h"
@@ -27,7 +27,7 @@ const BenchFolder& folder()
 void requireFilled(benchmark::State& state, const editor::testing::FakeEditorView& view)
 {
     if (!view.messages().empty() ||
-        view.list(editor::EditorList::List2).items.size() != rom::DemoMoveNames().size()) {
+        view.list(editor::EditorList::List2).items.size() != rom::demo::DemoMoveNames().size()) {
         state.SkipWithError("the open did not fill the move list");
     }
 }
@@ -42,14 +42,14 @@ void BM_OpenAction(benchmark::State& state)
         form.cmdOpen_Click();
     }
     requireFilled(state, view);
-    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::demo::DemoMoveNames().size()));
 }
 BENCHMARK(BM_OpenAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
 
 void BM_PerRecordLoop(benchmark::State& state)
 {
     const std::filesystem::path rom = folder().rom();
-    const rom::DemoRomLayout layout;
+    const rom::demo::DemoRomLayout layout;
     for (auto _ : state) {
         std::vector<std::string> names;
         for (std::int32_t k = 0; k <= rom::kLastRecord; ++k) {
@@ -58,7 +58,7 @@ void BM_PerRecordLoop(benchmark::State& state)
         }
         benchmark::DoNotOptimize(names.data());
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::demo::DemoMoveNames().size()));
 }
 BENCHMARK(BM_PerRecordLoop)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
 
@@ -73,7 +73,7 @@ void BM_FillAction(benchmark::State& state)
         form.cmdAdd_Click();
     }
     requireFilled(state, view);
-    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::demo::DemoMoveNames().size()));
 }
 BENCHMARK(BM_FillAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly();
 

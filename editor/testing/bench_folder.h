@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 
 #include <filesystem>
 #include <string>
@@ -21,7 +21,7 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(shippedData)) {
             std::filesystem::copy_file(entry.path(), m_root / "Data" / entry.path().filename());
         }
-        rom::WriteDemoRom(rom(), {});
+        rom::demo::WriteDemoRom(rom(), {});
     }
     ~BenchFolder()
     {

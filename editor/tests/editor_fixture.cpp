@@ -16,7 +16,7 @@ namespace editor::testing {
 namespace {
 
 // Building a 16 MiB image takes longer than writing it; each layout is built once.
-const std::vector<std::uint8_t>& demoImage(const rom::DemoRomLayout& layout)
+const std::vector<std::uint8_t>& demoImage(const rom::demo::DemoRomLayout& layout)
 {
     static std::map<std::string, std::vector<std::uint8_t>> images;
     const std::string key = layout.gameCode + "/" + std::to_string(layout.revision) + "/" +
@@ -26,7 +26,7 @@ const std::vector<std::uint8_t>& demoImage(const rom::DemoRomLayout& layout)
                             std::to_string(layout.movedTables) + "/" + std::to_string(layout.size);
     auto found = images.find(key);
     if (found == images.end()) {
-        found = images.emplace(key, rom::BuildDemoRom(layout)).first;
+        found = images.emplace(key, rom::demo::BuildDemoRom(layout)).first;
     }
     return found->second;
 }
@@ -63,7 +63,8 @@ void EditorTest::TearDown()
     EXPECT_THAT(m_view.violations(), ::testing::IsEmpty());
 }
 
-std::filesystem::path EditorTest::makeRom(const std::string& name, const rom::DemoRomLayout& layout)
+std::filesystem::path EditorTest::makeRom(const std::string& name,
+                                          const rom::demo::DemoRomLayout& layout)
 {
     const std::filesystem::path path = m_dir / name;
     rom::testing::WriteFile(path, demoImage(layout));

@@ -5,8 +5,8 @@
 
 #include "editor/form1.h"
 #include "editor/testing/fake_editor_view.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ protected:
 
     std::filesystem::path dataFolder() const { return m_dir / "app" / "Data"; }
     // A demo ROM in the temporary folder.
-    std::filesystem::path makeRom(const std::string& name, const rom::DemoRomLayout& layout = {});
+    std::filesystem::path makeRom(const std::string& name,
+                                  const rom::demo::DemoRomLayout& layout = {});
     void writeProfile(const std::string& name, const std::string& content);
 
     // The user opens path through the dialog (an empty path cancels it).

@@ -27,7 +27,7 @@ TEST_F(EditorTest, OpenShowsTheDialogAndListsTheRomsMovesInRecordOrder)
     ASSERT_EQ(m_view.dialogs().size(), 1u);
     EXPECT_EQ(m_view.dialogs()[0].filter, "GBA ROM (*.gba)|*.gba");
     EXPECT_EQ(m_view.dialogs()[0].title, "Open a Pokemon Advance ROM...");
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_EQ(list2().items.size(), 354u);
     EXPECT_EQ(m_form.romPath(), rom);
     EXPECT_EQ(m_form.gameCode(), "BPRE");
@@ -81,9 +81,9 @@ TEST_F(EditorTest, ARevisionOneRomUsesItsOwnProfile)
     EXPECT_EQ(m_form.profilePath(), dataFolder() / "BPRE-1.ini");
     EXPECT_EQ(m_form.workingFields().txtStart, "2388241");
     EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565100");
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     selectTm(0);
-    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[0] - 1);
+    EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[0] - 1);
 }
 
 TEST_F(EditorTest, NamesEndAtFfAndTheBytesAfterItAreIgnored)
@@ -96,7 +96,7 @@ TEST_F(EditorTest, NamesEndAtFfAndTheBytesAfterItAreIgnored)
 
     ASSERT_EQ(list2().items.size(), 354u);
     EXPECT_EQ(list2().items[0], "NO");
-    EXPECT_EQ(list2().items[1], rom::DemoMoveNames()[1]);
+    EXPECT_EQ(list2().items[1], rom::demo::DemoMoveNames()[1]);
 }
 
 TEST_F(EditorTest, ARecordStartingWithFfIsAnEmptyItemInItsPlace)
@@ -107,8 +107,8 @@ TEST_F(EditorTest, ARecordStartingWithFfIsAnEmptyItemInItsPlace)
 
     ASSERT_EQ(list2().items.size(), 354u);
     EXPECT_EQ(list2().items[4], "");
-    EXPECT_EQ(list2().items[3], rom::DemoMoveNames()[3]);
-    EXPECT_EQ(list2().items[5], rom::DemoMoveNames()[5]);
+    EXPECT_EQ(list2().items[3], rom::demo::DemoMoveNames()[3]);
+    EXPECT_EQ(list2().items[5], rom::demo::DemoMoveNames()[5]);
 }
 
 TEST_F(EditorTest, AThirteenLetterNameWithoutFfIsReadWhole)
@@ -118,7 +118,7 @@ TEST_F(EditorTest, AThirteenLetterNameWithoutFfIsReadWhole)
     open(rom);
 
     EXPECT_EQ(list2().items[0], "AAAAAAAAAAAAA");
-    EXPECT_EQ(list2().items[1], rom::DemoMoveNames()[1]);
+    EXPECT_EQ(list2().items[1], rom::demo::DemoMoveNames()[1]);
 }
 
 struct LastRecordCase {
@@ -137,8 +137,8 @@ TEST_P(LastRecordTest, ListsRecordsZeroToLastRecord)
     open(makeRom("demo.gba"));
 
     EXPECT_THAT(m_view.messages(), IsEmpty());
-    const std::vector<std::string> expected(rom::DemoMoveNames().begin(),
-                                            rom::DemoMoveNames().begin() +
+    const std::vector<std::string> expected(rom::demo::DemoMoveNames().begin(),
+                                            rom::demo::DemoMoveNames().begin() +
                                                 std::ptrdiff_t(GetParam().listed));
     EXPECT_EQ(list2().items, expected);
     EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
@@ -209,7 +209,7 @@ TEST_P(LoadFailureTest, ShowsTheLoadMessageWithItsReasonAndChangesNoFile)
     EXPECT_EQ(dataSnapshot(), data);
 }
 
-rom::DemoRomLayout demoGame(const char* code, int revision = 0)
+rom::demo::DemoRomLayout demoGame(const char* code, int revision = 0)
 {
     return {code, revision, kNameOffset, kTmOffset};
 }
@@ -299,7 +299,7 @@ TEST_P(ReadOnlyTest, ListsTheMovesShowsWhyAndWritesNothing)
               "so nothing can be saved to it.");
     EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Information);
     EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(reason));
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_EQ(m_form.workingFields().txtDataOffset, GetParam().txtDataOffset);
     EXPECT_EQ(m_view.caption(), "Quillane Professional - QDMO");
     selectTm(0);
@@ -339,12 +339,12 @@ TEST_F(EditorTest, ARevisionNoProfileCoversOpensWhereTheGamesPointersLead)
     open(rom);
 
     EXPECT_THAT(m_view.messages(), IsEmpty());
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_TRUE(m_form.profilePath().empty());
     EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
     EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
     selectTm(0);
-    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[0] - 1);
+    EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[0] - 1);
     const std::vector<std::string> report = m_form.tableReport();
     EXPECT_THAT(report, ::testing::Contains(HasSubstr("revision 2 is not covered by profile")));
     EXPECT_THAT(report, ::testing::Contains(HasSubstr("the TM table: 4565004 (0x45A80C), 58 "
@@ -358,7 +358,7 @@ TEST_F(EditorTest, AProfileWithoutARomSectionCoversEveryRevision)
     open(makeRom("x.gba", {"QDMO", 3, kNameOffset, kTmOffset}));
 
     EXPECT_THAT(m_view.messages(), IsEmpty());
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
 }
 
 // After a ROM that was not identified, nothing of the previous ROM can be used on it: no move is
@@ -393,7 +393,7 @@ TEST_F(EditorTest, AnOpenAfterAFailedOneWorksAgain)
     open(makeRom("demo.gba"));
 
     ASSERT_EQ(m_view.messages().size(), 1u);
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
     EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
 }
@@ -410,11 +410,11 @@ TEST_F(EditorTest, OpenRomByPathOpensAsTheDialogDoesWithoutShowingIt)
     EXPECT_THAT(m_view.dialogs(), IsEmpty());
     EXPECT_EQ(m_form.romPath(), rom);
     EXPECT_TRUE(list1().enabled);
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
     EXPECT_THAT(m_view.messages(), IsEmpty());
     selectTm(4);
-    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[4] - 1);
+    EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[4] - 1);
 }
 
 TEST_F(EditorTest, OpenRomByPathReportsAFailureAsTheOpenDoes)

@@ -107,14 +107,14 @@ TEST_P(WindowStateTest, ListsEnablingSelectionAndCaption)
         EXPECT_EQ(list2().items, std::vector<std::string>(44, "N/A"));
         break;
     case Moves::RomNames:
-        EXPECT_EQ(list2().items, rom::DemoMoveNames());
+        EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
         break;
     case Moves::Empty:
         EXPECT_THAT(list2().items, ::testing::IsEmpty());
         break;
     }
     EXPECT_EQ(list2().enabled, row.list2Enabled);
-    const int tmMove = rom::DemoTmMoves()[kChosenTm] - 1;
+    const int tmMove = rom::demo::DemoTmMoves()[kChosenTm] - 1;
     EXPECT_EQ(list2().selected, row.list2Selected == kTmMove ? tmMove : row.list2Selected);
     EXPECT_EQ(m_view.saveEnabled(), row.saveEnabled);
     EXPECT_EQ(m_view.caption(), row.caption);

@@ -71,7 +71,7 @@ TEST_F(TmTest, EveryTmShowsItsMoveOfTheUnmodifiedGame)
     open(m_rom);
     for (int t = 0; t < 50; ++t) {
         selectTm(t);
-        EXPECT_EQ(list2().selected, rom::DemoTmMoves()[t] - 1) << "TM" << t + 1;
+        EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[t] - 1) << "TM" << t + 1;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(TmTest, ASavedMoveIsShownAfterSelectingAnotherTmAndComingBack)
     selectMove(199);
     save();
     selectTm(3);
-    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[3] - 1);
+    EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[3] - 1);
     selectTm(2);
     EXPECT_EQ(list2().selected, 199);
 }

@@ -3,11 +3,11 @@
 
 #include "editor/learners_editor.h"
 #include "editor/machine_list.h"
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,21 +22,21 @@ using rom::testing::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const rom::DemoRomLayout kLayout;
+const rom::demo::DemoRomLayout kLayout;
 
 class LearnerEditorsTest : public ::testing::Test {
 protected:
     LearnerEditorsTest()
     {
-        const rom::DemoLearnerPlaces places = rom::LearnerPlacesOf(kLayout);
+        const rom::demo::DemoLearnerPlaces places = rom::demo::LearnerPlacesOf(kLayout);
         std::filesystem::create_directories(m_dir / "Data");
         writeProfile("\n[Battlemoves]\noffset=" + std::to_string(places.battleMoves));
-        rom::WriteDemoRom(m_rom, kLayout);
+        rom::demo::WriteDemoRom(m_rom, kLayout);
     }
 
     void writeProfile(const std::string& battleMoves)
     {
-        const rom::DemoLearnerPlaces places = rom::LearnerPlacesOf(kLayout);
+        const rom::demo::DemoLearnerPlaces places = rom::demo::LearnerPlacesOf(kLayout);
         WriteFile(m_dir / "Data" / "BPRE.ini",
                   "[Nameoffset]\noffset=" + std::to_string(kLayout.nameOffset) +
                       "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
@@ -86,7 +86,7 @@ TEST_F(LearnerEditorsTest, TheGridCountsFiltersAndSavesEveryChangeAtOnce)
     EXPECT_TRUE(saved.saved) << saved.message;
     EXPECT_THAT(saved.message, StartsWith("Saved: TM24 THUNDERBOLT is learned by "));
     EXPECT_THAT(saved.message, HasSubstr("wrote 2 bytes of the compatibility table"));
-    const std::int64_t masks = rom::LearnerPlacesOf(kLayout).compatibility;
+    const std::int64_t masks = rom::demo::LearnerPlacesOf(kLayout).compatibility;
     EXPECT_EQ(
         DifferingBytes(before, ReadFile(m_rom)),
         (std::vector<std::size_t>{std::size_t(masks + 8 + 2), std::size_t(masks + 150 * 8 + 2)}));
@@ -104,9 +104,9 @@ TEST_F(LearnerEditorsTest, AFailedSaveSaysWhyKeepsTheChecksAndWritesNothing)
     editor.setChecked(0, !editor.checked(0));
 
     std::filesystem::remove(m_rom);
-    rom::DemoRomLayout other = kLayout;
+    rom::demo::DemoRomLayout other = kLayout;
     other.gameCode = "BPGE";
-    rom::WriteDemoRom(m_rom, other);
+    rom::demo::WriteDemoRom(m_rom, other);
     const std::string replaced = ReadFile(m_rom);
     const LearnersSaveResult result = editor.save(image, tables);
     EXPECT_FALSE(result.saved);
@@ -153,7 +153,7 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     // window asks for to follow) the rows carry no types or powers.
     writeProfile("");
     std::string bytes = ReadFile(m_rom);
-    bytes.replace(std::size_t(rom::kDemoBattleMovesPointerAt), 4, 4, '\xFF');
+    bytes.replace(std::size_t(rom::demo::kDemoBattleMovesPointerAt), 4, 4, '\xFF');
     WriteFile(m_rom, bytes);
     rom::RomImage plain = open();
     plain.locateDeferredTables();

@@ -3,8 +3,8 @@
 // same run is one pread of the compatibility table's 3296 bytes from the page cache; opening the
 // tables (profile, checks, the HM move list's search over the whole file) is measured beside it.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-const rom::DemoRomLayout kLayout;
+const rom::demo::DemoRomLayout kLayout;
 
 // One generated ROM with a profile of the learner tables' places for the whole run.
 class DemoRom {
@@ -28,8 +28,8 @@ public:
                 ("quillane-learners-bench-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(m_dir / "Data");
-        rom::WriteDemoRom(rom(), kLayout);
-        const rom::DemoLearnerPlaces places = rom::LearnerPlacesOf(kLayout);
+        rom::demo::WriteDemoRom(rom(), kLayout);
+        const rom::demo::DemoLearnerPlaces places = rom::demo::LearnerPlacesOf(kLayout);
         std::ofstream(m_dir / "Data" / "BPRE.ini")
             << "[Nameoffset]\noffset=" << kLayout.nameOffset
             << "\n[Dataoffset]\noffset=" << kLayout.tmOffset
@@ -70,7 +70,7 @@ void BM_ReadCompatibilityBytes(benchmark::State& state)
 {
     const int fd = ::open(demo().rom().c_str(), O_RDONLY | O_CLOEXEC);
     std::vector<std::uint8_t> bytes(rom::kSpeciesCount * rom::kCompatibilityRecordBytes);
-    const off_t offset = rom::LearnerPlacesOf(kLayout).compatibility;
+    const off_t offset = rom::demo::LearnerPlacesOf(kLayout).compatibility;
     for (auto _ : state) {
         benchmark::DoNotOptimize(::pread(fd, bytes.data(), bytes.size(), offset));
         benchmark::ClobberMemory();

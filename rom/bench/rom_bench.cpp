@@ -10,8 +10,8 @@
 // - listing the 354 move names the way the editor first did (one open and close per record, then
 //   decoding) against the floor set by the system: 354 times open, a 13-byte pread and close.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/hex_functions.h"
 #include "rom/move_table.h"
@@ -45,11 +45,11 @@ private:
     std::filesystem::path m_path;
 };
 
-const rom::DemoRomLayout kLayout;
+const rom::demo::DemoRomLayout kLayout;
 
 const std::filesystem::path& demoRom()
 {
-    static const DemoFile file("fire", rom::BuildDemoRom(kLayout));
+    static const DemoFile file("fire", rom::demo::BuildDemoRom(kLayout));
     return file.path();
 }
 
@@ -59,9 +59,9 @@ const std::filesystem::path& demoRom()
 const std::filesystem::path& scannedRom()
 {
     static const DemoFile file("scan", [] {
-        rom::DemoRomLayout layout = rom::DemoLayoutOf("AXVF", 0);
+        rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf("AXVF", 0);
         layout.size = 32 * 1024 * 1024;
-        std::vector<std::uint8_t> image = rom::BuildDemoRom(layout);
+        std::vector<std::uint8_t> image = rom::demo::BuildDemoRom(layout);
         std::mt19937 random(7);
         for (std::size_t i = 0x420; i + 4 <= image.size(); i += 4) {
             if (image[i] == 0xFF && image[i + 1] == 0xFF && image[i + 2] == 0xFF &&
@@ -85,7 +85,7 @@ const std::filesystem::path& battleMovesOnlyFolder()
                                            ("quillane-bench-battle-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         std::ofstream(path / "BPRE.ini")
-            << "[Battlemoves]\noffset=" << rom::LearnerPlacesOf(kLayout).battleMoves << "\n";
+            << "[Battlemoves]\noffset=" << rom::demo::LearnerPlacesOf(kLayout).battleMoves << "\n";
         return path;
     }();
     return folder;

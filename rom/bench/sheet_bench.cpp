@@ -5,7 +5,7 @@
 // against it. The whole command as quillane-tm runs it, open included, is measured beside them.
 
 #include "rom/compatibility_sheet.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/learn_sheet.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
@@ -24,7 +24,7 @@ public:
                 ("quillane-sheet-bench-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(m_dir);
-        rom::WriteDemoRom(rom(), rom::DemoRomLayout{});
+        rom::demo::WriteDemoRom(rom(), rom::demo::DemoRomLayout{});
     }
     ~DemoRom() { std::filesystem::remove_all(m_dir); }
     std::filesystem::path rom() const { return m_dir / "rom.gba"; }

@@ -2,7 +2,7 @@
 // to block the open until some other process wrote to it) and is left as it was.
 #include "rom/hex_functions.h"
 #include "rom/profile_locator.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

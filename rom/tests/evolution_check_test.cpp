@@ -4,11 +4,11 @@
 
 #include "rom/code_facts.h"
 #include "rom/compatibility_check.h"
-#include "rom/demo_evolutions.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_evolutions.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/evolution_table.h"
 #include "rom/rom_image.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct BadTableCase {
 
 TEST(EvolutionTableTest, ATableIsReadOnlyWhenEveryEntryIsAnEvolutionOrEmpty)
 {
-    const Bytes good = EncodeEvolutions(DemoEvolutions());
+    const Bytes good = EncodeEvolutions(demo::DemoEvolutions());
     EXPECT_EQ(CheckEvolutionBytes(good, kSpeciesCount), std::nullopt);
     EXPECT_EQ(EncodeEvolutions(DecodeEvolutions(good)), good);
     // Species 1's first entry begins at 40.
@@ -92,22 +92,23 @@ TEST_F(EvolutionRomTest, FoundThroughTheGamesPointerInEveryVersionWithFacts)
         if (facts.table != FactTable::Evolutions) {
             continue;
         }
-        const DemoRomLayout layout = DemoLayoutOf(facts.version.code, facts.version.revision);
-        const EvolutionFinding found = FindEvolutionTable(open(BuildDemoRom(layout)), 412);
+        const demo::DemoRomLayout layout =
+            demo::DemoLayoutOf(facts.version.code, facts.version.revision);
+        const EvolutionFinding found = FindEvolutionTable(open(demo::BuildDemoRom(layout)), 412);
         const std::string version =
             std::string(facts.version.code) + std::to_string(facts.version.revision);
         ASSERT_TRUE(found.table) << version << ": " << found.problem;
         EXPECT_EQ(found.offset, facts.offset) << version;
         EXPECT_THAT(found.origin, HasSubstr("the game's pointer")) << version;
-        EXPECT_EQ(*found.table, DemoEvolutions()) << version;
+        EXPECT_EQ(*found.table, demo::DemoEvolutions()) << version;
     }
 }
 
 TEST_F(EvolutionRomTest, AMovedTableIsFollowedAndABrokenOneRefused)
 {
-    const DemoRomLayout layout;
+    const demo::DemoRomLayout layout;
     const RetailPlace& facts = *FindRetailPlace({"BPRE", 0}, FactTable::Evolutions);
-    Bytes image = BuildDemoRom(layout);
+    Bytes image = demo::BuildDemoRom(layout);
     const std::int64_t old = facts.offset;
     const std::int64_t moved = 0xF00000;
     std::copy_n(image.begin() + old, kSpeciesCount * kEvolutionRecordBytes, image.begin() + moved);

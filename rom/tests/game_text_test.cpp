@@ -1,4 +1,4 @@
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/game_text.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(DecodeGameText, EveryByteFallsIntoExactlyOneRow)
 
 TEST(EncodeGameText, EveryDemoNameRoundTrips)
 {
-    for (const std::string& name : DemoMoveNames()) {
+    for (const std::string& name : demo::DemoMoveNames()) {
         const auto bytes = EncodeGameText(name);
         ASSERT_TRUE(bytes.has_value()) << name;
         std::string hex;

@@ -1,13 +1,13 @@
 // The learner tables of an opened ROM: read where the profile says after their checks, and
 // written through the ROM object's save path, changing exactly the bytes asked for.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/hm_moves.h"
 #include "rom/learner_tables.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-const DemoRomLayout kLayout;
+const demo::DemoRomLayout kLayout;
 
 std::string learnerProfile(std::int64_t compatibility, std::int64_t speciesNames,
                            std::int64_t battleMoves)
@@ -52,13 +52,13 @@ protected:
         std::filesystem::create_directories(m_dir / "Data");
         writeProfile(
             learnerProfile(m_places.compatibility, m_places.speciesNames, m_places.battleMoves));
-        WriteDemoRom(m_rom, kLayout);
+        demo::WriteDemoRom(m_rom, kLayout);
     }
 
     void writeProfile(const std::string& text) { WriteFile(m_dir / "Data" / "BPRE.ini", text); }
     RomImage open() const { return RomImage::Open(m_rom, {m_dir / "Data"}); }
 
-    const DemoLearnerPlaces m_places = LearnerPlacesOf(kLayout);
+    const demo::DemoLearnerPlaces m_places = demo::LearnerPlacesOf(kLayout);
     TempDir m_dir;
     const std::filesystem::path m_rom = m_dir / "rom.gba";
 };
@@ -74,7 +74,7 @@ TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
     EXPECT_THAT(compatibility.place->origin(), HasSubstr("BPRE.ini line 6"));
     const LearnerTables tables = LearnerTables::Read(rom);
     ASSERT_TRUE(tables.compatibility()) << tables.compatibilityProblem();
-    EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
+    EXPECT_EQ(tables.compatibility()->masks(), demo::DemoCompatibility());
     EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
     // Read with the game's full Western character table.
     EXPECT_EQ(tables.speciesLabel(29), "NIDORAN\u2640");
@@ -104,11 +104,11 @@ TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
     ASSERT_TRUE(places.speciesNames().place);
     EXPECT_EQ(places.speciesNames().place->offset, m_places.speciesNames);
     const LearnerTables tables = LearnerTables::Read(rom);
-    EXPECT_EQ(tables.compatibility()->masks(), DemoCompatibility());
+    EXPECT_EQ(tables.compatibility()->masks(), demo::DemoCompatibility());
     EXPECT_EQ(tables.speciesLabel(25), "PIKACHU");
     ASSERT_TRUE(places.battleMoves().place) << places.battleMoves().problem();
     EXPECT_EQ(places.battleMoves().place->offset, m_places.battleMoves);
-    EXPECT_EQ(tables.battleMoves(), DemoBattleMoves());
+    EXPECT_EQ(tables.battleMoves(), demo::DemoBattleMoves());
     const TableFinding& battle = rom.located().battleMoves();
     EXPECT_EQ(battle.place->source(), PlaceSource::StructureScan);
     EXPECT_THAT(battle.tried()[0], HasSubstr("fails: move 0 is not all zeros"));
@@ -119,9 +119,9 @@ TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
 TEST_F(LearnerRomTest, WithoutTheTablesNothingIsReadOrWritten)
 {
     std::filesystem::remove(m_rom);
-    DemoRomLayout bare = kLayout;
+    demo::DemoRomLayout bare = kLayout;
     bare.learnerTables = false;
-    WriteDemoRom(m_rom, bare);
+    demo::WriteDemoRom(m_rom, bare);
     writeProfile("[Nameoffset]\noffset=" + std::to_string(kLayout.nameOffset) +
                  "\n[Dataoffset]\noffset=" + std::to_string(kLayout.tmOffset) +
                  "\n[Battlemoves]\noffset=0x08250C04\n");
@@ -137,7 +137,7 @@ TEST_F(LearnerRomTest, WithoutTheTablesNothingIsReadOrWritten)
     EXPECT_EQ(tables.findSpecies("25"), 25);
     EXPECT_THROW(tables.findSpecies("PIKACHU"), RomError);
     const std::string before = ReadFile(m_rom);
-    EXPECT_THROW(tables.saveMasks(rom, DemoCompatibility()), SaveError);
+    EXPECT_THROW(tables.saveMasks(rom, demo::DemoCompatibility()), SaveError);
     EXPECT_EQ(ReadFile(m_rom), before);
 }
 
@@ -190,9 +190,9 @@ TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChan
 
     // Another game in the ROM's place: refused before anything is read from it.
     std::filesystem::remove(m_rom);
-    DemoRomLayout other = kLayout;
+    demo::DemoRomLayout other = kLayout;
     other.gameCode = "BPGE";
-    WriteDemoRom(m_rom, other);
+    demo::WriteDemoRom(m_rom, other);
     const std::string replaced = ReadFile(m_rom);
     try {
         tables.saveMasks(rom, wanted);

@@ -2,8 +2,8 @@
 // and the demo image that carries them.
 
 #include "rom/battle_moves.h"
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/hm_moves.h"
 #include "rom/rom_error.h"
 #include "rom/species_names.h"
@@ -88,7 +88,7 @@ TEST(TmhmCompatibility, MachineLabels)
 
 TEST(TmhmCompatibility, CheckRefusesWhatNoCompatibilityTableHolds)
 {
-    const Bytes good = CompatibilityTable(DemoCompatibility()).encode();
+    const Bytes good = CompatibilityTable(demo::DemoCompatibility()).encode();
     EXPECT_EQ(CheckCompatibilityBytes(good), std::nullopt);
     struct Case {
         const char* name;
@@ -112,8 +112,8 @@ TEST(TmhmCompatibility, CheckRefusesWhatNoCompatibilityTableHolds)
 
 TEST(SpeciesNames, DecodeCheckAndFind)
 {
-    const Bytes image = BuildDemoRom(DemoRomLayout{});
-    const DemoLearnerPlaces places = LearnerPlacesOf(DemoRomLayout{});
+    const Bytes image = demo::BuildDemoRom(demo::DemoRomLayout{});
+    const demo::DemoLearnerPlaces places = demo::LearnerPlacesOf(demo::DemoRomLayout{});
     const auto bytes = tableIn(image, places.speciesNames, kSpeciesCount * kSpeciesNameBytes);
     EXPECT_EQ(CheckSpeciesNameBytes(bytes, kSpeciesNameBytes, kSpeciesCount), std::nullopt);
     const std::vector<std::string> names = DecodeSpeciesNames(bytes, kSpeciesNameBytes);
@@ -177,7 +177,7 @@ TEST(BattleMoves, RecordsDecodeAndCheck)
     EXPECT_EQ(MoveTypeName(18), "");
 
     Bytes good;
-    for (const BattleMove& move : DemoBattleMoves()) {
+    for (const BattleMove& move : demo::DemoBattleMoves()) {
         const Bytes record = EncodeBattleMove(move);
         good.insert(good.end(), record.begin(), record.end());
     }
@@ -213,7 +213,8 @@ TEST(BattleMoves, RecordsDecodeAndCheck)
 
 TEST(HmMoves, FoundOnlyWhereOneAlignedCopyLies)
 {
-    const std::vector<std::uint16_t> hms(DemoTmMoves().begin() + kTmMachines, DemoTmMoves().end());
+    const std::vector<std::uint16_t> hms(demo::DemoTmMoves().begin() + kTmMachines,
+                                         demo::DemoTmMoves().end());
     const Bytes list = EncodeHmMoveList(hms);
     EXPECT_THAT(list,
                 ElementsAre(15, 0, 19, 0, 57, 0, 70, 0, 148, 0, 249, 0, 127, 0, 35, 1, 0xFF, 0xFF));
@@ -246,8 +247,8 @@ TEST(HmMoves, FoundOnlyWhereOneAlignedCopyLies)
 
 TEST(DemoLearnerTables, LieAtTheVersionsPlacesWithTheGamesPointers)
 {
-    const Bytes image = BuildDemoRom(DemoRomLayout{});
-    const DemoLearnerPlaces places = LearnerPlacesOf(DemoRomLayout{});
+    const Bytes image = demo::BuildDemoRom(demo::DemoRomLayout{});
+    const demo::DemoLearnerPlaces places = demo::LearnerPlacesOf(demo::DemoRomLayout{});
     // FireRed 1.0: species names right before the move names, the compatibility table where the
     // game keeps it, and the pointers of the header block and of the game's code.
     EXPECT_EQ(places.speciesNames, 0x245EE0);
@@ -261,29 +262,30 @@ TEST(DemoLearnerTables, LieAtTheVersionsPlacesWithTheGamesPointers)
 
     const auto masks = tableIn(image, places.compatibility, kSpeciesCount * 8);
     EXPECT_EQ(CheckCompatibilityBytes(masks), std::nullopt);
-    EXPECT_EQ(CompatibilityTable::Decode(masks).masks(), DemoCompatibility());
+    EXPECT_EQ(CompatibilityTable::Decode(masks).masks(), demo::DemoCompatibility());
     EXPECT_TRUE(CompatibilityTable::Decode(masks).learns(25, 23));
     EXPECT_EQ(CheckBattleMoveBytes(tableIn(image, places.battleMoves, 355 * 12)), std::nullopt);
-    const std::vector<std::uint16_t> hms(DemoTmMoves().begin() + kTmMachines, DemoTmMoves().end());
-    EXPECT_EQ(FindHmMoveList(image, hms, DemoRomLayout{}.tmOffset), places.hmMoveList);
+    const std::vector<std::uint16_t> hms(demo::DemoTmMoves().begin() + kTmMachines,
+                                         demo::DemoTmMoves().end());
+    EXPECT_EQ(FindHmMoveList(image, hms, demo::DemoRomLayout{}.tmOffset), places.hmMoveList);
 
-    DemoRomLayout ruby;
+    demo::DemoRomLayout ruby;
     ruby.gameCode = "AXVE";
     ruby.nameOffset = 0x1F8320 + 13;
     ruby.tmOffset = 0x376504;
-    const Bytes rubyImage = BuildDemoRom(ruby);
-    EXPECT_EQ(LearnerPlacesOf(ruby).speciesNames, 0x1F716C);
-    EXPECT_EQ(LearnerPlacesOf(ruby).hmMoveList, std::nullopt);
+    const Bytes rubyImage = demo::BuildDemoRom(ruby);
+    EXPECT_EQ(demo::LearnerPlacesOf(ruby).speciesNames, 0x1F716C);
+    EXPECT_EQ(demo::LearnerPlacesOf(ruby).hmMoveList, std::nullopt);
     EXPECT_EQ(rubyImage[0x0403B0 + 3], 0x08);
     EXPECT_EQ(rubyImage[0x0403B0], 0xF0);
     EXPECT_EQ(CheckCompatibilityBytes(tableIn(rubyImage, 0x1FD0F0, kSpeciesCount * 8)),
               std::nullopt);
 
-    DemoRomLayout cramped;
+    demo::DemoRomLayout cramped;
     cramped.nameOffset = 0x1000;
-    EXPECT_THROW(BuildDemoRom(cramped), RomError);
+    EXPECT_THROW(demo::BuildDemoRom(cramped), RomError);
     cramped.learnerTables = false;
-    EXPECT_NO_THROW(BuildDemoRom(cramped));
+    EXPECT_NO_THROW(demo::BuildDemoRom(cramped));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "rom/hex_functions.h"
 #include "rom/profile_locator.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -3,7 +3,7 @@
 
 #include "rom/profile.h"
 #include "rom/rom_error.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

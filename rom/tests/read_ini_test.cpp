@@ -1,5 +1,5 @@
 #include "rom/read_ini.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

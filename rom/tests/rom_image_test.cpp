@@ -5,8 +5,8 @@
 #include "rom/rom_image.h"
 
 #include "rom/cartridge_header.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ constexpr std::int32_t kSmallSize = kTmOffset + 2 * 58 + 12;
 std::string smallImage(const std::string& code = "QTST", int revision = 0)
 {
     std::vector<std::uint8_t> image =
-        BuildDemoRom({code, revision, kNameOffset, kTmOffset, /*learnerTables=*/false});
+        demo::BuildDemoRom({code, revision, kNameOffset, kTmOffset, /*learnerTables=*/false});
     image.resize(kSmallSize);
     return std::string(image.begin(), image.end());
 }
@@ -87,13 +87,13 @@ TEST_F(RomImageTest, ReadsTheIdentityAndBothTablesWhereTheProfileSays)
     EXPECT_EQ(image.moveNames().offset, kRecord0);
     EXPECT_EQ(image.moveNames().usedBegin(), kNameOffset);
     EXPECT_EQ(image.moveNames().end(), kRecord0 + 355 * 13);
-    EXPECT_EQ(image.moveNameList(), DemoMoveNames());
+    EXPECT_EQ(image.moveNameList(), demo::DemoMoveNames());
     ASSERT_TRUE(image.tmTable());
     EXPECT_EQ(image.tmTable()->offset, kTmOffset);
     // TM01..TM50 and HM01..HM08.
     ASSERT_EQ(image.tmEntries(), 58);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(image.tmEntry(i), DemoTmMoves()[std::size_t(i)]) << i;
+        EXPECT_EQ(image.tmEntry(i), demo::DemoTmMoves()[std::size_t(i)]) << i;
     }
     EXPECT_EQ(image.tmEntryAt(kTmOffset), 0);
     EXPECT_EQ(image.tmEntryAt(kTmOffset + 98), 49);
@@ -164,7 +164,7 @@ TEST_F(RomImageTest, WithoutATmTableTheRomOpensForReadingOnly)
     const std::string before = ReadFile(m_rom);
     RomImage image = open();
 
-    EXPECT_EQ(image.moveNameList(), DemoMoveNames());
+    EXPECT_EQ(image.moveNameList(), demo::DemoMoveNames());
     EXPECT_FALSE(image.tmTable());
     EXPECT_THAT(image.tmProblem(), HasSubstr("the TM table of " + m_rom.string() +
                                              " was not found and verified; key offset missing "
@@ -187,16 +187,16 @@ TEST_F(RomImageTest, ReadsNamesAtACallersGeometryWithOneCheckForTheFile)
     auto collect = [&](std::string name) { names.push_back(std::move(name)); };
 
     image.readMoveNames({double(kNameOffset), 13.0, 13, 2}, collect);
-    EXPECT_EQ(names,
-              std::vector<std::string>(DemoMoveNames().begin(), DemoMoveNames().begin() + 3));
+    EXPECT_EQ(names, std::vector<std::string>(demo::DemoMoveNames().begin(),
+                                              demo::DemoMoveNames().begin() + 3));
 
     // kNameOffset + 13.6 k, rounded: records at +0, +14 (one byte into the second record) and
     // +27 (one byte into the third).
     names.clear();
     image.readMoveNames({double(kNameOffset), 13.6, 13, 2}, collect);
     ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0], DemoMoveNames()[0]);
-    EXPECT_EQ(names[1], DemoMoveNames()[1].substr(1));
+    EXPECT_EQ(names[0], demo::DemoMoveNames()[0]);
+    EXPECT_EQ(names[1], demo::DemoMoveNames()[1].substr(1));
 
     names.clear();
     image.readMoveNames({double(kNameOffset), 13.0, 13, -1}, collect);
@@ -385,7 +385,7 @@ TEST_F(RomImageTest, AFileThatCannotBeWrittenOpensAndASaveSaysWhy)
     const std::string before = ReadFile(m_rom);
     try {
         RomImage image = open();
-        EXPECT_EQ(image.moveNameList(), DemoMoveNames());
+        EXPECT_EQ(image.moveNameList(), demo::DemoMoveNames());
         EXPECT_THROW(
             {
                 try {

@@ -6,12 +6,12 @@
 
 #include "rom/battle_moves.h"
 #include "rom/cartridge_header.h"
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/move_names.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 #include "rom/tm_list.h"
 
 #include <gmock/gmock.h>
@@ -75,13 +75,13 @@ class EveryVersionTest : public LocatorTest, public ::testing::WithParamInterfac
 TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
 {
     const VersionFacts& facts = GetParam();
-    const DemoRomLayout layout = DemoLayoutOf(facts.gameCode, facts.revision);
-    RomImage image = open(write(BuildDemoRom(layout)));
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf(facts.gameCode, facts.revision);
+    RomImage image = open(write(demo::BuildDemoRom(layout)));
     const GameIdentity game = *IdentifyGame(facts.gameCode, facts.revision);
 
     ASSERT_TRUE(image.game());
     EXPECT_EQ(image.game()->game, game.game);
-    EXPECT_EQ(image.moveNameList(), DemoMoveNamesFor(layout));
+    EXPECT_EQ(image.moveNameList(), demo::DemoMoveNamesFor(layout));
     EXPECT_EQ(image.moveNames().recordBytes, game.moveNameBytes());
     EXPECT_EQ(image.moveNames().source(),
               game.hasHeaderBlock() ? PlaceSource::HeaderPointer : PlaceSource::StructureScan);
@@ -91,7 +91,7 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
     const VersionFacts& layoutFacts = *FindVersionFacts(facts.gameCode, game.layoutRevision);
     EXPECT_EQ(image.tmTable()->source(),
               layoutFacts.tmListPointerAt ? PlaceSource::PointerSlot : PlaceSource::StructureScan);
-    EXPECT_EQ(tmEntries(image), DemoTmMoves());
+    EXPECT_EQ(tmEntries(image), demo::DemoTmMoves());
     const LocatedTables& located = image.located();
     ASSERT_TRUE(located.compatibility().place) << located.compatibility().problem();
     EXPECT_EQ(located.compatibility().place->offset, facts.compatibility);
@@ -109,7 +109,7 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
     image.locateDeferredTables();
     EXPECT_TRUE(located.scanned);
     ASSERT_TRUE(located.battleMoves().place) << located.battleMoves().problem();
-    EXPECT_EQ(located.battleMoves().place->offset, LearnerPlacesOf(layout).battleMoves);
+    EXPECT_EQ(located.battleMoves().place->offset, demo::LearnerPlacesOf(layout).battleMoves);
     EXPECT_EQ(located.battleMoves().place->source(), PlaceSource::StructureScan);
 }
 
@@ -131,9 +131,9 @@ class MovedTablesTest : public LocatorTest, public ::testing::WithParamInterface
 // places still hold tables (the old list teaching POUND as TM01), which nothing reads.
 TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
 {
-    DemoRomLayout layout = DemoLayoutOf(GetParam().code, 0);
+    demo::DemoRomLayout layout = demo::DemoLayoutOf(GetParam().code, 0);
     layout.movedTables = true;
-    const std::filesystem::path rom = write(BuildDemoRom(layout));
+    const std::filesystem::path rom = write(demo::BuildDemoRom(layout));
     // A profile of the unmodified game, as a shipped one would be.
     writeProfile(std::string(GetParam().code) + ".ini",
                  "[Nameoffset]\r\noffset=" + std::to_string(layout.nameOffset) +
@@ -142,25 +142,25 @@ TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
     RomImage image = open(rom);
 
     ASSERT_TRUE(image.tmTable()) << image.tmProblem();
-    EXPECT_EQ(image.tmTable()->offset, DemoMovedTmOffset(layout));
-    EXPECT_EQ(image.tmEntry(0), DemoTmMoves()[0]);
+    EXPECT_EQ(image.tmTable()->offset, demo::DemoMovedTmOffset(layout));
+    EXPECT_EQ(image.tmEntry(0), demo::DemoTmMoves()[0]);
     EXPECT_THAT(image.located().tmList().notes, Contains(HasSubstr("the game's pointer wins")));
     if (GetParam().namesFromPointer) {
-        EXPECT_EQ(image.moveNames().usedBegin(), DemoMovedNameOffset(layout));
+        EXPECT_EQ(image.moveNames().usedBegin(), demo::DemoMovedNameOffset(layout));
     }
     // The save goes where the game reads, and nowhere else.
     const std::string before = testing::ReadFile(rom);
     image.saveTmEntry(0, 100);
     const std::vector<std::size_t> changed =
         testing::DifferingBytes(before, testing::ReadFile(rom));
-    const std::size_t entry = std::size_t(DemoMovedTmOffset(layout));
+    const std::size_t entry = std::size_t(demo::DemoMovedTmOffset(layout));
     EXPECT_EQ(changed, (std::vector<std::size_t>{entry, entry + 1}));
 
     // Asked for, the profile's place is used, and the game's pointer is not followed.
     const RomImage asked = open(rom, m_dir / "Data" / (std::string(GetParam().code) + ".ini"));
     ASSERT_TRUE(asked.tmTable());
     EXPECT_EQ(asked.tmTable()->offset, layout.tmOffset);
-    EXPECT_EQ(asked.tmEntry(0), kDemoStaleTm01Move);
+    EXPECT_EQ(asked.tmEntry(0), demo::kDemoStaleTm01Move);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hacks, MovedTablesTest,
@@ -170,23 +170,23 @@ INSTANTIATE_TEST_SUITE_P(Hacks, MovedTablesTest,
 
 TEST_F(LocatorTest, WithoutAProfileAScanFindsTheMovedTablesAndNotTheOldOnes)
 {
-    DemoRomLayout layout = DemoLayoutOf("AXVF", 0);
+    demo::DemoRomLayout layout = demo::DemoLayoutOf("AXVF", 0);
     layout.movedTables = true;
-    const RomImage image = open(write(BuildDemoRom(layout)));
+    const RomImage image = open(write(demo::BuildDemoRom(layout)));
 
     EXPECT_EQ(image.moveNames().source(), PlaceSource::StructureScan);
-    EXPECT_EQ(image.moveNames().usedBegin(), DemoMovedNameOffset(layout));
+    EXPECT_EQ(image.moveNames().usedBegin(), demo::DemoMovedNameOffset(layout));
     ASSERT_TRUE(image.tmTable());
     EXPECT_EQ(image.tmTable()->source(), PlaceSource::StructureScan);
-    EXPECT_EQ(image.tmTable()->offset, DemoMovedTmOffset(layout));
-    EXPECT_EQ(image.tmEntry(0), DemoTmMoves()[0]);
+    EXPECT_EQ(image.tmTable()->offset, demo::DemoMovedTmOffset(layout));
+    EXPECT_EQ(image.tmEntry(0), demo::DemoTmMoves()[0]);
 }
 
 TEST_F(LocatorTest, TheUnusedCopyOfTheListIsNamedWhenItDiffers)
 {
-    DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
     layout.movedTables = true;
-    const RomImage image = open(write(BuildDemoRom(layout)));
+    const RomImage image = open(write(demo::BuildDemoRom(layout)));
 
     EXPECT_THAT(
         image.located().tmList().notes,
@@ -196,7 +196,7 @@ TEST_F(LocatorTest, TheUnusedCopyOfTheListIsNamedWhenItDiffers)
 
 TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
 {
-    const std::filesystem::path rom = write(BuildDemoRom(DemoLayoutOf("BPRE", 0)));
+    const std::filesystem::path rom = write(demo::BuildDemoRom(demo::DemoLayoutOf("BPRE", 0)));
     writeProfile("BPRE.ini",
                  "[Nameoffset]\r\noffset=1000000\r\n[Dataoffset]\r\noffset=1000000\r\n");
     const RomImage image = open(rom);
@@ -213,10 +213,10 @@ TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
 // the ROM refers to it, wherever that is.
 TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
 {
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
-    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
     const std::size_t bytes = std::size_t(kBattleMoveRecords) * kBattleMoveRecordBytes;
-    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
     constexpr std::int64_t kDecoy = 0xD00000;
     std::copy(image.begin() + real, image.begin() + real + std::int64_t(bytes),
               image.begin() + kDecoy);
@@ -225,14 +225,15 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
     ASSERT_TRUE(battle.place) << battle.problem();
     EXPECT_EQ(battle.place->offset, real);
     EXPECT_EQ(battle.place->origin(),
-              "a scan, referred to from " + HexOffset(kDemoBattleMovesPointerAt));
+              "a scan, referred to from " + HexOffset(demo::kDemoBattleMovesPointerAt));
     EXPECT_THAT(battle.place->checks, Contains("a pointer in the ROM refers to it"));
     EXPECT_TRUE(battle.notes.empty()) << battle.notes[0];
 
     // Without the pointer neither copy is taken; pointing at the copy makes it the table.
     auto pointAt = [&](std::uint32_t address) {
         for (int i = 0; i < 4; ++i) {
-            image[std::size_t(kDemoBattleMovesPointerAt + i)] = std::uint8_t(address >> (8 * i));
+            image[std::size_t(demo::kDemoBattleMovesPointerAt + i)] =
+                std::uint8_t(address >> (8 * i));
         }
     };
     pointAt(0xFFFFFFFF);
@@ -248,9 +249,9 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
 
 TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
 {
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
-    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
-    const std::filesystem::path rom = write(BuildDemoRom(layout));
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
+    const std::filesystem::path rom = write(demo::BuildDemoRom(layout));
     // One record off: the profile's "move 0" is POUND.
     writeProfile("BPRE.ini", "[Nameoffset]\r\noffset=" + std::to_string(layout.nameOffset) +
                                  "\r\n[Dataoffset]\r\noffset=" + std::to_string(layout.tmOffset) +
@@ -267,7 +268,7 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
     EXPECT_THAT(image.located().report(),
                 Contains("  note: the profile gives " + HexOffset(real + 12) +
                          ", which fails its check; a scan finds " + HexOffset(real) +
-                         ", which a pointer at " + HexOffset(kDemoBattleMovesPointerAt) +
+                         ", which a pointer at " + HexOffset(demo::kDemoBattleMovesPointerAt) +
                          " refers to: the scan's place is used"));
 }
 
@@ -276,9 +277,9 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
 TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
 {
     // French Ruby: no slot of its TM list is known, so the file is scanned.
-    const DemoRomLayout layout = DemoLayoutOf("AXVF", 0);
-    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
-    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("AXVF", 0);
+    const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
+    std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
     constexpr std::int64_t kCopy = 0xD00000;
     std::copy(image.begin() + real,
               image.begin() + real + std::int64_t(kBattleMoveRecords) * kBattleMoveRecordBytes,
@@ -295,7 +296,7 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
     EXPECT_THAT(battle.notes,
                 Contains("the profile gives " + HexOffset(kCopy) + ", but a scan finds " +
                          HexOffset(real) + ", which a pointer at " +
-                         HexOffset(kDemoBattleMovesPointerAt) +
+                         HexOffset(demo::kDemoBattleMovesPointerAt) +
                          " refers to: the profile's place is used"));
 }
 
@@ -304,9 +305,9 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
 // once, where the scan at open used to find them.
 TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
 {
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
-    const std::int64_t real = LearnerPlacesOf(layout).battleMoves;
-    const std::filesystem::path rom = write(BuildDemoRom(layout));
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
+    const std::filesystem::path rom = write(demo::BuildDemoRom(layout));
     RomImage image = open(rom);
     const LocatedTables& located = image.located();
     const TableFinding& battle = located.battleMoves();
@@ -326,13 +327,14 @@ TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
     ASSERT_TRUE(battle.place) << battle.problem();
     EXPECT_EQ(battle.place->offset, real);
     EXPECT_EQ(battle.place->source(), PlaceSource::StructureScan);
-    EXPECT_THAT(battle.tried(), ElementsAre("a scan finds " + HexOffset(real) +
-                                            ", referred to 1 time (first from " +
-                                            HexOffset(kDemoBattleMovesPointerAt) + "): verified"));
+    EXPECT_THAT(battle.tried(),
+                ElementsAre("a scan finds " + HexOffset(real) +
+                            ", referred to 1 time (first from " +
+                            HexOffset(demo::kDemoBattleMovesPointerAt) + "): verified"));
     EXPECT_EQ(battle.problem(), "");
 
     // Found once: a table since wiped in the file is not looked for again.
-    std::vector<std::uint8_t> wiped = BuildDemoRom(layout);
+    std::vector<std::uint8_t> wiped = demo::BuildDemoRom(layout);
     std::fill_n(wiped.begin() + real, 12 * 2, 0xEE);
     WriteFile(rom, wiped);
     image.locateDeferredTables();
@@ -346,8 +348,8 @@ TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
 // found, and the reason is said.
 TEST_F(LocatorTest, NoBattleMoveScanIsMadeOfAFileThatIsNoLongerTheRomOpened)
 {
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
-    const std::vector<std::uint8_t> bytes = BuildDemoRom(layout);
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const std::vector<std::uint8_t> bytes = demo::BuildDemoRom(layout);
     auto changed = [&](std::int64_t at) {
         std::vector<std::uint8_t> other = bytes;
         other[std::size_t(at)] ^= 0x01;
@@ -398,9 +400,9 @@ TEST_F(LocatorTest, NoBattleMoveScanIsMadeOfAFileThatIsNoLongerTheRomOpened)
 TEST_F(LocatorTest, TheScanOnDemandComparesAProfilesUnconfirmedPlaces)
 {
     // English Ruby has no header block: no pointer of the game confirms its move names.
-    const DemoRomLayout layout = DemoLayoutOf("AXVE", 0);
-    const DemoLearnerPlaces places = LearnerPlacesOf(layout);
-    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("AXVE", 0);
+    const demo::DemoLearnerPlaces places = demo::LearnerPlacesOf(layout);
+    std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
     const std::int64_t names = layout.nameOffset - 13;
     constexpr std::int64_t kCopy = 0xD00000;
     std::copy(image.begin() + names, image.begin() + names + 355 * 13, image.begin() + kCopy);
@@ -429,8 +431,8 @@ TEST_F(LocatorTest, TheScanOnDemandComparesAProfilesUnconfirmedPlaces)
 
 TEST_F(LocatorTest, TwoListsThatPointersReferToLeaveTheRomReadOnly)
 {
-    DemoRomLayout layout = DemoLayoutOf("AXVF", 0);
-    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    demo::DemoRomLayout layout = demo::DemoLayoutOf("AXVF", 0);
+    std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
     // A second list, and a pointer to it in the made-up code: nothing says which the game reads.
     std::copy(image.begin() + layout.tmOffset, image.begin() + layout.tmOffset + 116,
               image.begin() + 0xD00000);
@@ -446,8 +448,8 @@ TEST_F(LocatorTest, TwoListsThatPointersReferToLeaveTheRomReadOnly)
 
 TEST_F(LocatorTest, ARomWhoseTmListIsNowhereOpensReadOnlyAndIsNeverWritten)
 {
-    DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
-    std::vector<std::uint8_t> image = BuildDemoRom(layout);
+    demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
     for (const std::int64_t list : {std::int64_t(layout.tmOffset), std::int64_t(0x45A5A4)}) {
         std::fill(image.begin() + list, image.begin() + list + 116, 0xEE);
     }
@@ -464,7 +466,7 @@ TEST_F(LocatorTest, ARomWhoseTmListIsNowhereOpensReadOnlyAndIsNeverWritten)
 TEST_F(LocatorTest, ACodeOfNoneOfTheGamesNeedsAProfile)
 {
     const std::filesystem::path rom =
-        write(BuildDemoRom({"QTST", 0, 2388129, 4565004, /*learnerTables=*/false}));
+        write(demo::BuildDemoRom({"QTST", 0, 2388129, 4565004, /*learnerTables=*/false}));
     try {
         open(rom);
         ADD_FAILURE() << "the open succeeded";
@@ -476,7 +478,7 @@ TEST_F(LocatorTest, ACodeOfNoneOfTheGamesNeedsAProfile)
                  "[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=4565004\r\n");
     const RomImage image = open(rom);
     EXPECT_FALSE(image.game());
-    EXPECT_EQ(image.moveNameList(), DemoMoveNames());
+    EXPECT_EQ(image.moveNameList(), demo::DemoMoveNames());
 }
 
 struct CheckCase {
@@ -490,7 +492,7 @@ struct CheckCase {
 
 std::vector<std::uint8_t> demoNames()
 {
-    const std::vector<std::uint8_t> image = BuildDemoRom({});
+    const std::vector<std::uint8_t> image = demo::BuildDemoRom({});
     return {image.begin() + (2388129 - 13), image.begin() + (2388129 - 13 + 355 * 13)};
 }
 
@@ -534,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TmListCheck, AllowsAFewBadEntriesOnlyWhereAProfileOrPointerVouches)
 {
     std::vector<std::uint8_t> bytes;
-    for (const std::uint16_t move : DemoTmMoves()) {
+    for (const std::uint16_t move : demo::DemoTmMoves()) {
         bytes.push_back(std::uint8_t(move & 0xFF));
         bytes.push_back(std::uint8_t(move >> 8));
     }

@@ -3,12 +3,12 @@
 // tried as data; the counts of the tables found bound every check; the HM move list is found by
 // what it holds, when it is first needed.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/table_spec.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,9 +25,9 @@ class TableSpecTest : public ::testing::Test {
 protected:
     TableSpecTest() { std::filesystem::create_directories(m_dir / "Data"); }
 
-    RomImage open(const DemoRomLayout& layout)
+    RomImage open(const demo::DemoRomLayout& layout)
     {
-        m_image = BuildDemoRom(layout);
+        m_image = demo::BuildDemoRom(layout);
         WriteFile(m_dir / "rom.gba", m_image);
         return RomImage::Open(m_dir / "rom.gba", {m_dir / "Data"});
     }
@@ -44,7 +44,7 @@ protected:
 // strict check pass; a few bytes further on, the check fails with its reason.
 TEST_F(TableSpecTest, EachSpecRecognisesItsTableAndNothingBesideIt)
 {
-    RomImage image = open(DemoLayoutOf("BPRE", 0));
+    RomImage image = open(demo::DemoLayoutOf("BPRE", 0));
     image.locateDeferredTables();
     const LocatedTables& located = image.located();
     for (const TableKind kind : AllTableKinds()) {
@@ -74,7 +74,7 @@ TEST_F(TableSpecTest, EachSpecRecognisesItsTableAndNothingBesideIt)
 TEST_F(TableSpecTest, AFindingKeepsEveryAttemptWithItsVerdict)
 {
     WriteFile(m_dir / "Data" / "BPRE.ini", "[Dataoffset]\noffset=1000000\n");
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
     const RomImage image = open(layout);
     const TableFinding& tm = image.located().tmList();
 
@@ -101,7 +101,7 @@ TEST_F(TableSpecTest, AFindingKeepsEveryAttemptWithItsVerdict)
 // may hold move 358, and the battle moves have a record for each listed move.
 TEST_F(TableSpecTest, TheCountsComeFromTheTablesFound)
 {
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
     WriteFile(m_dir / "Data" / "BPRE.ini",
               "[Nameoffset]\noffset=" + std::to_string(layout.nameOffset) + "\ncount=360\n");
     RomImage image = open(layout);
@@ -128,7 +128,7 @@ TEST_F(TableSpecTest, TheCountsComeFromTheTablesFound)
 // keep one; elsewhere nothing is looked for and the finding says why.
 TEST_F(TableSpecTest, TheHmMoveListIsFoundByWhatItHoldsWhenFirstNeeded)
 {
-    const DemoRomLayout layout = DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
     RomImage image = open(layout);
     const TableFinding& list = image.located().hmMoveList();
     EXPECT_TRUE(list.deferred);
@@ -136,12 +136,12 @@ TEST_F(TableSpecTest, TheHmMoveListIsFoundByWhatItHoldsWhenFirstNeeded)
 
     image.locateDeferredTables();
     ASSERT_TRUE(list.place) << list.problem();
-    EXPECT_EQ(list.place->offset, *LearnerPlacesOf(layout).hmMoveList);
+    EXPECT_EQ(list.place->offset, *demo::LearnerPlacesOf(layout).hmMoveList);
     EXPECT_EQ(list.place->source(), PlaceSource::ContentSearch);
     EXPECT_THAT(list.tried(),
                 ElementsAre("a search finds " + HexOffset(list.place->offset) + ": verified"));
 
-    const RomImage ruby = open(DemoLayoutOf("AXVE", 0));
+    const RomImage ruby = open(demo::DemoLayoutOf("AXVE", 0));
     const TableFinding& none = ruby.located().hmMoveList();
     EXPECT_FALSE(none.deferred);
     EXPECT_FALSE(none.place);

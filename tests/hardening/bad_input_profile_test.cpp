@@ -17,7 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr std::int32_t kRomSize = rom::kDemoRomSize;
+constexpr std::int32_t kRomSize = rom::demo::kDemoRomSize;
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
 // A long line or value that still leaves the file within the largest a profile may be (1 MiB).
 constexpr std::size_t kHalfMegabyte = 512 * 1024;

@@ -256,7 +256,7 @@ TEST_P(UnusualPathTest, OpensAndSavesExactlyTheEntry)
     open(chosen);
     EXPECT_THAT(m_view.messages(), IsEmpty());
     EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     selectTm(4);
     selectMove(99);
     m_form.cmdSave_Click();

@@ -7,7 +7,7 @@
 
 #include "tests/hardening/hardening_fixture.h"
 
-#include "rom/demo_learner_tables.h"
+#include "rom/demo/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/offset_text.h"
 #include "rom/tmhm_compatibility.h"
@@ -43,15 +43,17 @@ protected:
     }
 
     // Opens the ROM in the editor and checks every name and every TM's move.
-    void expectTheEditorReadsIt(const std::filesystem::path& rom, const rom::DemoRomLayout& layout)
+    void expectTheEditorReadsIt(const std::filesystem::path& rom,
+                                const rom::demo::DemoRomLayout& layout)
     {
         open(rom);
         ASSERT_THAT(m_view.messages(), IsEmpty()) << m_view.messages()[0].detail;
-        EXPECT_EQ(list2().items, rom::DemoMoveNamesFor(layout));
+        EXPECT_EQ(list2().items, rom::demo::DemoMoveNamesFor(layout));
         EXPECT_EQ(m_view.caption(), "Quillane Professional - " + layout.gameCode);
         for (int t = 0; t < 50; ++t) {
             selectTm(t);
-            ASSERT_EQ(list2().selected, rom::DemoTmMoves()[std::size_t(t)] - 1) << "TM" << t + 1;
+            ASSERT_EQ(list2().selected, rom::demo::DemoTmMoves()[std::size_t(t)] - 1)
+                << "TM" << t + 1;
         }
     }
 };
@@ -59,9 +61,10 @@ protected:
 TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
 {
     const rom::VersionFacts& facts = GetParam();
-    const rom::DemoRomLayout layout = rom::DemoLayoutOf(facts.gameCode, facts.revision);
+    const rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf(facts.gameCode, facts.revision);
     const std::filesystem::path rom = makeRom("demo.gba", layout);
-    const std::string expectedList = listOf(rom::DemoMoveNamesFor(layout), rom::DemoTmMoves());
+    const std::string expectedList =
+        listOf(rom::demo::DemoMoveNamesFor(layout), rom::demo::DemoTmMoves());
     removeShippedProfiles();
 
     expectTheEditorReadsIt(rom, layout);
@@ -76,11 +79,12 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     const ToolResult located =
         tool({"locate", rom.string(), "--write-profile", (dataFolder() / name).string()});
     ASSERT_EQ(located.status, 0) << located.err;
-    const std::int64_t battleMoves = rom::LearnerPlacesOf(layout).battleMoves;
+    const std::int64_t battleMoves = rom::demo::LearnerPlacesOf(layout).battleMoves;
     const std::string battleLine = "the battle-move table: " + std::to_string(battleMoves) + " (" +
                                    rom::HexOffset(battleMoves) + "), 355 records of 12 bytes, ";
-    EXPECT_THAT(located.out, HasSubstr(battleLine + "found by scan (a scan, referred to from " +
-                                       rom::HexOffset(rom::kDemoBattleMovesPointerAt) + ")\n"));
+    EXPECT_THAT(located.out,
+                HasSubstr(battleLine + "found by scan (a scan, referred to from " +
+                          rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")\n"));
     expectTheEditorReadsIt(rom, layout);
     EXPECT_EQ(m_form.profilePath(), dataFolder() / name);
     EXPECT_THAT(m_form.tableReport(),
@@ -119,20 +123,21 @@ class HackTest : public HardeningTest {};
 // rewrote the game's pointers. The game's pointers win, and both places are shown.
 TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
 {
-    rom::DemoRomLayout layout = rom::DemoLayoutOf("BPRE", 0);
+    rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf("BPRE", 0);
     layout.movedTables = true;
     const std::filesystem::path rom = makeRom("demo.gba", layout);
     FolderSnapshot expected = snapshot();
 
     open(rom);
     ASSERT_THAT(m_view.messages(), IsEmpty());
-    EXPECT_EQ(m_form.workingFields().txtDataOffset, std::to_string(rom::DemoMovedTmOffset(layout)));
+    EXPECT_EQ(m_form.workingFields().txtDataOffset,
+              std::to_string(rom::demo::DemoMovedTmOffset(layout)));
     selectTm(0);
-    EXPECT_EQ(list2().selected, rom::DemoTmMoves()[0] - 1);
+    EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[0] - 1);
     selectMove(4);
     m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().back().text, kSaveSuccess);
-    const std::size_t moved = std::size_t(rom::DemoMovedTmOffset(layout)) + 5;
+    const std::size_t moved = std::size_t(rom::demo::DemoMovedTmOffset(layout)) + 5;
     expected["demo.gba"][moved] = 5;
     expected["demo.gba"][moved + 1] = 0;
     EXPECT_THAT(SnapshotDifferences(expected, snapshot()), IsEmpty());
@@ -167,10 +172,10 @@ TEST_F(HackTest, TheUsersProfileFolderTeachesTheProgramANewCode)
     open(rom);
     EXPECT_EQ(m_view.messages().size(), 1u);
     EXPECT_EQ(m_form.profilePath(), app() / "user-profiles" / "QHAK.ini");
-    EXPECT_EQ(list2().items, rom::DemoMoveNames());
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     const ToolResult list = tool({"list", rom.string()});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(list.out, listOf(rom::DemoMoveNames(), rom::DemoTmMoves()));
+    EXPECT_EQ(list.out, listOf(rom::demo::DemoMoveNames(), rom::demo::DemoTmMoves()));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // bad input changed and created nothing anywhere in it.
 
 #include "editor/tests/editor_fixture.h"
-#include "rom/tests/run_program.h"
+#include "rom/testing/run_program.h"
 
 #include <filesystem>
 #include <map>

@@ -83,7 +83,7 @@ protected:
     {
         expected[std::size_t(entry)] = char(move & 0xFF);
         expected[std::size_t(entry) + 1] = char(move >> 8);
-        ASSERT_EQ(file.currentSize(), std::size_t(rom::kDemoRomSize));
+        ASSERT_EQ(file.currentSize(), std::size_t(rom::demo::kDemoRomSize));
         if (!file.holds(expected)) {
             const std::vector<std::size_t> wrong =
                 editor::testing::ChangedBytes(expected, file.copy());
@@ -131,7 +131,7 @@ TEST_P(SavePropertyTest, EverySaveChangesOnlyItsEntry)
         // By number and by name (in another case), alternately.
         std::string moveText = std::to_string(move);
         if (i % 2 == 1) {
-            moveText = platform::asciiLower(rom::DemoMoveNames()[std::size_t(move - 1)]);
+            moveText = platform::asciiLower(rom::demo::DemoMoveNames()[std::size_t(move - 1)]);
         }
         const ToolResult result = tool({"set", rom.string(), label, moveText});
         ASSERT_EQ(result.status, 0) << result.err;

@@ -5,7 +5,7 @@
 
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -34,7 +34,7 @@ private:
 
 const patching::Bytes& original()
 {
-    static const patching::Bytes bytes = rom::BuildDemoRom(rom::DemoRomLayout());
+    static const patching::Bytes bytes = rom::demo::BuildDemoRom(rom::demo::DemoRomLayout());
     return bytes;
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/patching/crc32.h"
 #include "app/patching/patch_format.h"
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // of edit alone gives exactly its line, all of them at once give all those lines, and a hack's
 // moved tables show as the tables and pointers they are.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/offset_text.h"
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using rom::testing::TempDir;
 using ::testing::HasSubstr;
 using Result = rom::testing::ProgramResult;
 
-const rom::DemoRomLayout kLayout;
+const rom::demo::DemoRomLayout kLayout;
 constexpr std::int32_t kBattleMoveBytes = 12;
 
 class DiffCommandTest : public ::testing::Test {
@@ -92,8 +92,8 @@ struct Edit {
 // In the order diff lists them: machines, compatibility, moves, species, then bytes by offset.
 std::vector<Edit> edits()
 {
-    const rom::DemoLearnerPlaces places = rom::LearnerPlacesOf(kLayout);
-    const std::int32_t nameBytes = rom::DemoMoveNameBytes(kLayout);
+    const rom::demo::DemoLearnerPlaces places = rom::demo::LearnerPlacesOf(kLayout);
+    const std::int32_t nameBytes = rom::demo::DemoMoveNameBytes(kLayout);
     // POUND and its end mark leave padding in its record.
     const std::int64_t poundPadding = kLayout.nameOffset + 7;
     const std::int64_t iceBeamPower = places.battleMoves + 58 * kBattleMoveBytes + 1;
@@ -119,13 +119,13 @@ std::vector<Edit> edits()
          [=](auto, auto rom) {
              writeBytes(rom, kLayout.nameOffset + 32 * nameBytes, text("TICKLE"));
          },
-         "move\t33\t" + rom::DemoMoveNames()[32] + " -> TICKLE\n"},
+         "move\t33\t" + rom::demo::DemoMoveNames()[32] + " -> TICKLE\n"},
         {"renamed_species",
          [=](auto, auto rom) {
-             writeBytes(rom, places.speciesNames + 26 * rom::DemoSpeciesNameBytes(kLayout),
+             writeBytes(rom, places.speciesNames + 26 * rom::demo::DemoSpeciesNameBytes(kLayout),
                         text("RAI"));
          },
-         "species\t26\t" + rom::DemoSpeciesNames()[26] + " -> RAI\n"},
+         "species\t26\t" + rom::demo::DemoSpeciesNames()[26] + " -> RAI\n"},
         {"header_title", [](auto, auto rom) { writeBytes(rom, 0xA5, {0x41}); },
          bytesLine(0xA5, 1, "the cartridge header's title")},
         // A byte past a name's end mark changes no name, but is a difference all the same.
@@ -193,7 +193,7 @@ TEST_F(DiffCommandTest, MovedTablesShowAsTheTablesAndPointersTheyAre)
     EXPECT_THAT(result.out, HasSubstr("\ta pointer to the move-name table at "));
     EXPECT_THAT(result.out, HasSubstr("\ta pointer to the TM/HM list at "));
     EXPECT_THAT(result.out,
-                HasSubstr(rom::HexOffset(rom::DemoMovedNameOffset(kLayout) - 13) + "-"));
+                HasSubstr(rom::HexOffset(rom::demo::DemoMovedNameOffset(kLayout) - 13) + "-"));
     EXPECT_THAT(result.out, HasSubstr("\tthe move-name table (where the second ROM keeps it), "
                                       "move 0 to move 354 (PSYCHO BOOST), "));
     EXPECT_THAT(result.out, HasSubstr("\tthe TM/HM list (where the first ROM keeps it), TM01\n"));

@@ -1,10 +1,10 @@
 // Runs the built quillane-tm's learners, can, teach and forget on generated ROMs with the shipped
 // profiles, and checks what they print against the ROM's bytes, and what they write.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +21,7 @@ using Result = rom::testing::ProgramResult;
 
 class LearnerCommandsTest : public ::testing::Test {
 protected:
-    LearnerCommandsTest() { rom::WriteDemoRom(m_rom, m_layout); }
+    LearnerCommandsTest() { rom::demo::WriteDemoRom(m_rom, m_layout); }
 
     Result run(const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnvironment = {}) const
@@ -43,14 +43,15 @@ protected:
     {
         std::string lines;
         for (const int s : masksInFile().learners(machine)) {
-            lines += std::to_string(s) + "\t" + rom::DemoSpeciesNames()[std::size_t(s)] + "\n";
+            lines +=
+                std::to_string(s) + "\t" + rom::demo::DemoSpeciesNames()[std::size_t(s)] + "\n";
         }
         return lines;
     }
 
     const std::filesystem::path m_program = QUILLANE_TM_PATH;
-    const rom::DemoRomLayout m_layout;
-    const rom::DemoLearnerPlaces m_places = rom::LearnerPlacesOf(m_layout);
+    const rom::demo::DemoRomLayout m_layout;
+    const rom::demo::DemoLearnerPlaces m_places = rom::demo::LearnerPlacesOf(m_layout);
     TempDir m_dir;
     const std::filesystem::path m_rom = m_dir / "rom.gba";
 };
@@ -66,9 +67,9 @@ TEST_F(LearnerCommandsTest, LearnersAndCanAgreeWithEachOtherAndTheBytes)
     ASSERT_EQ(pikachu.status, 0) << pikachu.err;
     std::string expected;
     for (const int machine : masksInFile().machinesOf(25)) {
-        const unsigned move = rom::DemoTmMoves()[std::size_t(machine)];
+        const unsigned move = rom::demo::DemoTmMoves()[std::size_t(machine)];
         expected += rom::MachineLabel(machine) + "\t" + std::to_string(move) + "\t" +
-                    rom::DemoMoveNames()[move - 1] + "\n";
+                    rom::demo::DemoMoveNames()[move - 1] + "\n";
     }
     EXPECT_EQ(pikachu.out, expected);
     EXPECT_THAT(pikachu.out, HasSubstr("TM24\t85\tTHUNDERBOLT\n"));

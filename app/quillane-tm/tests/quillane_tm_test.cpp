@@ -1,11 +1,11 @@
 // Runs the built quillane-tm on generated ROMs and checks its output, exit status and the file.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/profile_locator.h"
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <gmock/gmock.h>
@@ -31,8 +31,8 @@ int lineCount(const std::string& text)
 // The line of TM01..TM50 (tm 1..50) and HM01..HM08 (51..58).
 std::string tmLine(int tm, unsigned move)
 {
-    const std::string name = move >= 1 && move <= rom::DemoMoveNames().size()
-                                 ? rom::DemoMoveNames()[move - 1]
+    const std::string name = move >= 1 && move <= rom::demo::DemoMoveNames().size()
+                                 ? rom::demo::DemoMoveNames()[move - 1]
                                  : std::string();
     return rom::MachineLabel(tm - 1) + "\t" + std::to_string(move) + "\t" + name + "\n";
 }
@@ -42,7 +42,7 @@ std::string unmodifiedList()
 {
     std::string list;
     for (int tm = 1; tm <= 58; ++tm) {
-        list += tmLine(tm, rom::DemoTmMoves()[tm - 1]);
+        list += tmLine(tm, rom::demo::DemoTmMoves()[tm - 1]);
     }
     return list;
 }
@@ -132,8 +132,8 @@ TEST_F(QuillaneTmTest, MovesListsEveryNameFromOne)
     const Result moves = run({"moves", rom});
     EXPECT_EQ(moves.status, 0) << moves.err;
     std::string expected;
-    for (std::size_t k = 0; k < rom::DemoMoveNames().size(); ++k) {
-        expected += std::to_string(k + 1) + "\t" + rom::DemoMoveNames()[k] + "\n";
+    for (std::size_t k = 0; k < rom::demo::DemoMoveNames().size(); ++k) {
+        expected += std::to_string(k + 1) + "\t" + rom::demo::DemoMoveNames()[k] + "\n";
     }
     EXPECT_EQ(moves.out, expected);
     EXPECT_NE(moves.out.find("\n176\tCONVERSION 2\n"), std::string::npos);
@@ -320,12 +320,13 @@ TEST_F(QuillaneTmTest, ARevisionNoProfileCoversIsReadWhereTheGamesPointersLead)
 TEST_F(QuillaneTmTest, InfoShowsTheBattleMovesFoundByTheScanTheOpenLeaves)
 {
     const std::string rom = makeDemo("italian.gba", "BPRI");
-    const std::int64_t battle = rom::LearnerPlacesOf(rom::DemoLayoutOf("BPRI", 0)).battleMoves;
+    const std::int64_t battle =
+        rom::demo::LearnerPlacesOf(rom::demo::DemoLayoutOf("BPRI", 0)).battleMoves;
     const Result info = run({"info", rom});
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("\nbattle-move table: " + std::to_string(battle) + " (" +
                             rom::HexOffset(battle) + "), found by scan: a scan, referred to from " +
-                            rom::HexOffset(rom::kDemoBattleMovesPointerAt) + "\n"),
+                            rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + "\n"),
               std::string::npos)
         << info.out;
     const Result json = run({"info", "--json", rom});

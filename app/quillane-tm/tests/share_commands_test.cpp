@@ -2,11 +2,13 @@
 // byte, a patch for another ROM or a result that would replace a file is refused, and nothing is
 // written over an input or left half-written.
 
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 

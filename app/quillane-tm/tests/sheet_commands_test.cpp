@@ -2,10 +2,10 @@
 // back without a change, an edited cell changes exactly its bit, and a file that names what the
 // ROM lacks changes nothing.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +23,7 @@ using Result = rom::testing::ProgramResult;
 
 class SheetCommandsTest : public ::testing::Test {
 protected:
-    SheetCommandsTest() { rom::WriteDemoRom(m_rom, rom::DemoRomLayout{}); }
+    SheetCommandsTest() { rom::demo::WriteDemoRom(m_rom, rom::demo::DemoRomLayout{}); }
 
     Result run(const std::vector<std::string>& args) const
     {
@@ -38,7 +38,8 @@ protected:
     }
 
     const std::filesystem::path m_program = QUILLANE_TM_PATH;
-    const rom::DemoLearnerPlaces m_places = rom::LearnerPlacesOf(rom::DemoRomLayout{});
+    const rom::demo::DemoLearnerPlaces m_places =
+        rom::demo::LearnerPlacesOf(rom::demo::DemoRomLayout{});
     TempDir m_dir;
     const std::filesystem::path m_rom = m_dir / "rom.gba";
     const std::filesystem::path m_sheet = m_dir / "sheet.txt";
@@ -112,10 +113,10 @@ TEST(CheckCommandTest, ListsTheGapsOfAGeneratedRomAndChangesNothing)
     TempDir dir;
     const std::filesystem::path gaps = dir / "gaps.gba";
     const std::filesystem::path clean = dir / "clean.gba";
-    rom::DemoRomLayout layout;
-    rom::WriteDemoRom(clean, layout);
+    rom::demo::DemoRomLayout layout;
+    rom::demo::WriteDemoRom(clean, layout);
     layout.evolutionGaps = true;
-    rom::WriteDemoRom(gaps, layout);
+    rom::demo::WriteDemoRom(gaps, layout);
     const std::string before = ReadFile(gaps);
 
     const Result result = rom::testing::RunProgram(QUILLANE_TM_PATH, {"check", gaps}, dir.path());

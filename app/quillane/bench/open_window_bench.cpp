@@ -6,7 +6,7 @@
 #include "app/quillane/program.h"
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "editor/testing/bench_folder.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ struct Window {
     bool filled() const
     {
         return dialogs.messages().empty() &&
-               window.list2()->count() == static_cast<int>(rom::DemoMoveNames().size());
+               window.list2()->count() == static_cast<int>(rom::demo::DemoMoveNames().size());
     }
 };
 
@@ -51,7 +51,7 @@ void BM_OpenActionRealWindow(benchmark::State& state)
     if (!w.filled()) {
         state.SkipWithError("the open did not fill the move list");
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::DemoMoveNames().size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rom::demo::DemoMoveNames().size()));
 }
 BENCHMARK(BM_OpenActionRealWindow)
     ->Unit(benchmark::kMicrosecond)

@@ -8,8 +8,8 @@
 #include "platform/property_store.h"
 #include "qt/facet_button_widget.h"
 #include "qt/masked_image.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/temp_dir.h"
 
 #include "app/quillane/frame_box.h"
 #include <QFile>
@@ -112,7 +112,7 @@ private slots:
         m_dir = std::make_unique<rom::testing::TempDir>();
         std::filesystem::create_directories(m_dir->path() / "app");
         std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
-        rom::WriteDemoRom(romPath(), {});
+        rom::demo::WriteDemoRom(romPath(), {});
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_window = makeWindow(storedDataText());
         m_window->show();
@@ -346,12 +346,12 @@ private slots:
     // system has every character of every name.
     void japaneseNamesAreShownInAFontThatHasTheirGlyphs()
     {
-        const rom::DemoRomLayout layout = rom::DemoLayoutOf("BPRJ", 0);
+        const rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf("BPRJ", 0);
         const std::filesystem::path japanese = m_dir->path() / "japanese.gba";
-        rom::WriteDemoRom(japanese, layout);
+        rom::demo::WriteDemoRom(japanese, layout);
         openRom(japanese);
         const ListBox& moves = *m_window->list2();
-        const std::vector<std::string>& names = rom::DemoMoveNamesFor(layout);
+        const std::vector<std::string>& names = rom::demo::DemoMoveNamesFor(layout);
         QCOMPARE(moves.count(), static_cast<int>(names.size()));
         const QFontMetrics metrics(moves.font());
         for (int i = 0; i < moves.count(); ++i) {
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(m_dialogs->messages().empty());
         QCOMPARE(m_window->windowTitle(), QString("Quillane Professional - BPRE"));
         QStringList names;
-        for (const std::string& name : rom::DemoMoveNames()) {
+        for (const std::string& name : rom::demo::DemoMoveNames()) {
             names.append(QString::fromStdString(name));
         }
         QCOMPARE(items(*m_window->list2()), names);
@@ -453,7 +453,7 @@ private slots:
     void aSecondOpenKeepsNoSelectionOfTheFirst()
     {
         const std::filesystem::path second = m_dir->path() / "leafgreen.gba";
-        rom::WriteDemoRom(second, rom::DemoLayoutOf("BPGE", 0));
+        rom::demo::WriteDemoRom(second, rom::demo::DemoLayoutOf("BPGE", 0));
         const std::string before = rom::testing::ReadFile(second);
         openRom(romPath());
         clickRow(*m_window->list1(), 4);
@@ -476,7 +476,7 @@ private slots:
         clickRow(*m_window->list1(), 4);
         QTest::keyClick(m_window->list2(), Qt::Key_End);
         std::filesystem::remove(romPath());
-        rom::WriteDemoRom(romPath(), rom::DemoLayoutOf("BPGE", 0));
+        rom::demo::WriteDemoRom(romPath(), rom::demo::DemoLayoutOf("BPGE", 0));
         const std::string other = rom::testing::ReadFile(romPath());
         click(*m_window->cmdSave());
         QCOMPARE(rom::testing::ReadFile(romPath()), other);
@@ -502,9 +502,9 @@ private slots:
             openRom({});
         } else {
             const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
-            rom::DemoRomLayout layout;
+            rom::demo::DemoRomLayout layout;
             layout.gameCode = "ZZZE";
-            rom::WriteDemoRom(unknown, layout);
+            rom::demo::WriteDemoRom(unknown, layout);
             openRom(unknown);
         }
         QCOMPARE(m_window->windowTitle(), QString("Quillane Professional"));
@@ -516,9 +516,9 @@ private slots:
     void aRomWithoutProfileIsReportedWithItsReason()
     {
         const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
-        rom::DemoRomLayout layout;
+        rom::demo::DemoRomLayout layout;
         layout.gameCode = "ZZZE";
-        rom::WriteDemoRom(unknown, layout);
+        rom::demo::WriteDemoRom(unknown, layout);
         openRom(unknown);
         QCOMPARE(m_dialogs->messages().size(), 1u);
         const editor::EditorMessage& message = m_dialogs->messages()[0];

@@ -11,10 +11,10 @@
 #include "app/quillane/main_window.h"
 #include "app/quillane/program.h"
 #include "app/quillane/tests/scripted_dialogs.h"
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/rom_image.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <QAction>
@@ -39,7 +39,7 @@ using quillane::testing::ScriptedDialogs;
 using rom::testing::DifferingBytes;
 using rom::testing::ReadFile;
 
-const rom::DemoRomLayout kLayout;
+const rom::demo::DemoRomLayout kLayout;
 
 } // namespace
 
@@ -86,7 +86,7 @@ private:
 
     std::unique_ptr<rom::testing::TempDir> m_dir;
     std::filesystem::path m_rom;
-    const rom::DemoLearnerPlaces m_places = rom::LearnerPlacesOf(kLayout);
+    const rom::demo::DemoLearnerPlaces m_places = rom::demo::LearnerPlacesOf(kLayout);
     ScriptedDialogs m_dialogs;
     qtui::QtPictureLoader m_loader;
     std::unique_ptr<QSettings> m_settings;
@@ -101,7 +101,7 @@ private slots:
         std::filesystem::create_directories(m_dir->path() / "app");
         std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
         m_rom = m_dir->path() / "demo.gba";
-        rom::WriteDemoRom(m_rom, kLayout);
+        rom::demo::WriteDemoRom(m_rom, kLayout);
         m_settings = std::make_unique<QSettings>(
             QString::fromStdString((m_dir->path() / "quillane.conf").string()),
             QSettings::IniFormat);

@@ -11,8 +11,8 @@
 #include "app/quillane/program_settings.h"
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "qt/facet_button_widget.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/temp_dir.h"
 
 #include <QAction>
 #include <QDir>
@@ -81,7 +81,7 @@ private:
     {
         const std::filesystem::path path = m_dir->path() / name;
         std::filesystem::create_directories(path.parent_path());
-        rom::WriteDemoRom(path, {});
+        rom::demo::WriteDemoRom(path, {});
         return path;
     }
 
@@ -267,9 +267,9 @@ private slots:
     void aFailedOpenIsNotRecent()
     {
         const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
-        rom::DemoRomLayout layout;
+        rom::demo::DemoRomLayout layout;
         layout.gameCode = "ZZZE";
-        rom::WriteDemoRom(unknown, layout);
+        rom::demo::WriteDemoRom(unknown, layout);
         QVERIFY(!m_window->openRom(pathText(unknown)));
         QCOMPARE(m_dialogs.messages().size(), 1u);
         QVERIFY(m_window->recentFiles().paths().isEmpty());

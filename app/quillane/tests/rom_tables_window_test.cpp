@@ -7,11 +7,11 @@
 #include "app/quillane/program.h"
 #include "app/quillane/rom_tables_window.h"
 #include "app/quillane/tests/scripted_dialogs.h"
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -56,10 +56,10 @@ private slots:
     void showHowEachTableWasFound()
     {
         // A hack's layout, and no profile: the game's pointers lead to the moved tables.
-        rom::DemoRomLayout layout;
+        rom::demo::DemoRomLayout layout;
         layout.movedTables = true;
         const std::filesystem::path rom = m_dir->path() / "hack.gba";
-        rom::WriteDemoRom(rom, layout);
+        rom::demo::WriteDemoRom(rom, layout);
         QVERIFY(m_window->form().form().openRom(rom));
         // The open makes no scan: the battle moves, which only a scan finds, wait for the window.
         QVERIFY(!m_window->form().form().rom()->located().scanned);
@@ -78,12 +78,12 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains("passed: all 58 entries are move numbers from 0 to 354"),
                  qPrintable(text));
-        const std::int64_t battle = rom::LearnerPlacesOf(layout).battleMoves;
+        const std::int64_t battle = rom::demo::LearnerPlacesOf(layout).battleMoves;
         QVERIFY2(
             text.contains(QString::fromStdString(
                 "the battle-move table: " + std::to_string(battle) + " (" + rom::HexOffset(battle) +
                 "), 355 records of 12 bytes, found by scan (a scan, " + "referred to from " +
-                rom::HexOffset(rom::kDemoBattleMovesPointerAt) + ")")),
+                rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")")),
             qPrintable(text));
         QVERIFY(m_window->form().form().rom()->located().scanned);
     }

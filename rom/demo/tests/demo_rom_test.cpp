@@ -1,9 +1,9 @@
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/hex_functions.h"
 #include "rom/move_table.h"
 #include "rom/profile_locator.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -16,13 +16,13 @@ using testing::TempDir;
 
 TEST(DemoRom, HeaderIsValid)
 {
-    DemoRomLayout layout;
+    demo::DemoRomLayout layout;
     layout.gameCode = "AXVE";
     layout.revision = 1;
     layout.nameOffset = 2065221;
     layout.tmOffset = 3630364;
-    const std::vector<std::uint8_t> image = BuildDemoRom(layout);
-    ASSERT_EQ(image.size(), std::size_t(kDemoRomSize));
+    const std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
+    ASSERT_EQ(image.size(), std::size_t(demo::kDemoRomSize));
     EXPECT_EQ(std::string(image.begin() + 0xA0, image.begin() + 0xAC), "POKEMON RUBY");
     EXPECT_EQ(std::string(image.begin() + 0xAC, image.begin() + 0xB0), "AXVE");
     EXPECT_EQ(std::string(image.begin() + 0xB0, image.begin() + 0xB2), "01");
@@ -37,49 +37,50 @@ TEST(DemoRom, HeaderIsValid)
 TEST(DemoRom, TablesSitAtTheLayoutsOffsets)
 {
     TempDir dir;
-    const DemoRomLayout layout;
-    WriteDemoRom(dir / "rom.gba", layout);
+    const demo::DemoRomLayout layout;
+    demo::WriteDemoRom(dir / "rom.gba", layout);
     const auto rom = dir / "rom.gba";
     EXPECT_EQ(ReadGameCode(rom), "BPRE");
     EXPECT_EQ(ReadHexBytes(rom, layout.nameOffset - kRecordLength, kRecordLength),
               "AEFF00000000000000000000"
               "00");
-    for (std::size_t k = 0; k < DemoMoveNames().size(); ++k) {
+    for (std::size_t k = 0; k < demo::DemoMoveNames().size(); ++k) {
         const std::int32_t record = layout.nameOffset + std::int32_t(k) * kRecordLength;
-        EXPECT_EQ(DecodeGameText(ReadHexBytes(rom, record, kRecordLength)), DemoMoveNames()[k]);
+        EXPECT_EQ(DecodeGameText(ReadHexBytes(rom, record, kRecordLength)),
+                  demo::DemoMoveNames()[k]);
     }
     // POUND, ended by FF and padded with 00.
     EXPECT_EQ(ReadHexBytes(rom, layout.nameOffset, kRecordLength), "CAC9CFC8BEFF000000000000"
                                                                    "00");
-    for (std::size_t i = 0; i < DemoTmMoves().size(); ++i) {
+    for (std::size_t i = 0; i < demo::DemoTmMoves().size(); ++i) {
         const std::string entry = ReadHexBytes(rom, layout.tmOffset + std::int32_t(2 * i), 2);
         EXPECT_EQ(std::stoul(entry.substr(2, 2) + entry.substr(0, 2), nullptr, 16),
-                  DemoTmMoves()[i])
+                  demo::DemoTmMoves()[i])
             << i;
     }
-    EXPECT_EQ(DemoTmMoves().size(), 58u);
-    EXPECT_EQ(DemoMoveNames()[175], "CONVERSION 2");
+    EXPECT_EQ(demo::DemoTmMoves().size(), 58u);
+    EXPECT_EQ(demo::DemoMoveNames()[175], "CONVERSION 2");
 }
 
 TEST(DemoRom, RefusesToOverwrite)
 {
     TempDir dir;
     testing::WriteFile(dir / "rom.gba", std::string("keep"));
-    EXPECT_THROW(WriteDemoRom(dir / "rom.gba", DemoRomLayout{}), RomError);
+    EXPECT_THROW(demo::WriteDemoRom(dir / "rom.gba", demo::DemoRomLayout{}), RomError);
     EXPECT_EQ(ReadFile(dir / "rom.gba"), "keep");
 }
 
 TEST(DemoRom, RefusesLayoutsThatDoNotFit)
 {
-    DemoRomLayout layout;
-    layout.tmOffset = kDemoRomSize - 10;
-    EXPECT_THROW(BuildDemoRom(layout), RomError);
-    layout = DemoRomLayout{};
+    demo::DemoRomLayout layout;
+    layout.tmOffset = demo::kDemoRomSize - 10;
+    EXPECT_THROW(demo::BuildDemoRom(layout), RomError);
+    layout = demo::DemoRomLayout{};
     layout.tmOffset = layout.nameOffset + 100;
-    EXPECT_THROW(BuildDemoRom(layout), RomError);
-    layout = DemoRomLayout{};
+    EXPECT_THROW(demo::BuildDemoRom(layout), RomError);
+    layout = demo::DemoRomLayout{};
     layout.gameCode = "B/RE";
-    EXPECT_THROW(BuildDemoRom(layout), RomError);
+    EXPECT_THROW(demo::BuildDemoRom(layout), RomError);
 }
 
 } // namespace

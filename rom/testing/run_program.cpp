@@ -1,13 +1,6 @@
-#pragma once
+#include "rom/testing/run_program.h"
 
-// Runs a program as a user would from a shell and keeps what it printed, for the tests of the
-// command line and the hardening suites.
-
-#include "rom/tests/temp_dir.h"
-
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "rom/testing/temp_dir.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,21 +11,10 @@ extern char** environ;
 
 namespace rom::testing {
 
-struct ProgramResult {
-    int status = -1; // the exit status; -1 when it did not start or did not exit
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args; standard output and error pass through files in workDir, removed
-// afterwards. environment's NAME=value entries are added to this process's environment, in place
-// of variables of the same name. Standard output goes to standardOutput when one is given (e.g.
-// /dev/full), and is then not read back.
-inline ProgramResult RunProgram(const std::filesystem::path& program,
-                                const std::vector<std::string>& args,
-                                const std::filesystem::path& workDir,
-                                const std::vector<std::string>& environment = {},
-                                const std::filesystem::path& standardOutput = {})
+ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& workDir,
+                         const std::vector<std::string>& environment,
+                         const std::filesystem::path& standardOutput)
 {
     const std::filesystem::path outPath =
         standardOutput.empty() ? workDir / "program-stdout" : standardOutput;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rom {
+namespace rom::demo {
 
 inline constexpr std::int32_t kDemoRomSize = 16 * 1024 * 1024;
 
@@ -37,7 +37,7 @@ struct DemoRomLayout {
     // (TM01 teaching POUND), which the game no longer reads.
     bool movedTables = false;
     // A few species that learn a machine their evolution or pre-evolution does not, and one
-    // machine learned by all but a few species (rom/demo_evolutions.h).
+    // machine learned by all but a few species (rom/demo/demo_evolutions.h).
     bool evolutionGaps = false;
     std::int64_t size = kDemoRomSize;
 };
@@ -79,4 +79,4 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout);
 // already exists or cannot be written.
 void WriteDemoRom(const std::filesystem::path& out, const DemoRomLayout& layout);
 
-} // namespace rom
+} // namespace rom::demo

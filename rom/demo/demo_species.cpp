@@ -1,8 +1,8 @@
-#include "rom/demo_learner_tables.h"
+#include "rom/demo/demo_learner_tables.h"
 
 // The English species names in the games' internal order, the placeholder first.
 
-namespace rom {
+namespace rom::demo {
 
 const std::vector<std::string>& DemoSpeciesNames()
 {
@@ -80,4 +80,4 @@ const std::vector<std::string>& DemoSpeciesNames()
     return names;
 }
 
-} // namespace rom
+} // namespace rom::demo

@@ -5,7 +5,7 @@
 // the game's pointers to them where the version is known. BuildDemoRom lays them out.
 
 #include "rom/battle_moves.h"
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace rom {
+namespace rom::demo {
 
 struct DemoLearnerPlaces {
     // Right before the move names' record 0, as the games keep them.
@@ -49,4 +49,4 @@ std::vector<std::uint8_t> EncodeDemoSpeciesName(const std::string& name);
 // RomError when a table would overlap another.
 void PlaceDemoLearnerTables(std::vector<std::uint8_t>& image, const DemoRomLayout& layout);
 
-} // namespace rom
+} // namespace rom::demo

@@ -1,8 +1,8 @@
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 
 // The English move names of the Generation III games and the machines of the unmodified games.
 
-namespace rom {
+namespace rom::demo {
 
 const std::vector<std::string>& DemoMoveNames()
 {
@@ -147,4 +147,4 @@ const std::vector<std::uint16_t>& DemoTmMoves()
     return moves;
 }
 
-} // namespace rom
+} // namespace rom::demo

@@ -1,6 +1,6 @@
-#include "rom/demo_learner_tables.h"
+#include "rom/demo/demo_learner_tables.h"
 
-#include "rom/demo_evolutions.h"
+#include "rom/demo/demo_evolutions.h"
 #include "rom/gen3.h"
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
@@ -11,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-namespace rom {
+namespace rom::demo {
 namespace {
 
 constexpr std::int32_t kGbaAddress = 0x08000000;
@@ -239,4 +239,4 @@ void PlaceDemoLearnerTables(std::vector<std::uint8_t>& image, const DemoRomLayou
     }
 }
 
-} // namespace rom
+} // namespace rom::demo

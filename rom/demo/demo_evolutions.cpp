@@ -1,14 +1,14 @@
-#include "rom/demo_evolutions.h"
+#include "rom/demo/demo_evolutions.h"
 
 #include "rom/code_facts.h"
-#include "rom/demo_learner_tables.h"
+#include "rom/demo/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/offset_text.h"
 #include "rom/rom_error.h"
 
 #include <algorithm>
 
-namespace rom {
+namespace rom::demo {
 namespace {
 
 // Evolves at a level (method 4 in the games).
@@ -114,4 +114,4 @@ void PlaceDemoEvolutions(std::vector<std::uint8_t>& image, const DemoRomLayout& 
     }
 }
 
-} // namespace rom
+} // namespace rom::demo

@@ -5,14 +5,14 @@
 // learns what its family learns in DemoCompatibility(); a layout with evolutionGaps breaks that
 // in a few known cells (DemoEvolutionGapCells) and makes one machine learned by all but a few.
 
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 #include "rom/evolution_table.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <optional>
 #include <vector>
 
-namespace rom {
+namespace rom::demo {
 
 // Species s evolves into species s + 7 for these s (the demo's masks repeat every seven species).
 const std::vector<int>& DemoEvolvingSpecies();
@@ -40,4 +40,4 @@ std::vector<LearnMask> DemoCompatibilityFor(const DemoRomLayout& layout);
 // a byte it needs is taken.
 void PlaceDemoEvolutions(std::vector<std::uint8_t>& image, const DemoRomLayout& layout);
 
-} // namespace rom
+} // namespace rom::demo

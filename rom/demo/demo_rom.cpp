@@ -1,8 +1,8 @@
-#include "rom/demo_rom.h"
+#include "rom/demo/demo_rom.h"
 
 #include "rom/cartridge_header.h"
-#include "rom/demo_evolutions.h"
-#include "rom/demo_learner_tables.h"
+#include "rom/demo/demo_evolutions.h"
+#include "rom/demo/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/move_table.h"
 #include "rom/profile_locator.h"
@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace rom {
+namespace rom::demo {
 namespace {
 
 constexpr std::int32_t kTitleOffset = 0xA0;
@@ -298,4 +298,4 @@ void WriteDemoRom(const std::filesystem::path& out, const DemoRomLayout& layout)
     }
 }
 
-} // namespace rom
+} // namespace rom::demo
