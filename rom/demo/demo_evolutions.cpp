@@ -1,7 +1,6 @@
 #include "rom/demo/demo_evolutions.h"
 
 #include "rom/code_facts.h"
-#include "rom/demo/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/offset_text.h"
 #include "rom/rom_error.h"
@@ -54,29 +53,6 @@ const std::vector<int>& DemoNearlyUniversalMissing()
 {
     static const std::vector<int> species = {132, 201, 202};
     return species;
-}
-
-std::vector<LearnMask> DemoCompatibilityFor(const DemoRomLayout& layout)
-{
-    std::vector<LearnMask> masks = DemoCompatibility();
-    if (!layout.evolutionGaps) {
-        return masks;
-    }
-    const LearnMask universal = LearnMask(1) << kDemoNearlyUniversalMachine;
-    const std::vector<int>& missing = DemoNearlyUniversalMissing();
-    for (int s = 1; s < kSpeciesCount; ++s) {
-        LearnMask& mask = masks[std::size_t(s)];
-        if (mask != 0) {
-            const bool left = std::find(missing.begin(), missing.end(), s) != missing.end();
-            mask = left ? mask & ~universal : mask | universal;
-        }
-    }
-    for (const DemoGapCell& cell : DemoEvolutionGapCells()) {
-        const LearnMask bit = LearnMask(1) << cell.machine;
-        LearnMask& mask = masks[std::size_t(cell.species)];
-        mask = cell.learns ? mask | bit : mask & ~bit;
-    }
-    return masks;
 }
 
 void PlaceDemoEvolutions(std::vector<std::uint8_t>& image, const DemoRomLayout& layout)

@@ -5,7 +5,7 @@
 // learns what its family learns in DemoCompatibility(); a layout with evolutionGaps breaks that
 // in a few known cells (DemoEvolutionGapCells) and makes one machine learned by all but a few.
 
-#include "rom/demo/demo_rom.h"
+#include "rom/demo/demo_layout.h"
 #include "rom/evolution_table.h"
 #include "rom/tmhm_compatibility.h"
 
@@ -32,9 +32,6 @@ const std::vector<DemoGapCell>& DemoEvolutionGapCells();
 // DemoNearlyUniversalMissing().
 inline constexpr int kDemoNearlyUniversalMachine = 9;
 const std::vector<int>& DemoNearlyUniversalMissing();
-
-// The masks a layout's image holds: DemoCompatibility(), with the gaps' cells where asked.
-std::vector<LearnMask> DemoCompatibilityFor(const DemoRomLayout& layout);
 
 // Lays the table and its pointers into image, after every other table; throws RomError when
 // a byte it needs is taken.

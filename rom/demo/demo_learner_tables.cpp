@@ -1,6 +1,7 @@
 #include "rom/demo/demo_learner_tables.h"
 
 #include "rom/demo/demo_evolutions.h"
+#include "rom/demo/demo_moves.h"
 #include "rom/gen3.h"
 #include "rom/hm_moves.h"
 #include "rom/move_table.h"
@@ -112,6 +113,29 @@ const std::vector<LearnMask>& DemoCompatibility()
         m[25] = (m[25] | LearnMask(1) << 23) & ~(LearnMask(1) << 34);
         return m;
     }();
+    return masks;
+}
+
+std::vector<LearnMask> DemoCompatibilityFor(const DemoRomLayout& layout)
+{
+    std::vector<LearnMask> masks = DemoCompatibility();
+    if (!layout.evolutionGaps) {
+        return masks;
+    }
+    const LearnMask universal = LearnMask(1) << kDemoNearlyUniversalMachine;
+    const std::vector<int>& missing = DemoNearlyUniversalMissing();
+    for (int s = 1; s < kSpeciesCount; ++s) {
+        LearnMask& mask = masks[std::size_t(s)];
+        if (mask != 0) {
+            const bool left = std::find(missing.begin(), missing.end(), s) != missing.end();
+            mask = left ? mask & ~universal : mask | universal;
+        }
+    }
+    for (const DemoGapCell& cell : DemoEvolutionGapCells()) {
+        const LearnMask bit = LearnMask(1) << cell.machine;
+        LearnMask& mask = masks[std::size_t(cell.species)];
+        mask = cell.learns ? mask | bit : mask & ~bit;
+    }
     return masks;
 }
 

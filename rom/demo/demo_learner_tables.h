@@ -5,7 +5,7 @@
 // the game's pointers to them where the version is known. BuildDemoRom lays them out.
 
 #include "rom/battle_moves.h"
-#include "rom/demo/demo_rom.h"
+#include "rom/demo/demo_layout.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <cstdint>
@@ -37,6 +37,10 @@ const std::vector<std::string>& DemoSpeciesNames();
 // One mask per species: a fixed pattern over the used species; species 0 and the unused slots
 // 252..276 learn nothing.
 const std::vector<LearnMask>& DemoCompatibility();
+// The masks a layout's image holds: DemoCompatibility(), with the evolution gaps' cells
+// (rom/demo/demo_evolutions.h) where asked.
+std::vector<LearnMask> DemoCompatibilityFor(const DemoRomLayout& layout);
+
 // Moves 0..354; the machines' moves with their types and powers in the games, the rest a fixed
 // pattern.
 const std::vector<BattleMove>& DemoBattleMoves();

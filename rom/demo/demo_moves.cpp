@@ -1,4 +1,7 @@
-#include "rom/demo/demo_rom.h"
+#include "rom/demo/demo_moves.h"
+
+#include "rom/game_text.h"
+#include "rom/gen3.h"
 
 // The English move names of the Generation III games and the machines of the unmodified games.
 
@@ -145,6 +148,28 @@ const std::vector<std::uint16_t>& DemoTmMoves()
         291, // HM08 DIVE
     };
     return moves;
+}
+
+const std::vector<std::string>& DemoMoveNamesFor(const DemoRomLayout& layout)
+{
+    if (DemoCharset(layout) == Charset::Western) {
+        return DemoMoveNames();
+    }
+    // Made-up names: three kana chosen by the move's number, then the number itself.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int move = 1; move <= kMoveCount; ++move) {
+            std::vector<std::uint8_t> bytes = {std::uint8_t(0x01 + (move * 7) % 0x50),
+                                               std::uint8_t(0x51 + (move * 11) % 0x50),
+                                               std::uint8_t(0x01 + (move * 13 + 5) % 0x50)};
+            for (const char digit : std::to_string(move)) {
+                bytes.push_back(std::uint8_t(0xA1 + (digit - '0')));
+            }
+            made.push_back(DecodeRecord(bytes, Charset::Japanese).text);
+        }
+        return made;
+    }();
+    return names;
 }
 
 } // namespace rom::demo
