@@ -213,11 +213,11 @@ std::optional<std::int32_t> Form1::readTmValue() const
     }
     try {
         const std::optional<int> entry =
-            m_rom->tmEntryAt(m_fields.TmEntryOffset(selected(EditorList::List1), 0));
+            m_rom->machineAt(m_fields.TmEntryOffset(selected(EditorList::List1), 0));
         if (!entry) {
             return std::nullopt;
         }
-        return std::int16_t(m_rom->tmEntry(*entry));
+        return std::int16_t(m_rom->machineMove(*entry));
     } catch (const std::exception&) {
         // No entry to read (txtDataOffset holds no number, the ROM has no usable TM table, or
         // the entry cannot be read): there is no move to show.
@@ -239,7 +239,7 @@ void Form1::cmdSave_Click()
                                 " should teach, then save. Nothing was written");
         }
         const std::int32_t offset = m_fields.TmEntryOffset(t, 0);
-        const std::optional<int> entry = m_rom->tmEntryAt(offset);
+        const std::optional<int> entry = m_rom->machineAt(offset);
         if (!entry) {
             throw rom::RomError(m_rom->tmTable()
                                     ? "offset " + std::to_string(offset) +
@@ -247,7 +247,7 @@ void Form1::cmdSave_Click()
                                     : "the ROM is open for reading only: " + m_rom->tmProblem());
         }
         const std::uint16_t moveNumber = std::uint16_t(position + 1);
-        const rom::SaveReport report = m_rom->saveTmEntry(*entry, moveNumber);
+        const rom::MachineSaveReport report = m_rom->setMachineMove(*entry, moveNumber);
         m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
                             MessageIcon::Information,
                             tm + " now teaches " + moveLabel(report.after) + " instead of " +

@@ -1,25 +1,15 @@
 #include "rom/learner_tables.h"
 
-#include "rom/hm_moves.h"
-#include "rom/offset_text.h"
 #include "rom/table_locator.h"
-#include "rom/tm_list.h"
 
 #include <algorithm>
 
 namespace rom {
-namespace {
-
-constexpr const char* kHmEntriesName = "the HM entries of the TM/HM list";
-
-} // namespace
-
 LearnerTables LearnerTables::Read(const RomImage& rom)
 {
     LearnerTables tables;
     const LocatedTables& located = rom.located();
     tables.m_species = located.counts().species;
-    tables.m_moves = located.counts().moves;
 
     tables.m_compatibilityPlace = located.compatibility().place;
     tables.m_compatibilityProblem = located.compatibility().problem();
@@ -35,41 +25,7 @@ LearnerTables LearnerTables::Read(const RomImage& rom)
         tables.m_battleMoves = DecodeBattleMoves(*bytes);
     }
 
-    tables.m_hmEntries = ReadHmEntries(rom, tables.m_hmEntriesProblem);
-    if (rom.tmTable()) {
-        tables.m_hmEntriesOffset = rom.tmTable()->offset + 2 * std::int64_t(kTmMachines);
-    }
-    if (rom.readTable(TableKind::HmMoveList, tables.m_hmMoveListProblem)) {
-        tables.m_hmMoveList = located.hmMoveList().place->offset;
-    }
     return tables;
-}
-
-std::optional<HmEntries> LearnerTables::ReadHmEntries(const RomImage& rom, std::string& problem)
-{
-    // HM01..HM08 follow TM50 in the list the game reads; they are checked as that list's entries
-    // are: move numbers of listed moves.
-    if (!rom.tmTable()) {
-        problem = "no TM table: " + rom.tmProblem();
-        return std::nullopt;
-    }
-    try {
-        const TablePlace& list = *rom.tmTable();
-        const std::vector<std::uint8_t> bytes = rom.readTableBytes(
-            TableName(TableKind::TmList), list.offset, std::size_t(list.end() - list.offset));
-        const std::optional<std::vector<std::uint16_t>> moves =
-            HmEntriesOf(bytes, rom.located().counts().moves, problem);
-        if (!moves) {
-            return std::nullopt;
-        }
-        HmEntries hms{};
-        std::copy(moves->begin(), moves->end(), hms.begin());
-        problem.clear();
-        return hms;
-    } catch (const RomError& error) {
-        problem = error.what();
-        return std::nullopt;
-    }
 }
 
 void LearnerTables::readCompatibility(const RomImage& rom)
@@ -108,17 +64,6 @@ int LearnerTables::findSpecies(std::string_view text) const
     }
 }
 
-std::uint16_t LearnerTables::machineMove(const RomImage& rom, int machine) const
-{
-    if (machine < kTmMachines) {
-        return rom.tmEntry(machine);
-    }
-    if (!m_hmEntries) {
-        throw RomError("no HM entries to read: " + m_hmEntriesProblem);
-    }
-    return (*m_hmEntries)[std::size_t(machine - kTmMachines)];
-}
-
 TableSaveReport LearnerTables::saveMasks(RomImage& rom, const std::vector<LearnMask>& wanted)
 {
     if (!m_compatibility) {
@@ -142,53 +87,6 @@ TableSaveReport LearnerTables::saveMasks(RomImage& rom, const std::vector<LearnM
         readCompatibility(rom);
         throw;
     }
-}
-
-std::vector<TableSaveReport> LearnerTables::saveHm(RomImage& rom, int hm, std::uint16_t move)
-{
-    if (hm < 0 || hm >= kHmEntries) {
-        throw SaveError(SaveError::Outcome::Unchanged, "there is no HM" + std::to_string(hm + 1));
-    }
-    if (!m_hmEntries) {
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        "no HM entries to write: " + m_hmEntriesProblem);
-    }
-    if (move < 1 || move > m_moves) {
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        "move " + std::to_string(move) + " is not one of 1.." +
-                            std::to_string(m_moves) + "; nothing was written");
-    }
-    HmEntries wanted = *m_hmEntries;
-    wanted[std::size_t(hm)] = move;
-    auto encode = [](const HmEntries& entries) {
-        std::vector<std::uint8_t> bytes = EncodeHmMoveList(entries);
-        bytes.resize(2 * kHmEntries);
-        return bytes;
-    };
-    const std::vector<std::uint8_t> before = encode(*m_hmEntries);
-    std::vector<ByteChange> entryChanges;
-    for (int i = 0; i < 2; ++i) {
-        const std::size_t at = std::size_t(2 * hm + i);
-        if (before[at] != encode(wanted)[at]) {
-            entryChanges.push_back({std::int64_t(at), before[at], encode(wanted)[at]});
-        }
-    }
-    std::vector<TableSaveReport> reports;
-    reports.push_back(rom.saveTableBytes(kHmEntriesName, m_hmEntriesOffset, before, entryChanges));
-    const HmEntries old = *m_hmEntries;
-    m_hmEntries = wanted;
-    if (m_hmMoveList) {
-        const std::vector<std::uint8_t> list = EncodeHmMoveList(old);
-        try {
-            reports.push_back(rom.saveTableBytes(TableName(TableKind::HmMoveList), *m_hmMoveList,
-                                                 list, HmMoveListChanges(list, wanted)));
-        } catch (const SaveError& error) {
-            throw SaveError(error.outcome(), reports.front().describe() + ", but " +
-                                                 TableName(TableKind::HmMoveList) +
-                                                 " was not brought in line: " + error.what());
-        }
-    }
-    return reports;
 }
 
 } // namespace rom

@@ -19,20 +19,6 @@ namespace {
 // Above this a caller's record geometry is read record by record rather than in one piece.
 constexpr std::int64_t kOneReadLimit = 16 * 1024 * 1024;
 
-std::string bytePair(std::uint16_t value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X %02X", value & 0xFF, value >> 8);
-    return text;
-}
-
-std::string tmLabel(int entry)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "TM%02d", entry + 1);
-    return text;
-}
-
 std::string byteRange(std::int64_t begin, std::int64_t end)
 {
     return std::to_string(begin) + ".." + std::to_string(end) + " (" + HexOffset(begin) + ".." +
@@ -72,18 +58,7 @@ bool readExactly(const FileHandle& file, std::int64_t offset, std::uint8_t* byte
     return file.readAt(offset, bytes, size) == std::int64_t(size);
 }
 
-std::uint16_t entryValue(const std::array<std::uint8_t, 2>& bytes)
-{
-    return std::uint16_t(bytes[0] | bytes[1] << 8);
-}
-
 } // namespace
-
-std::string SaveReport::describe() const
-{
-    return "wrote " + bytePair(after) + " at " + HexOffset(offset) + " in " + rom.string() +
-           " (it held " + bytePair(before) + ")";
-}
 
 RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& options)
 {
@@ -245,37 +220,6 @@ void RomImage::readMoveNames(const NameTablePlace& place,
     }
 }
 
-int RomImage::tmEntries() const
-{
-    return m_tm ? m_tm->records : 0;
-}
-
-std::uint16_t RomImage::tmEntry(int index) const
-{
-    if (!m_tm) {
-        throw RomError("no TM table to read: " + m_tmProblem);
-    }
-    if (index < 0 || index >= m_tm->records) {
-        throw RomError("the TM table has no entry " + std::to_string(index));
-    }
-    std::array<std::uint8_t, 2> bytes{};
-    const std::int64_t offset = m_tm->offset + 2 * std::int64_t(index);
-    if (!readExactly(m_file, offset, bytes.data(), bytes.size())) {
-        throw RomError("cannot read the entry of " + tmLabel(index) + " at " + HexOffset(offset) +
-                       " of " + m_path.string());
-    }
-    return entryValue(bytes);
-}
-
-std::optional<int> RomImage::tmEntryAt(std::int64_t offset) const
-{
-    if (!m_tm || offset < m_tm->offset || (offset - m_tm->offset) % 2 != 0) {
-        return std::nullopt;
-    }
-    const std::int64_t index = (offset - m_tm->offset) / 2;
-    return index < m_tm->records ? std::optional<int>(int(index)) : std::nullopt;
-}
-
 FileHandle RomImage::writableSameRom()
 {
     const std::string unchanged = "; nothing was written";
@@ -379,85 +323,6 @@ void RomImage::locateDeferredTables()
         return;
     }
     LocateDeferredTables(m_file, m_identity.size, m_located);
-}
-
-SaveReport RomImage::saveTmEntry(int index, std::uint16_t moveNumber)
-{
-    if (!m_tm) {
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        "the ROM is open for reading only: " + m_tmProblem);
-    }
-    if (index < 0 || index >= m_tm->records) {
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        "the TM table has no entry " + std::to_string(index));
-    }
-    FileHandle file = writableSameRom();
-    SaveReport report;
-    report.rom = m_path;
-    report.entry = index;
-    report.offset = m_tm->offset + 2 * std::int64_t(index);
-    report.after = moveNumber;
-    const std::string where = "the entry of " + tmLabel(index) + " at " + HexOffset(report.offset);
-
-    std::array<std::uint8_t, 2> old{};
-    if (!readExactly(file, report.offset, old.data(), old.size())) {
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        "cannot read " + where + " before writing it; nothing was written");
-    }
-    report.before = entryValue(old);
-    const std::array<std::uint8_t, 2> wanted = {std::uint8_t(moveNumber & 0xFF),
-                                                std::uint8_t(moveNumber >> 8)};
-
-    // Whatever happens below, the file is from now on ours as far as the TM table is concerned.
-    auto adoptFile = [&] {
-        m_file = std::move(file);
-        adoptTmListWrite();
-    };
-    auto fail = [&](const std::string& what) -> SaveError {
-        std::array<std::uint8_t, 2> now{};
-        const bool readable = readExactly(file, report.offset, now.data(), now.size());
-        if (readable && now == old) {
-            adoptFile();
-            return SaveError(SaveError::Outcome::Unchanged, what + "; the ROM is unchanged (" +
-                                                                where + " still holds " +
-                                                                bytePair(report.before) + ")");
-        }
-        std::array<std::uint8_t, 2> back{};
-        const bool restored =
-            file.writeAt(report.offset, old.data(), old.size()) == old.size() && file.sync() &&
-            readExactly(file, report.offset, back.data(), back.size()) && back == old;
-        // What the entry holds after the attempt to put it back.
-        const bool readableNow = readExactly(file, report.offset, now.data(), now.size());
-        adoptFile();
-        if (restored) {
-            return SaveError(SaveError::Outcome::Restored,
-                             what + "; " + where + " was put back as it was (" +
-                                 bytePair(report.before) + "), so the ROM is unchanged");
-        }
-        const std::string reads =
-            readableNow ? "it now reads " + bytePair(entryValue(now)) : "it cannot be read back";
-        return SaveError(SaveError::Outcome::MayBeHalfWritten,
-                         what + "; the ROM may hold a half-written entry at " +
-                             HexOffset(report.offset) + " (" + tmLabel(index) + "): it held " +
-                             bytePair(report.before) + " (move " + std::to_string(report.before) +
-                             ") and was to hold " + bytePair(moveNumber) + " (move " +
-                             std::to_string(moveNumber) + "); " + reads);
-    };
-
-    if (file.writeAt(report.offset, wanted.data(), wanted.size()) != wanted.size()) {
-        throw fail("cannot write " + where + " of " + m_path.string() + ": " + SystemReason(errno));
-    }
-    if (!file.sync()) {
-        throw fail("cannot flush " + where + " of " + m_path.string() +
-                   " to disk: " + SystemReason(errno));
-    }
-    std::array<std::uint8_t, 2> back{};
-    if (!readExactly(file, report.offset, back.data(), back.size()) || back != wanted) {
-        throw fail("reading " + where + " back after the write did not give " +
-                   bytePair(moveNumber));
-    }
-    adoptFile();
-    return report;
 }
 
 } // namespace rom

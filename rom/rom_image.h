@@ -35,18 +35,6 @@ struct RomIdentity {
     std::uint32_t tmChecksum = 0;
 };
 
-// What a successful save changed.
-struct SaveReport {
-    std::filesystem::path rom;
-    int entry = 0;
-    std::int64_t offset = 0;
-    std::uint16_t before = 0;
-    std::uint16_t after = 0;
-
-    // "wrote 3A 00 at 0x45A814 (it held 2E 00) in /x/demo.gba"
-    std::string describe() const;
-};
-
 // What a save of table bytes changed.
 struct TableSaveReport {
     std::filesystem::path rom;
@@ -56,6 +44,25 @@ struct TableSaveReport {
 
     // "wrote 2 bytes of the compatibility table at 0x252BC8 in /x/demo.gba: 0x252C92 00 -> 80,
     // 0x252C9A 00 -> 80"; "changed nothing in ..." without changes.
+    std::string describe() const;
+};
+
+// What giving a machine another move changed: its entry of the TM/HM list and, for an HM of a
+// game that keeps an HM move list, that list's entry.
+struct MachineSaveReport {
+    std::filesystem::path rom;
+    // 0..49 for TM01..TM50, 50..57 for HM01..HM08.
+    int machine = 0;
+    std::int64_t offset = 0;
+    std::uint16_t before = 0;
+    std::uint16_t after = 0;
+    // An HM: what the HM move list's save changed, or why the list was not changed.
+    std::optional<TableSaveReport> hmMoveList;
+    std::string hmMoveListProblem;
+
+    // "wrote 3A 00 at 0x45A814 in /x/demo.gba (it held 2E 00)", and for an HM what became of the
+    // HM move list: "; wrote 1 byte of the HM move list at ..." or "; the HM move list was not
+    // changed: ...".
     std::string describe() const;
 };
 
@@ -138,15 +145,19 @@ public:
     void readMoveNames(const NameTablePlace& place,
                        const std::function<void(std::string name)>& each) const;
 
-    // The number of entries of the TM table; 0 without one.
-    int tmEntries() const;
-    // The entry's value, read afresh; throws RomError without a TM table or for a bad index.
-    std::uint16_t tmEntry(int index) const;
-    // The entry whose first byte lies at offset; nullopt when no entry does.
-    std::optional<int> tmEntryAt(std::int64_t offset) const;
-
-    // Writes moveNumber into the entry (0-based) and returns what changed. Throws SaveError.
-    SaveReport saveTmEntry(int index, std::uint16_t moveNumber);
+    // The machines: TM01..TM50 and HM01..HM08 alike, one entry each of the TM/HM list, as many as
+    // the list found has; 0 without one.
+    int machineCount() const;
+    // The machine's move, read afresh; throws RomError without a TM table or for a bad machine.
+    std::uint16_t machineMove(int machine) const;
+    // The machine whose entry's first byte lies at offset; nullopt when no entry does.
+    std::optional<int> machineAt(std::int64_t offset) const;
+    // Makes the machine teach move (0 for none on a TM; an HM must teach a move), through the one
+    // save engine, and returns what changed. An HM of a game that keeps an HM move list has that
+    // list's entry changed with it, where the list is found (searched for now, if the open left
+    // it). Throws SaveError; for an HM whose list could not be brought in line, after the entry
+    // was saved, the message says so.
+    MachineSaveReport setMachineMove(int machine, std::uint16_t move);
 
     // A located table's bytes (record 0 on), read with one read and checked again with its spec's
     // checks; nullopt with the reason in problem when it has no place or fails now.
@@ -155,10 +166,11 @@ public:
     // RomError naming the table when it lies outside the file or cannot be read.
     std::vector<std::uint8_t> readTableBytes(std::string_view table, std::int64_t offset,
                                              std::size_t size) const;
-    // Writes changes (offsets from the table's first byte) after saveTmEntry's checks that the
-    // file is still this ROM and a check that the table still holds expected: each run of
-    // adjacent changed bytes with one pwrite, one flush, and a read-back. Throws SaveError
-    // saying whether the ROM is unchanged, was put back, or which bytes may hold neither value.
+    // The one save engine, under every write: writes changes (offsets from the table's first
+    // byte) after checking that the file is still this ROM and that the table still holds
+    // expected: each run of adjacent changed bytes with one pwrite, one flush, and a read-back.
+    // Throws SaveError saying whether the ROM is unchanged, was put back, or which bytes may hold
+    // neither value.
     TableSaveReport saveTableBytes(std::string_view table, std::int64_t offset,
                                    std::span<const std::uint8_t> expected,
                                    std::span<const ByteChange> changes);
@@ -175,6 +187,12 @@ private:
     std::string notTheRomOpened(const std::vector<std::string>& differences) const;
     // The handle a save writes through, once the file is shown to be the ROM that was opened.
     FileHandle writableSameRom();
+    // The one save engine (saveTableBytes); a 2-byte entry with a label is named by its place,
+    // and a failure gives its old and new values as moves.
+    TableSaveReport writeTableBytes(const std::string& name, std::int64_t offset,
+                                    std::span<const std::uint8_t> expected,
+                                    std::span<const ByteChange> changes,
+                                    const std::string& entryLabel);
     // After a write into the TM/HM list: its checksum, and the HM entries the HM move list's
     // check compares with, follow the bytes written.
     void adoptTmListWrite();

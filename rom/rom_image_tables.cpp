@@ -1,5 +1,7 @@
-// The ROM object's reads and writes of the tables its callers locate themselves: the same
-// identity checks, flush and read-back as a TM entry's save, for any set of changed bytes.
+// The ROM object's one save engine, under every write (a machine's entry, the masks, the HM move
+// list): the check that the file is still the ROM that was opened and that the bytes still hold
+// what was read, each run of changed bytes with one pwrite, one flush, a read-back, and on a
+// failure the bytes put back where they can be, with a message that says what the ROM holds now.
 
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
@@ -68,6 +70,17 @@ std::string listChanges(std::int64_t offset, std::span<const ByteChange> changes
     return text;
 }
 
+// "3A 00"
+std::string bytePair(std::span<const std::uint8_t> bytes)
+{
+    return hexByte(bytes[0]) + " " + hexByte(bytes[1]);
+}
+
+unsigned valueOf(std::span<const std::uint8_t> bytes)
+{
+    return unsigned(bytes[0] | bytes[1] << 8);
+}
+
 } // namespace
 
 std::string TableSaveReport::describe() const
@@ -102,7 +115,18 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
                                          std::span<const std::uint8_t> expected,
                                          std::span<const ByteChange> changes)
 {
-    const std::string name(table);
+    return writeTableBytes(std::string(table), offset, expected, changes, {});
+}
+
+TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t offset,
+                                          std::span<const std::uint8_t> expected,
+                                          std::span<const ByteChange> changes,
+                                          const std::string& entryLabel)
+{
+    // An entry of a list (a machine's move) is named with its place, and its old and new values
+    // are given as moves in what a failure says.
+    const bool entry = !entryLabel.empty() && expected.size() == 2;
+    const std::string where = entry ? name : name + " at " + HexOffset(offset);
     const std::string unchanged = "; nothing was written";
     TableSaveReport report{m_path, name, offset, {changes.begin(), changes.end()}};
     std::sort(report.changes.begin(), report.changes.end(),
@@ -125,8 +149,7 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
                         "the ROM is open for reading only: " + m_tmProblem);
     }
     const std::int64_t end = offset + std::int64_t(expected.size());
-    // The TM/HM list's HM entries are written here with the HM move list; the list's checksum
-    // then follows the write, as it does saveTmEntry's.
+    // The TM/HM list's entries are written here; the list's checksum then follows the write.
     const bool insideTmTable = offset >= m_tm->offset && end <= m_tm->end();
     for (const TablePlace* place : {&m_names, &*m_tm}) {
         if (place == &*m_tm && insideTmTable) {
@@ -141,9 +164,8 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
     FileHandle file = writableSameRom();
     std::vector<std::uint8_t> now(expected.size());
     if (!readExactly(file, offset, now.data(), now.size())) {
-        throw SaveError(SaveError::Outcome::Unchanged, "cannot read " + name + " at " +
-                                                           HexOffset(offset) +
-                                                           " before writing it" + unchanged);
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "cannot read " + where + " before writing it" + unchanged);
     }
     if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
         throw SaveError(SaveError::Outcome::Unchanged,
@@ -158,6 +180,10 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
         }
     };
     const std::span<const ByteChange> sorted(report.changes);
+    std::vector<std::uint8_t> wanted(expected.begin(), expected.end());
+    for (const ByteChange& c : sorted) {
+        wanted[std::size_t(c.offset)] = c.after;
+    }
     // Which of the changed bytes hold their value before the save, and which their new one.
     auto holding = [&](bool after) {
         if (!readExactly(file, offset, now.data(), now.size())) {
@@ -171,14 +197,19 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
         if (holding(false)) {
             adopt(std::move(file));
             return SaveError(SaveError::Outcome::Unchanged,
-                             what + "; the ROM is unchanged (" + name + " still holds its bytes)");
+                             what + "; the ROM is unchanged (" + where + " still holds " +
+                                 (entry ? bytePair(expected) : "its bytes") + ")");
         }
         const bool restored =
             writeRuns(file, offset, sorted, false) && file.sync() && holding(false);
         if (restored) {
             adopt(std::move(file));
-            return SaveError(SaveError::Outcome::Restored,
-                             what + "; the bytes written were put back, so the ROM is unchanged");
+            return SaveError(
+                SaveError::Outcome::Restored,
+                what +
+                    (entry ? "; " + where + " was put back as it was (" + bytePair(expected) + ")"
+                           : "; the bytes written were put back") +
+                    ", so the ROM is unchanged");
         }
         std::vector<ByteChange> stray;
         const bool readable = readExactly(file, offset, now.data(), now.size());
@@ -189,6 +220,15 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
             }
         }
         adopt(std::move(file));
+        if (entry) {
+            return SaveError(
+                SaveError::Outcome::MayBeHalfWritten,
+                what + "; the ROM may hold a half-written entry at " + HexOffset(offset) + " (" +
+                    entryLabel + "): it held " + bytePair(expected) + " (move " +
+                    std::to_string(valueOf(expected)) + ") and was to hold " + bytePair(wanted) +
+                    " (move " + std::to_string(valueOf(wanted)) + "); " +
+                    (readable ? "it now reads " + bytePair(now) : "it cannot be read back"));
+        }
         if (readable && stray.empty()) {
             return SaveError(SaveError::Outcome::MayBeHalfWritten,
                              what + "; " + name +
@@ -205,14 +245,15 @@ TableSaveReport RomImage::saveTableBytes(std::string_view table, std::int64_t of
     };
 
     if (!writeRuns(file, offset, sorted, true)) {
-        throw fail("cannot write " + name + " of " + m_path.string() + ": " + SystemReason(errno));
+        throw fail("cannot write " + where + " of " + m_path.string() + ": " + SystemReason(errno));
     }
     if (!file.sync()) {
-        throw fail("cannot flush " + name + " of " + m_path.string() +
+        throw fail("cannot flush " + where + " of " + m_path.string() +
                    " to disk: " + SystemReason(errno));
     }
     if (!holding(true)) {
-        throw fail("reading " + name + " back after the write did not give the bytes written");
+        throw fail("reading " + where + " back after the write did not give " +
+                   (entry ? bytePair(wanted) : "the bytes written"));
     }
     adopt(std::move(file));
     return report;

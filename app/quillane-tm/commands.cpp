@@ -3,10 +3,10 @@
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/learner_commands.h"
 #include "app/quillane-tm/machine_rows.h"
+#include "app/quillane-tm/open_rom.h"
 #include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
 #include "platform/ascii.h"
-#include "platform/folders.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/profile.h"
@@ -26,8 +26,7 @@ namespace {
 rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
                       const std::string& path)
 {
-    return rom::RomImage::Open(path,
-                               {dataFolder, platform::UserProfileFolder(), invocation.profile});
+    return OpenRom(invocation, dataFolder, path);
 }
 
 void requireTmTable(const rom::RomImage& image)
@@ -214,7 +213,7 @@ void list(const Invocation& invocation, const std::filesystem::path& dataFolder,
     const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     requireTmTable(image);
     // TM01..TM50, then HM01..HM08, which follow TM50 in the list the game reads.
-    const std::vector<MachineRow> rows = MachineRowsOf(image, image.moveNameList());
+    const std::vector<rom::MachineRow> rows = rom::MachineRows(image, image.moveNameList());
     if (invocation.json) {
         out << "[\n";
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -223,7 +222,7 @@ void list(const Invocation& invocation, const std::filesystem::path& dataFolder,
         out << "]\n";
         return;
     }
-    for (const MachineRow& row : rows) {
+    for (const rom::MachineRow& row : rows) {
         out << MachineRowLine(row);
     }
 }
@@ -237,19 +236,21 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
                          "' is no ROM file; the ROM comes first: quillane-tm set ROM TM<nn> MOVE"};
     }
     rom::RomImage image = openRom(invocation, dataFolder, path);
-    if (const auto machine = rom::ParseMachineLabel(invocation.operands[1]);
-        machine && rom::IsHm(*machine)) {
-        requireTmTable(image);
-        const std::vector<std::string> names = image.moveNameList();
-        SetHmMove(image, *machine, parseMove(invocation.operands[2], names), names, out);
-        return;
-    }
-    const int tm = parseTm(invocation.operands[1]);
+    // TM01..TM50 and HM01..HM08 alike: the machine's entry, and an HM's HM move list entry.
+    const std::optional<int> hm = rom::ParseMachineLabel(invocation.operands[1]);
+    const int machine = hm && rom::IsHm(*hm) ? *hm : parseTm(invocation.operands[1]) - 1;
     requireTmTable(image);
     const std::vector<std::string> names = image.moveNameList();
     const unsigned move = parseMove(invocation.operands[2], names);
-    image.saveTmEntry(tm - 1, std::uint16_t(move));
-    out << MachineRowLine(MachineRowOf(tm - 1, image.tmEntry(tm - 1), names));
+    const rom::MachineSaveReport report = image.setMachineMove(machine, std::uint16_t(move));
+    out << MachineRowLine(rom::MachineRowOf(machine, image.machineMove(machine), names));
+    if (rom::IsHm(machine)) {
+        const std::string label = rom::MachineLabel(machine);
+        out << "note: " << report.describe() << '\n'
+            << "note: " << label
+            << "'s use outside battle belongs to its old move in the game's code, whatever it "
+               "teaches\n";
+    }
 }
 
 void checkProfile(const Invocation& invocation, std::ostream& out)

@@ -2,6 +2,7 @@
 
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/machine_rows.h"
+#include "app/quillane-tm/open_rom.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
 #include "rom/tmhm_compatibility.h"
@@ -19,19 +20,19 @@ struct LearnerCommandInfo {
 };
 
 constexpr std::array<LearnerCommandInfo, 4> kLearnerCommands = {{
-    {Command::Learners, "learners", "learners ROM TM<nn>|HM<nn> [--json]",
+    {Command::Learners, "learners", "learners ROM TM<nn>|HM<nn> [--json] [--profile FILE]",
      "Lists the species that learn the machine as <species number><TAB><name>, in the game's\n"
      "species order, read from the ROM's TM/HM compatibility table."},
-    {Command::Can, "can", "can ROM SPECIES [--json]",
+    {Command::Can, "can", "can ROM SPECIES [--json] [--profile FILE]",
      "Lists the machines a species learns as <TM/HM><TAB><move number><TAB><move name>. SPECIES\n"
      "is a species name matched without case, or its number in the game's species order."},
-    {Command::Teach, "teach", "teach ROM TM<nn>|HM<nn> SPECIES...|--all|--none",
+    {Command::Teach, "teach", "teach ROM TM<nn>|HM<nn> SPECIES...|--all|--none [--profile FILE]",
      "Makes every named species (--all: every species 1..411; --none: no species, which\n"
      "changes nothing) learn the machine. Writes only the mask bytes that change, after checking\n"
      "that the file is still the ROM and table that were read; flushes them to disk, reads them\n"
      "back and says which bytes it changed. An HM's use outside battle (Cut, Surf, ...) belongs\n"
      "to its move in the game's code, whoever may learn it. Exit statuses as for set."},
-    {Command::Forget, "forget", "forget ROM TM<nn>|HM<nn> SPECIES...|--all|--none",
+    {Command::Forget, "forget", "forget ROM TM<nn>|HM<nn> SPECIES...|--all|--none [--profile FILE]",
      "Makes every named species (--all: every species 1..411; --none: no species) no longer\n"
      "learn the machine; written as teach writes."},
 }};
@@ -46,22 +47,11 @@ const LearnerCommandInfo& infoOf(Command command)
     return kLearnerCommands.front();
 }
 
-struct OpenedRom {
-    rom::RomImage image;
-    rom::LearnerTables tables;
-    std::vector<std::string> moveNames;
-};
+using OpenedRom = RomWithLearners;
 
-OpenedRom openRom(const std::filesystem::path& dataFolder, const std::string& path)
+OpenedRom openRom(const Invocation& invocation, const std::filesystem::path& dataFolder)
 {
-    rom::RomImage image = rom::RomImage::Open(path, {dataFolder});
-    rom::LearnerTables tables = rom::LearnerTables::Read(image);
-    if (!tables.compatibility()) {
-        throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
-                            tables.compatibilityProblem());
-    }
-    std::vector<std::string> names = image.moveNameList();
-    return {std::move(image), std::move(tables), std::move(names)};
+    return OpenWithLearners(invocation, dataFolder, invocation.operands.at(0));
 }
 
 int parseMachine(const std::string& text)
@@ -73,33 +63,26 @@ int parseMachine(const std::string& text)
     return *machine;
 }
 
-std::string moveName(const OpenedRom& rom, unsigned move)
+// The machine's row as the ROM holds it now.
+rom::MachineRow rowOf(const OpenedRom& rom, int machine)
 {
-    return move >= 1 && move <= rom.moveNames.size() ? rom.moveNames[move - 1] : std::string();
-}
-
-// The machine's move, or nullopt when the HM entries could not be read.
-std::optional<unsigned> machineMove(const OpenedRom& rom, int machine)
-{
-    try {
-        return rom.tables.machineMove(rom.image, machine);
-    } catch (const rom::RomError&) {
-        return std::nullopt;
-    }
+    const std::vector<std::optional<std::uint16_t>> moves = rom::MachineMoves(rom.image);
+    return rom::MachineRowOf(
+        machine, std::size_t(machine) < moves.size() ? moves[std::size_t(machine)] : std::nullopt,
+        rom.moveNames);
 }
 
 void learners(const Invocation& invocation, const std::filesystem::path& dataFolder,
               std::ostream& out)
 {
-    const OpenedRom rom = openRom(dataFolder, invocation.operands[0]);
+    const OpenedRom rom = openRom(invocation, dataFolder);
     const int machine = parseMachine(invocation.operands[1]);
     const std::vector<int> species = rom.tables.compatibility()->learners(machine);
     if (invocation.json) {
-        const std::optional<unsigned> move = machineMove(rom, machine);
-        out << "{\"machine\": " << JsonString(rom::MachineLabel(machine))
-            << ", \"move\": " << (move ? std::to_string(*move) : "null")
-            << ", \"move_name\": " << JsonString(move ? moveName(rom, *move) : "")
-            << ", \"learners\": [";
+        const rom::MachineRow row = rowOf(rom, machine);
+        out << "{\"machine\": " << JsonString(row.label)
+            << ", \"move\": " << (row.move ? std::to_string(*row.move) : "null")
+            << ", \"move_name\": " << JsonString(row.moveName) << ", \"learners\": [";
         for (std::size_t i = 0; i < species.size(); ++i) {
             out << (i == 0 ? "\n" : ",\n") << "  {\"species\": " << species[i]
                 << ", \"name\": " << JsonString(rom.tables.speciesLabel(species[i])) << "}";
@@ -114,7 +97,7 @@ void learners(const Invocation& invocation, const std::filesystem::path& dataFol
 
 void can(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
-    const OpenedRom rom = openRom(dataFolder, invocation.operands[0]);
+    const OpenedRom rom = openRom(invocation, dataFolder);
     const int species = rom.tables.findSpecies(invocation.operands[1]);
     const std::vector<int> machines = rom.tables.compatibility()->machinesOf(species);
     if (invocation.json) {
@@ -123,15 +106,13 @@ void can(const Invocation& invocation, const std::filesystem::path& dataFolder, 
             << ", \"machines\": [";
         for (std::size_t i = 0; i < machines.size(); ++i) {
             out << (i == 0 ? "\n" : ",\n") << "  "
-                << MachineRowJson(
-                       MachineRowOf(machines[i], machineMove(rom, machines[i]), rom.moveNames),
-                       "machine");
+                << MachineRowJson(rowOf(rom, machines[i]), "machine");
         }
         out << (machines.empty() ? "]}\n" : "\n]}\n");
         return;
     }
     for (const int machine : machines) {
-        out << MachineRowLine(MachineRowOf(machine, machineMove(rom, machine), rom.moveNames));
+        out << MachineRowLine(rowOf(rom, machine));
     }
 }
 
@@ -139,7 +120,7 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
                    std::ostream& out)
 {
     const bool learn = invocation.command == Command::Teach;
-    OpenedRom rom = openRom(dataFolder, invocation.operands[0]);
+    OpenedRom rom = openRom(invocation, dataFolder);
     const int machine = parseMachine(invocation.operands[1]);
     std::vector<int> species;
     if (invocation.allSpecies) {
@@ -200,6 +181,13 @@ Invocation ParseLearnerCommandLine(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             invocation.operands.push_back(arg);
+        } else if (arg.starts_with("--profile=")) {
+            invocation.profile = arg.substr(std::string_view("--profile=").size());
+        } else if (arg == "--profile") {
+            if (i + 1 >= args.size()) {
+                throw UsageError{"--profile needs a value"};
+            }
+            invocation.profile = args[++i];
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -244,27 +232,6 @@ std::string LearnerCommandHelp(Command command)
     const LearnerCommandInfo& info = infoOf(command);
     return "usage: quillane-tm " + std::string(info.usage) + "\n\n" + std::string(info.summary) +
            "\n";
-}
-
-void SetHmMove(rom::RomImage& image, int machine, unsigned move,
-               const std::vector<std::string>& moveNames, std::ostream& out)
-{
-    // The HM move list, which no pointer names, is searched for now.
-    image.locateDeferredTables();
-    rom::LearnerTables tables = rom::LearnerTables::Read(image);
-    const std::string label = rom::MachineLabel(machine);
-    const std::vector<rom::TableSaveReport> reports =
-        tables.saveHm(image, machine - rom::kTmMachines, std::uint16_t(move));
-    out << MachineRowLine(MachineRowOf(machine, move, moveNames));
-    for (const rom::TableSaveReport& report : reports) {
-        out << "note: " << report.describe() << '\n';
-    }
-    if (!tables.hmMoveList()) {
-        out << "note: the HM move list was not changed: " << tables.hmMoveListProblem() << '\n';
-    }
-    out << "note: " << label
-        << "'s use outside battle belongs to its old move in the game's code, whatever it "
-           "teaches\n";
 }
 
 bool RunLearnerCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,

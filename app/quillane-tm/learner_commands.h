@@ -27,12 +27,6 @@ std::vector<std::string> LearnerCommandUsages();
 // The help text of one learner command.
 std::string LearnerCommandHelp(Command command);
 
-// set's work for HM01..HM08 (machine 50..57): the HM's entry and, where it is found, the HM move
-// list, so the game keeps refusing to let the new move be forgotten. Prints the list line and
-// what else was changed. Throws rom::SaveError.
-void SetHmMove(rom::RomImage& image, int machine, unsigned move,
-               const std::vector<std::string>& moveNames, std::ostream& out);
-
 // Runs a learner command; returns true when it changed the ROM. Throws rom::RomError (a
 // rom::SaveError for a save) on a failure.
 bool RunLearnerCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,

@@ -155,20 +155,11 @@ private:
                      return "move " + std::to_string(k) +
                             quoted(nameOf(second ? m_b.moveNames : m_a.moveNames, k - 1));
                  });
-        auto hmList = [](const OpenedRom& rom) -> std::optional<rom::TablePlace> {
-            if (!rom.tables.hmMoveList()) {
-                return std::nullopt;
-            }
-            rom::TablePlace place;
-            place.offset = *rom.tables.hmMoveList();
-            place.recordBytes = 2;
-            place.records = rom::kHmMoveListBytes / 2;
-            return place;
-        };
-        addTable(hmList(m_a), hmList(m_b), "the HM move list", [](std::int64_t k, bool) {
-            return k < rom::kHmMachines ? rom::MachineLabel(rom::kTmMachines + int(k))
-                                        : std::string("its end mark");
-        });
+        addTable(a.hmMoveList().place, b.hmMoveList().place, "the HM move list",
+                 [](std::int64_t k, bool) {
+                     return k < rom::kHmMachines ? rom::MachineLabel(rom::kTmMachines + int(k))
+                                                 : std::string("its end mark");
+                 });
         std::sort(m_regions.begin(), m_regions.end(),
                   [](const Region& x, const Region& y) { return x.begin < y.begin; });
     }
@@ -187,7 +178,7 @@ private:
     std::optional<unsigned> machineMove(const OpenedRom& rom, int machine)
     {
         try {
-            return rom.tables.machineMove(rom.image, machine);
+            return rom.image.machineMove(machine);
         } catch (const rom::RomError&) {
             return std::nullopt;
         }
@@ -213,11 +204,12 @@ private:
             }
         }
         // An HM's move is repeated in the HM move list, which changes with it.
-        if (m_a.tables.hmMoveList() && m_a.tables.hmMoveList() == m_b.tables.hmMoveList()) {
+        const auto& listA = m_a.image.located().hmMoveList().place;
+        const auto& listB = m_b.image.located().hmMoveList().place;
+        if (listA && listB && listA->offset == listB->offset) {
             for (const MachineDifference& difference : m_result.machines) {
                 if (rom::IsHm(difference.machine)) {
-                    explain(*m_b.tables.hmMoveList() + 2 * (difference.machine - rom::kTmMachines),
-                            2);
+                    explain(listB->offset + 2 * (difference.machine - rom::kTmMachines), 2);
                 }
             }
         }

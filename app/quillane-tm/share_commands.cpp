@@ -6,8 +6,8 @@
 #include "app/patching/patch_format.h"
 
 #include "app/quillane-tm/json_text.h"
+#include "app/quillane-tm/open_rom.h"
 #include "app/quillane-tm/rom_diff.h"
-#include "platform/folders.h"
 #include "rom/offset_text.h"
 #include "rom/table_locator.h"
 #include "rom/tmhm_compatibility.h"
@@ -199,9 +199,8 @@ void printJson(const RomDifferences& d, std::ostream& out)
 
 void diff(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
-    const RomDifferences d =
-        CompareRoms(invocation.operands[0], invocation.operands[1],
-                    {dataFolder, platform::UserProfileFolder(), invocation.profile});
+    const RomDifferences d = CompareRoms(invocation.operands[0], invocation.operands[1],
+                                         OpenOptionsFor(invocation, dataFolder));
     if (invocation.json) {
         printJson(d, out);
         return;

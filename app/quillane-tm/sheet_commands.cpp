@@ -1,7 +1,7 @@
 #include "app/quillane-tm/sheet_commands.h"
 
 #include "app/quillane-tm/json_text.h"
-#include "platform/folders.h"
+#include "app/quillane-tm/open_rom.h"
 #include "rom/compatibility_check.h"
 #include "rom/compatibility_sheet.h"
 #include "rom/evolution_table.h"
@@ -67,8 +67,7 @@ struct OpenedTables {
 OpenedTables openTables(const Invocation& invocation, const std::filesystem::path& dataFolder)
 {
     const std::string& path = invocation.operands.at(0);
-    rom::RomImage image =
-        rom::RomImage::Open(path, {dataFolder, platform::UserProfileFolder(), invocation.profile});
+    rom::RomImage image = OpenRom(invocation, dataFolder, path);
     rom::LearnerTables tables = rom::LearnerTables::Read(image);
     if (!tables.compatibility()) {
         throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +

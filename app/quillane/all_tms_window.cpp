@@ -41,10 +41,6 @@ AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
         note += "\nTypes and powers are not shown: " +
                 QString::fromStdString(tables.battleMovesProblem()) + ".";
     }
-    if (!tables.hmEntries()) {
-        note +=
-            "\nThe HMs cannot be read: " + QString::fromStdString(tables.hmEntriesProblem()) + ".";
-    }
     m_note = new QLabel(note, this);
     m_note->setObjectName("note");
     m_note->setWordWrap(true);
@@ -56,7 +52,7 @@ AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
     auto* searchLabel = new QLabel("&Find move:", this);
     searchLabel->setBuddy(m_search);
 
-    m_table = new QTableWidget(rom::kMachineCount, kColumns, this);
+    m_table = new QTableWidget(m_rom.machineCount(), kColumns, this);
     m_table->setObjectName("machines");
     m_table->setHorizontalHeaderLabels({"Machine", "Move", "Type", "Power", "Changed"});
     m_table->verticalHeader()->hide();
@@ -118,8 +114,10 @@ AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
 
 void AllTmsWindow::refresh()
 {
-    m_rows = editor::MachineRows(m_rom, m_tables, m_moveNames, m_movesAtOpen);
-    for (const editor::MachineRow& row : m_rows) {
+    m_rows = rom::MachineRows(m_rom, m_moveNames,
+                              m_tables.battleMoves() ? &*m_tables.battleMoves() : nullptr,
+                              m_movesAtOpen);
+    for (const rom::MachineRow& row : m_rows) {
         const QString move =
             row.move ? QString("%1 %2").arg(*row.move).arg(QString::fromStdString(row.moveName))
                      : QString("(unreadable)");
@@ -142,7 +140,7 @@ void AllTmsWindow::setSearch(const QString& text)
 {
     const std::string wanted = text.toStdString();
     int firstShown = -1;
-    for (const editor::MachineRow& row : m_rows) {
+    for (const rom::MachineRow& row : m_rows) {
         const bool shown = editor::MoveMatches(row, wanted);
         m_table->setRowHidden(row.machine, !shown);
         if (shown && firstShown < 0) {
@@ -181,7 +179,7 @@ void AllTmsWindow::changeMove()
     if (machine < 0) {
         return;
     }
-    const editor::MachineRow& row = m_rows[std::size_t(machine)];
+    const rom::MachineRow& row = m_rows[std::size_t(machine)];
     QStringList moves;
     for (std::size_t k = 0; k < m_moveNames.size(); ++k) {
         moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(m_moveNames[k]));
@@ -199,8 +197,7 @@ void AllTmsWindow::changeMove()
     if (!move || move == row.move) {
         return;
     }
-    const editor::MachineSaveResult result =
-        editor::SaveMachineMove(m_rom, m_tables, machine, *move);
+    const editor::MachineSaveResult result = editor::SaveMachineMove(m_rom, machine, *move);
     refresh();
     m_dialogs.message(
         this, {result.message,

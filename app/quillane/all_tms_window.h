@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/machine_list.h"
+#include "rom/learner_tables.h"
 
 #include <QDialog>
 
@@ -66,7 +67,7 @@ private:
     LearnersOpener m_openLearners;
     MoveChooser m_chooser = &AllTmsWindow::ChooseMove;
     std::vector<std::string> m_moveNames;
-    std::vector<editor::MachineRow> m_rows;
+    std::vector<rom::MachineRow> m_rows;
     QLabel* m_note = nullptr;
     QLineEdit* m_search = nullptr;
     QTableWidget* m_table = nullptr;

@@ -41,8 +41,8 @@ void LearnerMenus::romOpened(const QString& path)
     m_problem.clear();
     m_tablesOf = path.toStdString();
     const rom::RomImage* image = m_form.form().rom();
-    m_movesAtOpen = image != nullptr ? editor::MachineMoves(*image)
-                                     : std::vector<std::optional<std::uint16_t>>();
+    m_movesAtOpen =
+        image != nullptr ? rom::MachineMoves(*image) : std::vector<std::optional<std::uint16_t>>();
 }
 
 rom::LearnerTables* LearnerMenus::tables()
@@ -117,7 +117,7 @@ void LearnerMenus::openLearnersOf(int machine, QWidget* parent)
     }
     std::string moveName;
     try {
-        const std::uint16_t move = m_tables->machineMove(image, machine);
+        const std::uint16_t move = image.machineMove(machine);
         const std::vector<std::string> names = image.moveNameList();
         if (move >= 1 && move <= names.size()) {
             moveName = names[move - 1];

@@ -121,8 +121,10 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     rom::RomImage image = open();
     rom::LearnerTables tables = tablesOf(image);
     const std::vector<std::string> names = image.moveNameList();
-    const auto atOpen = MachineMoves(image);
-    std::vector<MachineRow> rows = MachineRows(image, tables, names, atOpen);
+    const auto atOpen = rom::MachineMoves(image);
+    ASSERT_TRUE(tables.battleMoves());
+    std::vector<rom::MachineRow> rows =
+        rom::MachineRows(image, names, &*tables.battleMoves(), atOpen);
     ASSERT_EQ(rows.size(), 58u);
     EXPECT_EQ(rows[23].label, "TM24");
     EXPECT_EQ(rows[23].moveName, "THUNDERBOLT");
@@ -134,20 +136,20 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     EXPECT_FALSE(MoveMatches(rows[52], "cut"));
 
     const std::string before = ReadFile(m_rom);
-    const MachineSaveResult tm = SaveMachineMove(image, tables, 23, 87);
+    const MachineSaveResult tm = SaveMachineMove(image, 23, 87);
     EXPECT_TRUE(tm.saved) << tm.message;
     EXPECT_THAT(tm.message, StartsWith("Saved TM24: wrote 57 00"));
-    const MachineSaveResult hm = SaveMachineMove(image, tables, 57, 127);
+    const MachineSaveResult hm = SaveMachineMove(image, 57, 127);
     EXPECT_TRUE(hm.saved) << hm.message;
     EXPECT_THAT(hm.message, HasSubstr("of the HM move list"));
     // TM24: 0x55 -> 0x57; HM08 291 (23 01) -> 127 (7F 00) in its entry and in the HM move list.
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)).size(), 5u);
-    rows = MachineRows(image, tables, names, atOpen);
-    for (const MachineRow& row : rows) {
+    rows = rom::MachineRows(image, names, &*tables.battleMoves(), atOpen);
+    for (const rom::MachineRow& row : rows) {
         EXPECT_EQ(row.changedSinceOpen, row.machine == 23 || row.machine == 57) << row.label;
     }
     EXPECT_EQ(rows[23].moveName, "THUNDER");
-    EXPECT_FALSE(SaveMachineMove(image, tables, 57, 355).saved);
+    EXPECT_FALSE(SaveMachineMove(image, 57, 355).saved);
 
     // Without the battle-move table (no profile key, and no pointer for the scan the All TMs
     // window asks for to follow) the rows carry no types or powers.
@@ -158,7 +160,8 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     rom::RomImage plain = open();
     plain.locateDeferredTables();
     const rom::LearnerTables noBattle = tablesOf(plain);
-    EXPECT_EQ(MachineRows(plain, noBattle, names, atOpen)[23].type, "");
+    EXPECT_FALSE(noBattle.battleMoves());
+    EXPECT_EQ(rom::MachineRows(plain, names, nullptr, atOpen)[23].type, "");
     EXPECT_THAT(noBattle.battleMovesProblem(),
                 HasSubstr("a scan: no place of its shape that a pointer refers to"));
 }

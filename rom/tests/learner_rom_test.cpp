@@ -82,10 +82,11 @@ TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
     EXPECT_EQ(tables.findSpecies("pikachu"), 25);
     ASSERT_TRUE(tables.battleMoves()) << tables.battleMovesProblem();
     EXPECT_EQ((*tables.battleMoves())[85].power, 95);
-    ASSERT_TRUE(tables.hmEntries()) << tables.hmEntriesProblem();
-    EXPECT_EQ(tables.machineMove(rom, 52), 57);
-    EXPECT_EQ(tables.machineMove(rom, 23), 85);
-    EXPECT_EQ(tables.hmMoveList(), m_places.hmMoveList) << tables.hmMoveListProblem();
+    EXPECT_EQ(rom.machineMove(52), 57);
+    EXPECT_EQ(rom.machineMove(23), 85);
+    const TableFinding& list = rom.located().hmMoveList();
+    ASSERT_TRUE(list.place) << list.problem();
+    EXPECT_EQ(list.place->offset, m_places.hmMoveList);
 }
 
 TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
@@ -204,29 +205,36 @@ TEST_F(LearnerRomTest, AMaskSaveRefusesAFileThatIsNoLongerTheRomOrWhoseTableChan
     EXPECT_EQ(ReadFile(m_rom), replaced);
 }
 
+// An HM is a machine like a TM: its entry of the TM/HM list changes, and with it the HM move
+// list's entry, which the open left to be searched for when first needed.
 TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
 {
     RomImage rom = open();
-    rom.locateDeferredTables();
-    LearnerTables tables = LearnerTables::Read(rom);
     const std::string before = ReadFile(m_rom);
     // HM03 teaches Waterfall (127 = 0x7F) instead of Surf (57 = 0x39).
-    const std::vector<TableSaveReport> reports = tables.saveHm(rom, 2, 127);
-    ASSERT_EQ(reports.size(), 2u);
+    const MachineSaveReport report = rom.setMachineMove(52, 127);
     const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
     const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), (std::vector<std::size_t>{entry, list}));
     EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[entry]), 127);
     EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[list]), 127);
-    EXPECT_THAT(reports[1].describe(), HasSubstr("1 byte of the HM move list"));
+    EXPECT_EQ(report.before, 57);
+    EXPECT_EQ(report.after, 127);
+    ASSERT_TRUE(report.hmMoveList);
+    EXPECT_THAT(report.describe(), HasSubstr("1 byte of the HM move list"));
 
     RomImage reopened = open();
     reopened.locateDeferredTables();
-    const LearnerTables again = LearnerTables::Read(reopened);
-    EXPECT_EQ(again.machineMove(reopened, 52), 127);
-    EXPECT_EQ(again.hmMoveList(), m_places.hmMoveList);
-    EXPECT_THROW(tables.saveHm(rom, 2, 355), SaveError);
-    EXPECT_THROW(tables.saveHm(rom, 8, 1), SaveError);
+    EXPECT_EQ(reopened.machineMove(52), 127);
+    ASSERT_TRUE(reopened.located().hmMoveList().place);
+    EXPECT_EQ(reopened.located().hmMoveList().place->offset, m_places.hmMoveList);
+    // A second edit through the same ROM finds the list as the first left it.
+    rom.setMachineMove(52, 57);
+    EXPECT_EQ(ReadFile(m_rom), before);
+    EXPECT_THROW(rom.setMachineMove(52, 355), SaveError);
+    EXPECT_THROW(rom.setMachineMove(52, 0), SaveError);
+    EXPECT_THROW(rom.setMachineMove(58, 1), SaveError);
+    EXPECT_EQ(ReadFile(m_rom), before);
 }
 
 } // namespace

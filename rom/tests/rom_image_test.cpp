@@ -91,16 +91,16 @@ TEST_F(RomImageTest, ReadsTheIdentityAndBothTablesWhereTheProfileSays)
     ASSERT_TRUE(image.tmTable());
     EXPECT_EQ(image.tmTable()->offset, kTmOffset);
     // TM01..TM50 and HM01..HM08.
-    ASSERT_EQ(image.tmEntries(), 58);
+    ASSERT_EQ(image.machineCount(), 58);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(image.tmEntry(i), demo::DemoTmMoves()[std::size_t(i)]) << i;
+        EXPECT_EQ(image.machineMove(i), demo::DemoTmMoves()[std::size_t(i)]) << i;
     }
-    EXPECT_EQ(image.tmEntryAt(kTmOffset), 0);
-    EXPECT_EQ(image.tmEntryAt(kTmOffset + 98), 49);
-    EXPECT_EQ(image.tmEntryAt(kTmOffset + 1), std::nullopt);
-    EXPECT_EQ(image.tmEntryAt(kTmOffset + 100), 50);
-    EXPECT_EQ(image.tmEntryAt(kTmOffset + 116), std::nullopt);
-    EXPECT_EQ(image.tmEntryAt(kTmOffset - 2), std::nullopt);
+    EXPECT_EQ(image.machineAt(kTmOffset), 0);
+    EXPECT_EQ(image.machineAt(kTmOffset + 98), 49);
+    EXPECT_EQ(image.machineAt(kTmOffset + 1), std::nullopt);
+    EXPECT_EQ(image.machineAt(kTmOffset + 100), 50);
+    EXPECT_EQ(image.machineAt(kTmOffset + 116), std::nullopt);
+    EXPECT_EQ(image.machineAt(kTmOffset - 2), std::nullopt);
 }
 
 struct OutsideCase {
@@ -171,7 +171,7 @@ TEST_F(RomImageTest, WithoutATmTableTheRomOpensForReadingOnly)
                                              "in section [Dataoffset]"));
     EXPECT_THAT(image.tmProblem(), HasSubstr("line 4: \"offset = 1\" has blanks before \"=\""));
     try {
-        image.saveTmEntry(0, 1);
+        image.setMachineMove(0, 1);
         ADD_FAILURE() << "the save succeeded";
     } catch (const SaveError& error) {
         EXPECT_EQ(error.outcome(), SaveError::Outcome::Unchanged);
@@ -223,9 +223,9 @@ TEST_P(SaveTest, WritesTheTwoBytesLowFirstAndNothingElse)
     const SaveCase& row = GetParam();
     RomImage image = open();
     const std::string before = ReadFile(m_rom);
-    const std::uint16_t old = image.tmEntry(row.entry);
+    const std::uint16_t old = image.machineMove(row.entry);
 
-    const SaveReport report = image.saveTmEntry(row.entry, row.move);
+    const MachineSaveReport report = image.setMachineMove(row.entry, row.move);
 
     const std::string after = ReadFile(m_rom);
     const std::size_t entry = std::size_t(kTmOffset + 2 * row.entry);
@@ -237,7 +237,7 @@ TEST_P(SaveTest, WritesTheTwoBytesLowFirstAndNothingElse)
     std::snprintf(bytes, sizeof bytes, "%02X %02X", std::uint8_t(after[entry]),
                   std::uint8_t(after[entry + 1]));
     EXPECT_STREQ(bytes, row.written);
-    EXPECT_EQ(image.tmEntry(row.entry), row.move);
+    EXPECT_EQ(image.machineMove(row.entry), row.move);
     EXPECT_EQ(report.offset, std::int64_t(entry));
     EXPECT_EQ(report.before, old);
     EXPECT_EQ(report.after, row.move);
@@ -256,12 +256,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveTest,
 TEST_F(RomImageTest, SavesFollowOneAnother)
 {
     RomImage image = open();
-    image.saveTmEntry(0, 1);
-    image.saveTmEntry(0, 2);
-    image.saveTmEntry(1, 3);
-    EXPECT_EQ(image.tmEntry(0), 2);
-    EXPECT_EQ(image.tmEntry(1), 3);
-    EXPECT_EQ(RomImage::Open(m_rom, {m_dir / "Data"}).tmEntry(0), 2);
+    image.setMachineMove(0, 1);
+    image.setMachineMove(0, 2);
+    image.setMachineMove(1, 3);
+    EXPECT_EQ(image.machineMove(0), 2);
+    EXPECT_EQ(image.machineMove(1), 3);
+    EXPECT_EQ(RomImage::Open(m_rom, {m_dir / "Data"}).machineMove(0), 2);
 }
 
 struct ChangedRom {
@@ -282,7 +282,7 @@ TEST_P(ChangedRomTest, SaveIsRefusedAndWritesNothing)
     const std::string before = exists ? ReadFile(m_rom) : std::string();
 
     try {
-        image.saveTmEntry(4, 100);
+        image.setMachineMove(4, 100);
         ADD_FAILURE() << "the save succeeded";
     } catch (const SaveError& error) {
         EXPECT_EQ(error.outcome(), SaveError::Outcome::Unchanged);
@@ -355,7 +355,7 @@ TEST_F(RomImageTest, AnIdenticalCopyPutInItsPlaceIsTheFileThatIsWritten)
     RomImage image = open();
     replaceWith(m_rom, m_dir, smallImage());
 
-    image.saveTmEntry(2, 77);
+    image.setMachineMove(2, 77);
 
     EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[kTmOffset + 4]), 77);
 }
@@ -389,7 +389,7 @@ TEST_F(RomImageTest, AFileThatCannotBeWrittenOpensAndASaveSaysWhy)
         EXPECT_THROW(
             {
                 try {
-                    image.saveTmEntry(0, 5);
+                    image.setMachineMove(0, 5);
                 } catch (const SaveError& error) {
                     EXPECT_THAT(error.what(),
                                 HasSubstr("cannot open " + m_rom.string() + " for writing"));
@@ -412,7 +412,7 @@ TEST_F(RomImageTest, AFileMadeUnwritableAfterTheOpenIsNotWritten)
         GTEST_SKIP() << "this file system cannot make a file unwritable";
     }
     const std::string before = ReadFile(m_rom);
-    EXPECT_THROW(image.saveTmEntry(0, 5), SaveError);
+    EXPECT_THROW(image.setMachineMove(0, 5), SaveError);
     makeUnwritable(m_rom, false);
     EXPECT_EQ(ReadFile(m_rom), before);
 }

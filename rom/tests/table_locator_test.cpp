@@ -62,8 +62,8 @@ protected:
 std::vector<std::uint16_t> tmEntries(const RomImage& image)
 {
     std::vector<std::uint16_t> entries;
-    for (int i = 0; i < image.tmEntries(); ++i) {
-        entries.push_back(image.tmEntry(i));
+    for (int i = 0; i < image.machineCount(); ++i) {
+        entries.push_back(image.machineMove(i));
     }
     return entries;
 }
@@ -143,14 +143,14 @@ TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
 
     ASSERT_TRUE(image.tmTable()) << image.tmProblem();
     EXPECT_EQ(image.tmTable()->offset, demo::DemoMovedTmOffset(layout));
-    EXPECT_EQ(image.tmEntry(0), demo::DemoTmMoves()[0]);
+    EXPECT_EQ(image.machineMove(0), demo::DemoTmMoves()[0]);
     EXPECT_THAT(image.located().tmList().notes, Contains(HasSubstr("the game's pointer wins")));
     if (GetParam().namesFromPointer) {
         EXPECT_EQ(image.moveNames().usedBegin(), demo::DemoMovedNameOffset(layout));
     }
     // The save goes where the game reads, and nowhere else.
     const std::string before = testing::ReadFile(rom);
-    image.saveTmEntry(0, 100);
+    image.setMachineMove(0, 100);
     const std::vector<std::size_t> changed =
         testing::DifferingBytes(before, testing::ReadFile(rom));
     const std::size_t entry = std::size_t(demo::DemoMovedTmOffset(layout));
@@ -160,7 +160,7 @@ TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
     const RomImage asked = open(rom, m_dir / "Data" / (std::string(GetParam().code) + ".ini"));
     ASSERT_TRUE(asked.tmTable());
     EXPECT_EQ(asked.tmTable()->offset, layout.tmOffset);
-    EXPECT_EQ(asked.tmEntry(0), demo::kDemoStaleTm01Move);
+    EXPECT_EQ(asked.machineMove(0), demo::kDemoStaleTm01Move);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hacks, MovedTablesTest,
@@ -179,7 +179,7 @@ TEST_F(LocatorTest, WithoutAProfileAScanFindsTheMovedTablesAndNotTheOldOnes)
     ASSERT_TRUE(image.tmTable());
     EXPECT_EQ(image.tmTable()->source(), PlaceSource::StructureScan);
     EXPECT_EQ(image.tmTable()->offset, demo::DemoMovedTmOffset(layout));
-    EXPECT_EQ(image.tmEntry(0), demo::DemoTmMoves()[0]);
+    EXPECT_EQ(image.machineMove(0), demo::DemoTmMoves()[0]);
 }
 
 TEST_F(LocatorTest, TheUnusedCopyOfTheListIsNamedWhenItDiffers)
@@ -459,7 +459,7 @@ TEST_F(LocatorTest, ARomWhoseTmListIsNowhereOpensReadOnlyAndIsNeverWritten)
     EXPECT_FALSE(opened.tmTable());
     EXPECT_THAT(opened.tmProblem(), HasSubstr("the game's pointer at 0x125A8C points to 0x45A80C: "
                                               "fails: 58 of its 58 entries"));
-    EXPECT_THROW(opened.saveTmEntry(0, 1), SaveError);
+    EXPECT_THROW(opened.setMachineMove(0, 1), SaveError);
     EXPECT_EQ(testing::ReadFile(rom), std::string(image.begin(), image.end()));
 }
 

@@ -170,8 +170,8 @@ TEST_F(QuillaneTmTest, JsonCarriesTheSameData)
               std::string::npos);
 }
 
-// HM01..HM08 follow TM50 in list as set leaves them; HM entries that fail their check (a move
-// number past the list) show no move rather than a number the game does not have.
+// HM01..HM08 follow TM50 in list as set leaves them; an entry that holds a move number past the
+// list shows no move rather than a number the game does not have, an HM's as a TM's.
 TEST_F(QuillaneTmTest, ListShowsTheHmsAfterTheTms)
 {
     const std::string rom = makeDemo("demo.gba");
@@ -185,14 +185,17 @@ TEST_F(QuillaneTmTest, ListShowsTheHmsAfterTheTms)
     patch(rom, 4565004 + 2 * 57, std::string("\xFF\x7F", 2)); // HM08: move 32767
     const Result list = run({"list", rom});
     EXPECT_EQ(list.status, 0) << list.err;
-    std::string unreadable = unmodifiedList().substr(0, unmodifiedList().find("HM01"));
-    for (int hm = 1; hm <= 8; ++hm) {
-        unreadable += "HM0" + std::to_string(hm) + "\t?\t\n";
-    }
+    std::string unreadable = unmodifiedList();
+    unreadable.replace(unreadable.find("HM08\t"), tmLine(58, rom::DemoTmMoves()[57]).size(),
+                       "HM08\t?\t\n");
     EXPECT_EQ(list.out, unreadable);
     EXPECT_NE(run({"list", rom, "--json"})
                   .out.find("  {\"tm\": \"HM08\", \"move\": null, \"name\": \"\"}\n]\n"),
               std::string::npos);
+
+    patch(rom, 4565004, std::string("\xFF\x7F", 2)); // TM01: move 32767
+    unreadable.replace(0, tmLine(1, rom::DemoTmMoves()[0]).size(), "TM01\t?\t\n");
+    EXPECT_EQ(run({"list", rom}).out, unreadable);
 }
 
 struct SetCase {

@@ -319,7 +319,9 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(driven);
         QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
-        QVERIFY(m_dialogs.messages()[0].text.starts_with("Saved HM03: wrote 1 byte of"));
+        QVERIFY(m_dialogs.messages()[0].text.starts_with("Saved HM03: wrote 7F 00 at "));
+        QVERIFY(m_dialogs.messages()[0].text.find("; wrote 1 byte of the HM move list") !=
+                std::string::npos);
         const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
         const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
         QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)),

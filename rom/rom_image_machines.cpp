@@ -1,0 +1,129 @@
+// The machine model: TM01..TM50 and HM01..HM08 are one entry each of the TM/HM list the game
+// reads; an HM's entry also stands in FireRed's and LeafGreen's HM move list, which the game
+// reads to refuse forgetting an HM move, so the two change together.
+
+#include "rom/hm_moves.h"
+#include "rom/offset_text.h"
+#include "rom/rom_image.h"
+#include "rom/tm_list.h"
+#include "rom/tmhm_compatibility.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+namespace rom {
+namespace {
+
+std::string bytePair(std::uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", value & 0xFF, value >> 8);
+    return text;
+}
+
+} // namespace
+
+std::string MachineSaveReport::describe() const
+{
+    std::string text = "wrote " + bytePair(after) + " at " + HexOffset(offset) + " in " +
+                       rom.string() + " (it held " + bytePair(before) + ")";
+    if (hmMoveList) {
+        text += "; " + hmMoveList->describe();
+    } else if (IsHm(machine)) {
+        text += "; the HM move list was not changed: " + hmMoveListProblem;
+    }
+    return text;
+}
+
+int RomImage::machineCount() const
+{
+    return m_tm ? m_tm->records : 0;
+}
+
+std::uint16_t RomImage::machineMove(int machine) const
+{
+    if (!m_tm) {
+        throw RomError("no TM table to read: " + m_tmProblem);
+    }
+    if (machine < 0 || machine >= m_tm->records) {
+        throw RomError("the TM table has no entry " + std::to_string(machine));
+    }
+    const std::int64_t offset = m_tm->offset + 2 * std::int64_t(machine);
+    const std::vector<std::uint8_t> bytes =
+        readTableBytes("the entry of " + MachineLabel(machine), offset, 2);
+    return DecodeTmList(bytes).front();
+}
+
+std::optional<int> RomImage::machineAt(std::int64_t offset) const
+{
+    if (!m_tm || offset < m_tm->offset || (offset - m_tm->offset) % 2 != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t index = (offset - m_tm->offset) / 2;
+    return index < m_tm->records ? std::optional<int>(int(index)) : std::nullopt;
+}
+
+MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
+{
+    if (!m_tm) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "the ROM is open for reading only: " + m_tmProblem);
+    }
+    if (machine < 0 || machine >= m_tm->records) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "the TM table has no entry " + std::to_string(machine));
+    }
+    const int moves = m_located.counts().moves;
+    const bool hm = IsHm(machine);
+    if (move > moves || (hm && move == 0)) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "move " + std::to_string(move) + " is not one of " + (hm ? "1" : "0") +
+                            ".." + std::to_string(moves) + "; nothing was written");
+    }
+    MachineSaveReport report;
+    report.rom = m_path;
+    report.machine = machine;
+    report.offset = m_tm->offset + 2 * std::int64_t(machine);
+    report.after = move;
+    const std::string label = MachineLabel(machine);
+    const std::string name = "the entry of " + label + " at " + HexOffset(report.offset);
+    std::array<std::uint8_t, 2> before{};
+    errno = 0;
+    if (m_file.readAt(report.offset, before.data(), before.size()) != 2) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "cannot read " + name + " before writing it; nothing was written");
+    }
+    report.before = std::uint16_t(before[0] | before[1] << 8);
+    // An HM's list is looked for before anything is written, so that the two change together.
+    std::optional<std::vector<std::uint8_t>> list;
+    std::vector<std::uint16_t> hmMovesBefore;
+    if (hm) {
+        locateDeferredTables();
+        list = readTable(TableKind::HmMoveList, report.hmMoveListProblem);
+        hmMovesBefore = m_located.context.hmMoves;
+    }
+    // Both bytes are written, with one pwrite, whether or not each changes.
+    const std::array<ByteChange, 2> changes = {ByteChange{0, before[0], std::uint8_t(move & 0xFF)},
+                                               ByteChange{1, before[1], std::uint8_t(move >> 8)}};
+    writeTableBytes(name, report.offset, before, changes, label);
+    if (!list) {
+        return report;
+    }
+    std::vector<std::uint16_t> wanted = hmMovesBefore;
+    wanted[std::size_t(machine - kTmMachines)] = move;
+    try {
+        report.hmMoveList =
+            writeTableBytes(TableName(TableKind::HmMoveList), m_located.hmMoveList().place->offset,
+                            *list, HmMoveListChanges(*list, wanted), {});
+    } catch (const SaveError& error) {
+        throw SaveError(error.outcome(), "wrote " + bytePair(move) + " at " +
+                                             HexOffset(report.offset) + " in " + m_path.string() +
+                                             " (it held " + bytePair(report.before) + "), but " +
+                                             TableName(TableKind::HmMoveList) +
+                                             " was not brought in line: " + error.what());
+    }
+    return report;
+}
+
+} // namespace rom
