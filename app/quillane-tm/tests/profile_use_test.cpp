@@ -3,10 +3,10 @@
 // read through such a profile alone, by the learner commands as by list and set; and the counts a
 // profile gives bound every command alike.
 
-#include "rom/demo_learner_tables.h"
-#include "rom/demo_rom.h"
-#include "rom/tests/run_program.h"
-#include "rom/tests/temp_dir.h"
+#include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/testing/run_program.h"
+#include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,9 +39,9 @@ protected:
     {
         // A code none of the five games has: nothing but a profile says where its tables are.
         m_layout.gameCode = "QLNE";
-        rom::WriteDemoRom(m_rom, m_layout);
-        rom::WriteDemoRom(m_dir / "other.gba", m_layout);
-        const rom::DemoLearnerPlaces places = rom::LearnerPlacesOf(m_layout);
+        rom::demo::WriteDemoRom(m_rom, m_layout);
+        rom::demo::WriteDemoRom(m_dir / "other.gba", m_layout);
+        const rom::demo::DemoLearnerPlaces places = rom::demo::LearnerPlacesOf(m_layout);
         m_profile = "[Nameoffset]\noffset=" + std::to_string(m_layout.nameOffset) +
                     "\n[Dataoffset]\noffset=" + std::to_string(m_layout.tmOffset) +
                     "\n[Compatibility]\noffset=" + std::to_string(places.compatibility) +
@@ -69,7 +69,7 @@ protected:
                                         {"XDG_DATA_HOME=" + userData.string()});
     }
 
-    rom::DemoRomLayout m_layout;
+    rom::demo::DemoRomLayout m_layout;
     TempDir m_dir;
     const std::filesystem::path m_rom = m_dir / "rom.gba";
     std::string m_profile;
@@ -115,9 +115,9 @@ class MoveCountTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(MoveCountTest, AProfilesMoveCountBoundsEveryMachine)
 {
     TempDir dir;
-    const rom::DemoRomLayout layout;
+    const rom::demo::DemoRomLayout layout;
     const std::filesystem::path rom = dir / "rom.gba";
-    rom::WriteDemoRom(rom, layout);
+    rom::demo::WriteDemoRom(rom, layout);
     const std::filesystem::path userData = dir / "user-data";
     std::filesystem::create_directories(userData / "quillane-pro" / "Data");
     WriteFile(userData / "quillane-pro" / "Data" / "BPRE.ini",

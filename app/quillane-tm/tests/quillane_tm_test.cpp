@@ -186,7 +186,7 @@ TEST_F(QuillaneTmTest, ListShowsTheHmsAfterTheTms)
     const Result list = run({"list", rom});
     EXPECT_EQ(list.status, 0) << list.err;
     std::string unreadable = unmodifiedList();
-    unreadable.replace(unreadable.find("HM08\t"), tmLine(58, rom::DemoTmMoves()[57]).size(),
+    unreadable.replace(unreadable.find("HM08\t"), tmLine(58, rom::demo::DemoTmMoves()[57]).size(),
                        "HM08\t?\t\n");
     EXPECT_EQ(list.out, unreadable);
     EXPECT_NE(run({"list", rom, "--json"})
@@ -194,7 +194,7 @@ TEST_F(QuillaneTmTest, ListShowsTheHmsAfterTheTms)
               std::string::npos);
 
     patch(rom, 4565004, std::string("\xFF\x7F", 2)); // TM01: move 32767
-    unreadable.replace(0, tmLine(1, rom::DemoTmMoves()[0]).size(), "TM01\t?\t\n");
+    unreadable.replace(0, tmLine(1, rom::demo::DemoTmMoves()[0]).size(), "TM01\t?\t\n");
     EXPECT_EQ(run({"list", rom}).out, unreadable);
 }
 
