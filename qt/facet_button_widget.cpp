@@ -27,6 +27,18 @@ constexpr int kSpace = 32;
 constexpr int kDefaultWidth = 100;
 constexpr int kDefaultHeight = 30;
 
+// Window systems that send a window the crossing events of a real pointer: there a hover ends
+// with a leave, and polling the pointer would only cost time. Elsewhere (offscreen, a VNC
+// server) the pointer is asked at every tick.
+bool crossingEventsTell()
+{
+    static const bool tell = [] {
+        const QString name = QGuiApplication::platformName();
+        return name == "xcb" || name.startsWith("wayland") || name == "windows" || name == "cocoa";
+    }();
+    return tell;
+}
+
 // The public enums spell the button's own values without its headers.
 static_assert(std::int32_t{FacetButtonWidget::StyleOutlinedBevel} ==
               std::int32_t{button::StyleOutlinedBevel});
@@ -209,10 +221,57 @@ bool FacetButtonWidget::Private::hitsShape(const QPointF& position) const
 
 void FacetButtonWidget::Private::setOverTimerRunning(bool running)
 {
-    if (running) {
-        m_overTimer.start();
-    } else {
+    m_overWatched = running;
+    m_overPolled = false;
+    updateOverTimer();
+}
+
+void FacetButtonWidget::Private::pointerCaptureChanged()
+{
+    updateOverTimer();
+    // A release off the button may bring no leave: the widget had it while it held the
+    // pointer. Asked once the release is handled, as the next tick would.
+    if (!m_host->capturing() && !m_buttonsHeld && m_overWatched) {
+        QTimer::singleShot(0, &q, [this] {
+            if (m_overWatched && !m_overTimer.isActive()) {
+                guarded([this] { m_input->OverTimerTick(); });
+            }
+        });
+    }
+}
+
+void FacetButtonWidget::Private::setButtonsHeld(Qt::MouseButtons buttons)
+{
+    const bool held = buttons != Qt::NoButton;
+    if (held != m_buttonsHeld) {
+        m_buttonsHeld = held;
+        pointerCaptureChanged();
+    }
+}
+
+void FacetButtonWidget::Private::updateOverTimer()
+{
+    // A captured pointer gets no crossing events until it is released.
+    const bool poll = m_overWatched && (m_overPolled || m_host->capturing() || m_buttonsHeld ||
+                                        !crossingEventsTell());
+    if (!poll) {
         m_overTimer.stop();
+    } else if (!m_overTimer.isActive()) {
+        m_overTimer.start();
+    }
+}
+
+void FacetButtonWidget::Private::pointerLeft()
+{
+    if (!m_overWatched || m_overTimer.isActive()) {
+        return;
+    }
+    // The tick the timer would have made: MouseOut and the look without the hover.
+    guarded([this] { m_input->OverTimerTick(); });
+    if (m_overWatched) {
+        // Still over by the pointer's place (a popup that takes the pointer, say).
+        m_overPolled = true;
+        updateOverTimer();
     }
 }
 
@@ -312,6 +371,8 @@ void FacetButtonWidget::showEvent(QShowEvent*)
 
 void FacetButtonWidget::hideEvent(QHideEvent*)
 {
+    // A hidden widget loses the pointer's grab with its buttons.
+    d->setButtonsHeld(Qt::NoButton);
     d->m_button->Hide();
 }
 
@@ -347,6 +408,7 @@ void FacetButtonWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     d->m_clickButton = event->button();
+    d->setButtonsHeld(event->buttons());
     const QPointF p = event->position();
     d->guarded([&] {
         d->m_input->Press(code, qtui::shiftState(event->modifiers()), static_cast<float>(p.x()),
@@ -366,6 +428,7 @@ void FacetButtonWidget::mouseDoubleClickEvent(QMouseEvent* event)
     }
     // Stands for the second press, whose release brings no click.
     d->m_clickButton = Qt::NoButton;
+    d->setButtonsHeld(event->buttons());
     d->guarded([this] { d->m_input->DoubleClick(); });
     if (d->m_button->state().LastMouseButton == 1) {
         d->beginPress();
@@ -395,6 +458,7 @@ void FacetButtonWidget::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         d->endPress();
     }
+    d->setButtonsHeld(event->buttons());
 }
 
 void FacetButtonWidget::mouseMoveEvent(QMouseEvent* event)
@@ -429,6 +493,7 @@ void FacetButtonWidget::enterEvent(QEnterEvent* event)
 
 void FacetButtonWidget::leaveEvent(QEvent* event)
 {
+    d->pointerLeft();
     QWidget::leaveEvent(event);
 }
 

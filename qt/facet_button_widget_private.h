@@ -71,6 +71,14 @@ public:
     bool ambientUserMode() const override { return m_userMode; }
     bool ambientDisplayAsDefault() const override { return m_displayAsDefault; }
     void setOverTimerRunning(bool running) override;
+    void pointerCaptureChanged() override;
+    // Mouse buttons held on the widget: Qt then sends it every move and no crossing.
+    void setButtonsHeld(Qt::MouseButtons buttons);
+    // Runs OverTimer while the hover needs it and the pointer's events cannot
+    // tell its end.
+    void updateOverTimer();
+    // The pointer left the widget: ends the hover now where the events tell.
+    void pointerLeft();
     void moveFocus(bool next) override;
     void raise(button::ButtonEventId id, button::ButtonEventArgs& args) override;
     void storedPropertyChanged(std::string_view key) override;
@@ -81,6 +89,11 @@ public:
     std::unique_ptr<button::FacetButton> m_button;
     std::unique_ptr<button::ButtonInput> m_input;
     QTimer m_overTimer;
+    // Between the hover's start and its end: the button asked for OverTimer.
+    bool m_overWatched = false;
+    // A leave that did not end the hover: the events could not tell, so the timer does.
+    bool m_overPolled = false;
+    bool m_buttonsHeld = false;
     QTimer m_repeatTimer;
     std::unique_ptr<qtui::ObservedProperties> m_observed;
     QIcon m_icon;

@@ -442,6 +442,7 @@ void WidgetButtonHost::capturePointer()
 {
     m_widget.grabMouse();
     m_captured = true;
+    m_hosted.pointerCaptureChanged();
 }
 
 void WidgetButtonHost::endCapture()
@@ -449,6 +450,7 @@ void WidgetButtonHost::endCapture()
     if (m_captured) {
         m_captured = false;
         m_widget.releaseMouse();
+        m_hosted.pointerCaptureChanged();
     }
 }
 

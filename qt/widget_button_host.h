@@ -34,6 +34,8 @@ public:
     virtual bool ambientUserMode() const = 0;
     virtual bool ambientDisplayAsDefault() const = 0;
     virtual void setOverTimerRunning(bool running) = 0;
+    // The host took or ended a pointer capture (see capturing()).
+    virtual void pointerCaptureChanged() = 0;
     virtual void moveFocus(bool next) = 0;
     virtual void raise(button::ButtonEventId id, button::ButtonEventArgs& args) = 0;
     virtual void storedPropertyChanged(std::string_view key) = 0;
@@ -85,6 +87,8 @@ public:
     }
     // Ends a pointer capture the button took, if any.
     void endCapture();
+    // Whether the button holds the pointer: crossing events then stop.
+    bool capturing() const { return m_captured; }
 
     button::Handle windowHandle() override;
     button::DrawContext drawContext() override;

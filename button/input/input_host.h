@@ -13,7 +13,9 @@ public:
     virtual ~InputHost() = default;
 
     // Starts or stops the control's 3 ms hover timer, OverTimer; the host
-    // then delivers its ticks to the input handling.
+    // then delivers its ticks to the input handling. A host whose window
+    // system reports the pointer's leave may deliver the tick that ends the
+    // hover at the leave instead of polling.
     virtual void setOverTimerEnabled(bool enabled) = 0;
 
     // The pointer in screen coordinates.

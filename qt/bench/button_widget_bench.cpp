@@ -2,7 +2,8 @@
 // button, and the redraw with the widget's paint into a QImage, beside a
 // Fusion QPushButton of the same size and icon rendered the same way, with
 // their ratios; the heap each button takes; and, on an X server (xvfb-run),
-// what a hovered button's 3 ms polling costs.
+// what a hovered button costs while the pointer rests on it (qt/bench/hover_cpu measures the
+// same from outside the program).
 
 #include "button/input/button_input.h"
 #include "button/model/facet_button.h"
@@ -319,7 +320,8 @@ struct ShownButton {
 };
 
 // Percent of one core the program (and the X server) use while one button is
-// hovered and polls every 3 ms, and while nothing hovers.
+// hovered (the pointer at rest on it), and while nothing hovers; ticks_per_s counts OverTimer's
+// ticks, which a leave event makes needless on X.
 void BM_HoverPollingCpu(benchmark::State& state)
 {
     if (QGuiApplication::platformName() != "xcb") {

@@ -100,6 +100,8 @@ private slots:
         QCOMPARE(qtui::buttonOf(*save).state().IsOver, button::kTrue);
         QVERIFY(save->image() != up);
         QTRY_VERIFY(screenShowsTheSurface());
+        // The pointer's leave will tell the hover's end: nothing polls while it rests.
+        QVERIFY(!qtui::overTimerOf(*save).isActive());
     }
 
     void mouseOutFollowsLeaving()
@@ -110,6 +112,29 @@ private slots:
         QCOMPARE(qtui::buttonOf(*save).state().IsOver, button::kFalse);
         QVERIFY(!qtui::overTimerOf(*save).isActive());
         QTRY_VERIFY(screenShowsTheSurface());
+    }
+
+    void leavingByAnyWayEndsTheHoverAtOnce_data()
+    {
+        QTest::addColumn<QPoint>("local");
+        QTest::newRow("into the cut top-left corner") << QPoint(0, 0);
+        QTest::newRow("onto the window beside the button") << QPoint(200, 20);
+        QTest::newRow("off the window") << QPoint(400, 300);
+    }
+
+    // Nothing polls while the pointer rests, so the leave itself ends the hover.
+    void leavingByAnyWayEndsTheHoverAtOnce()
+    {
+        QFETCH(QPoint, local);
+        QVERIFY(pointTo(centre()));
+        QTRY_VERIFY(qtui::buttonOf(*save).state().IsOver == button::kTrue);
+        QVERIFY(!qtui::overTimerOf(*save).isActive());
+        log.entries.clear();
+        QVERIFY(pointTo(save->mapToGlobal(local)));
+        QTRY_VERIFY(log.entries.contains("MouseOut"));
+        QCOMPARE(log.entries.count("MouseOut"), 1);
+        QCOMPARE(qtui::buttonOf(*save).state().IsOver, button::kFalse);
+        QVERIFY(!qtui::overTimerOf(*save).isActive());
     }
 
     void closingAWindowOverTheHoveredButtonIsAnArrival()
@@ -137,10 +162,29 @@ private slots:
         QVERIFY(xdotool({"mousedown", "1"}));
         QTRY_COMPARE(lastState(save), button::StateDown);
         QTRY_VERIFY(screenShowsTheSurface());
+        // A held pointer brings no crossing events: the timer watches the hover.
+        QVERIFY(qtui::overTimerOf(*save).isActive());
         QVERIFY(xdotool({"mouseup", "1"}));
         QTRY_VERIFY(log.entries.contains("Click"));
         QCOMPARE(lastState(save), button::StateUp);
         QVERIFY(log.entries.startsWith("MouseDown 1 0 96 20"));
+    }
+
+    void releaseOffTheButtonEndsTheHover()
+    {
+        QVERIFY(pointTo(centre()));
+        QTRY_VERIFY(qtui::buttonOf(*save).state().IsOver == button::kTrue);
+        log.entries.clear();
+        QVERIFY(xdotool({"mousedown", "1"}));
+        QTRY_COMPARE(lastState(save), button::StateDown);
+        QVERIFY(pointTo(QPoint(600, 600)));
+        QTRY_COMPARE(lastState(save), button::StateUp);
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QTRY_VERIFY(log.entries.contains("MouseOut"));
+        QVERIFY(!log.entries.contains("Click"));
+        QCOMPARE(log.entries.count("MouseOut"), 1);
+        QCOMPARE(qtui::buttonOf(*save).state().IsOver, button::kFalse);
+        QVERIFY(!qtui::overTimerOf(*save).isActive());
     }
 
     void overTestAgreesWithTheServer_data()
