@@ -1,7 +1,6 @@
 #include "platform/property_store.h"
 
 #include "platform/ascii.h"
-#include "platform/hand_cursor.h"
 #include "platform/picture_loader.h"
 
 #include <limits>
@@ -148,9 +147,6 @@ PictureRef PropertyStore::readPicture(std::string_view key, const PictureRef& fa
         return fallback;
     }
     const PictureReference& reference = readExactly<PictureReference>(*entry, "a picture");
-    if (reference.text == kHandCursorReference) {
-        return handCursorPicture();
-    }
     if (!m_loader) {
         throw StoreError(entry->key, entry->line,
                          "no picture loader for \"" + reference.text + "\"");

@@ -1,6 +1,6 @@
 #include "qt/qt_picture_loader.h"
 
-#include "platform/hand_cursor.h"
+#include "button/model/hand_cursor.h"
 #include "qt/qt_conversions.h"
 
 #include <QDateTime>
@@ -16,8 +16,8 @@ namespace qtui {
 
 platform::PictureRef QtPictureLoader::load(std::string_view reference) const
 {
-    if (reference == platform::kHandCursorReference) {
-        return platform::handCursorPicture();
+    if (reference == button::kHandCursorReference) {
+        return button::handCursorPicture();
     }
     const std::string text(reference);
     QString path = QString::fromStdString(text);

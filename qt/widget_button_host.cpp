@@ -1,6 +1,6 @@
 #include "qt/widget_button_host.h"
 
-#include "platform/hand_cursor.h"
+#include "button/model/hand_cursor.h"
 #include "platform/region.h"
 #include "platform/units.h"
 #include "qt/pointer_tracker.h"
@@ -220,7 +220,7 @@ void WidgetButtonHost::applyCursor()
 {
     if (m_pointerShape == kCustomIcon && m_icon) {
         const QPoint hotSpot =
-            m_icon->source == platform::kHandCursorReference ? kHandHotSpot : QPoint(0, 0);
+            m_icon->source == button::kHandCursorReference ? kHandHotSpot : QPoint(0, 0);
         m_widget.setCursor(
             QCursor(QPixmap::fromImage(toQImage(*m_icon)), hotSpot.x(), hotSpot.y()));
     } else if (m_pointerShape >= 1 && m_pointerShape <= static_cast<int>(kShapes.size())) {

@@ -3,7 +3,7 @@
 #include "button/model/button_painter.h"
 #include "button/model/colors.h"
 #include "button/model/geometry.h"
-#include "platform/hand_cursor.h"
+#include "button/model/hand_cursor.h"
 
 #include <limits>
 
@@ -253,7 +253,7 @@ void FacetButton::setHandPointer(bool hand)
 {
     m_state.HandPointer = toBool16(hand);
     if (hand) {
-        m_host.setMouseIcon(platform::handCursorPicture());
+        m_host.setMouseIcon(button::handCursorPicture());
         m_host.setMousePointer(kPointerCustomIcon);
     } else {
         m_host.setMouseIcon(nullptr);

@@ -1,6 +1,10 @@
 #include "button/model/facet_button.h"
 
+#include "button/model/hand_cursor.h"
+#include "platform/ascii.h"
 #include "platform/property_store.h"
+
+#include <variant>
 
 namespace button {
 namespace {
@@ -15,6 +19,24 @@ OleColor toOle(std::int32_t value)
 std::int32_t fromOle(OleColor value)
 {
     return static_cast<std::int32_t>(value);
+}
+
+// The stored picture under `key`. The hand cursor is the button's own picture: it reads back by
+// its reference, without the store's picture loader.
+platform::PictureRef readPicture(const platform::PropertyStore& store, std::string_view key)
+{
+    const std::string lower = platform::asciiLower(key);
+    for (const platform::PropertyStore::Entry& entry : store.entries()) {
+        if (entry.key != lower) {
+            continue;
+        }
+        const auto* reference = std::get_if<platform::PictureReference>(&entry.value);
+        if (reference != nullptr && reference->text == kHandCursorReference) {
+            return handCursorPicture();
+        }
+        break;
+    }
+    return store.readPicture(key, nullptr);
 }
 
 } // namespace
@@ -99,13 +121,13 @@ void FacetButton::ReadProperty(const StoredKey& key, const platform::PropertySto
         m_host.setMousePointer(store.readInt16(k, 0));
         break;
     case StoredProperty::MouseIcon:
-        m_host.setMouseIcon(store.readPicture(k, nullptr));
+        m_host.setMouseIcon(readPicture(store, k));
         break;
     case StoredProperty::PictureNormal:
-        s.PictureNormal = store.readPicture(k, nullptr);
+        s.PictureNormal = readPicture(store, k);
         break;
     case StoredProperty::PictureOver:
-        s.PictureOver = store.readPicture(k, nullptr);
+        s.PictureOver = readPicture(store, k);
         break;
     case StoredProperty::UseMaskColor:
         s.UseMaskColor = toBool16(store.readBool(k, true));

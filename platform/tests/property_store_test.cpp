@@ -1,6 +1,5 @@
 #include "platform/property_store.h"
 
-#include "platform/hand_cursor.h"
 #include "platform/testing/fake_picture_loader.h"
 
 #include <gtest/gtest.h>
@@ -120,13 +119,6 @@ TEST(PropertyStore, PicturesGoThroughTheLoader)
     }
 }
 
-TEST(PropertyStore, HandCursorNeedsNoLoader)
-{
-    PropertyStore store;
-    store.writePicture("MICON", handCursorPicture());
-    EXPECT_EQ(store.readPicture("MICON", nullptr), handCursorPicture());
-}
-
 TEST(PropertyStore, PictureOfNoneLeavesNoEntry)
 {
     PropertyStore store;
@@ -143,18 +135,6 @@ TEST(PropertyStore, PictureWithoutReferenceCannotBeStored)
     EXPECT_THROW(store.writePicture("PICN", FakePictureLoader::solidPicture(1, 1, 0, "")),
                  StoreError);
     EXPECT_FALSE(store.contains("PICN"));
-}
-
-TEST(HandCursor, IsA32PixelIconWithAStoredReference)
-{
-    const PictureRef hand = handCursorPicture();
-    ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->kind, Picture::Kind::Icon);
-    EXPECT_EQ(hand->width, 32);
-    EXPECT_EQ(hand->height, 32);
-    EXPECT_EQ(hand->source, kHandCursorReference);
-    EXPECT_EQ(hand->alpha[0], 0);
-    EXPECT_EQ(hand->alpha[6], 255); // fingertip outline
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -166,6 +167,61 @@ void BM_RedrawAndRenderAgainstPushButton(benchmark::State& state)
     state.counters["ratio"] = perCall(facet) / perCall(pushed);
 }
 BENCHMARK(BM_RedrawAndRenderAgainstPushButton)->MinTime(2.0);
+
+// What a program sees through the public API: a caption change drawn to pixels, setText then
+// render, for the editor's Save button made with the widget's own setters and for a Fusion
+// QPushButton of the same size and icon, in alternating batches as above. The figure to hold:
+// ratio at most 0.5.
+void BM_CaptionChangeAgainstPushButton(benchmark::State& state)
+{
+    constexpr int kBatch = 200;
+    facet::FacetButtonWidget button(QStringLiteral("cmdSave"), nullptr);
+    button.setButtonType(facet::FacetButtonWidget::StyleRoundedGradient);
+    button.setColorScheme(facet::FacetButtonWidget::SchemeCustom);
+    button.setBackColor(QColor(0xD7, 0xD7, 0xD7));
+    button.setIconSize(QSize(32, 32));
+    button.setIcon(QIcon(QUILLANE_SAVE_ICON));
+    button.resize(kWidth, kHeight);
+    button.setAttribute(Qt::WA_DontShowOnScreen);
+    button.show();
+    QPushButton push("Save");
+    push.setStyle(QStyleFactory::create("Fusion"));
+    push.resize(kWidth, kHeight);
+    push.setIcon(QIcon(QUILLANE_SAVE_ICON));
+    push.setIconSize(QSize(32, 32));
+    push.setAttribute(Qt::WA_DontShowOnScreen);
+    push.show();
+    const std::array<QString, 2> captions = {QStringLiteral("Save"), QStringLiteral("Saved")};
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration facet{};
+    Clock::duration pushed{};
+    std::int64_t batches = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            button.setText(captions[static_cast<std::size_t>(i % 2)]);
+            button.render(&image);
+        }
+        const auto middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            push.setText(captions[static_cast<std::size_t>(i % 2)]);
+            push.render(&image);
+        }
+        facet += middle - start;
+        pushed += Clock::now() - middle;
+        ++batches;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const auto perCall = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::nano>(total).count() /
+               static_cast<double>(batches * kBatch);
+    };
+    state.counters["FacetButton_ns"] = perCall(facet);
+    state.counters["QPushButton_ns"] = perCall(pushed);
+    state.counters["ratio"] = perCall(facet) / perCall(pushed);
+}
+BENCHMARK(BM_CaptionChangeAgainstPushButton)->MinTime(2.0);
 
 std::size_t heapInUse()
 {

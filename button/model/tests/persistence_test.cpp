@@ -1,6 +1,6 @@
+#include "button/model/hand_cursor.h"
 #include "button/model/tests/button_fixture.h"
 #include "platform/ascii.h"
-#include "platform/hand_cursor.h"
 #include "platform/property_store.h"
 #include "platform/stored_data.h"
 #include "platform/testing/fake_picture_loader.h"
@@ -177,12 +177,41 @@ TEST_P(HandLoadTest, HandOverridesPointerAndIcon)
     store.writeBool("HAND", GetParam().hand);
     button.ReadProperties(store);
     EXPECT_EQ(host.currentPointer(), GetParam().pointer);
-    EXPECT_EQ(host.currentIcon(), GetParam().handIcon ? platform::handCursorPicture() : nullptr);
+    EXPECT_EQ(host.currentIcon(), GetParam().handIcon ? button::handCursorPicture() : nullptr);
     EXPECT_EQ(host.calls({"propertyChanged"}), (std::vector<std::string>{"propertyChanged:HAND"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandLoadTest, ::testing::ValuesIn(kHandCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HandCursor, IsA32PixelIconWithAStoredReference)
+{
+    const platform::PictureRef hand = button::handCursorPicture();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->kind, platform::Picture::Kind::Icon);
+    EXPECT_EQ(hand->width, 32);
+    EXPECT_EQ(hand->height, 32);
+    EXPECT_EQ(hand->source, button::kHandCursorReference);
+    EXPECT_EQ(hand->alpha[0], 0);
+    EXPECT_EQ(hand->alpha[6], 255); // fingertip outline
+}
+
+// The hand is the button's own picture: stored and read back with no picture loader, wherever a
+// picture is kept.
+TEST_F(ButtonTest, StoredHandCursorReadsBackWithoutALoader)
+{
+    button.setHandPointer(true);
+    button.setPictureNormal(button::handCursorPicture());
+    button.setPictureOver(button::handCursorPicture());
+    PropertyStore saved;
+    button.WriteProperties(saved);
+    button::FakeButtonHost otherHost;
+    button::FacetButton other(otherHost);
+    other.ReadProperties(saved);
+    EXPECT_EQ(otherHost.currentIcon(), button::handCursorPicture());
+    EXPECT_EQ(other.PictureNormal(), button::handCursorPicture());
+    EXPECT_EQ(other.PictureOver(), button::handCursorPicture());
+}
 
 TEST_F(ButtonTest, StoredKeysInLowerCaseAreFound)
 {
@@ -283,7 +312,7 @@ TEST_F(ButtonTest, RoundTripThroughTheTextFormat)
     EXPECT_EQ(b.ForeOver, a.ForeOver);
     EXPECT_EQ(b.MaskColor, a.MaskColor);
     EXPECT_EQ(otherHost.currentPointer(), 99);
-    EXPECT_EQ(otherHost.currentIcon(), platform::handCursorPicture());
+    EXPECT_EQ(otherHost.currentIcon(), button::handCursorPicture());
     EXPECT_EQ(b.PictureNormal, a.PictureNormal);
     EXPECT_EQ(b.PictureOver, a.PictureOver);
     EXPECT_EQ(b.UseMaskColor, a.UseMaskColor);

@@ -1,5 +1,5 @@
+#include "button/model/hand_cursor.h"
 #include "button/model/tests/button_fixture.h"
-#include "platform/hand_cursor.h"
 #include "platform/testing/fake_picture_loader.h"
 
 #include <gtest/gtest.h>
@@ -354,7 +354,7 @@ TEST_F(ButtonTest, HandPointerInstallsTheHandCursor)
 {
     showAt(100, 30);
     button.setHandPointer(true);
-    EXPECT_EQ(host.currentIcon(), platform::handCursorPicture());
+    EXPECT_EQ(host.currentIcon(), button::handCursorPicture());
     EXPECT_EQ(host.currentPointer(), 99);
     EXPECT_TRUE(button.HandPointer());
     button.setHandPointer(false);

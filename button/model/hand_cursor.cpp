@@ -1,9 +1,13 @@
-#include "platform/hand_cursor.h"
+#include "button/model/hand_cursor.h"
 
 #include <array>
 #include <string_view>
 
-namespace platform {
+namespace button {
+
+using platform::Picture;
+using platform::PictureRef;
+
 namespace {
 
 constexpr int kSize = 32;
@@ -70,4 +74,4 @@ PictureRef handCursorPicture()
     return hand;
 }
 
-} // namespace platform
+} // namespace button
