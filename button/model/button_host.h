@@ -44,8 +44,11 @@ enum class SystemColor : std::uint8_t {
     Light3D = 22,
 };
 
-// The control's drawing context: its persistent surface with the control's
-// font selected. Valid until the next host call that changes the font.
+// The control's drawing context: the surface the host draws the control into
+// now, with the control's font selected. The host decides what that surface
+// is (the Qt binding's is shared by every button and keeps no pixels for the
+// control between drawings). Valid until the next host call that changes the
+// font or ends the drawing.
 struct DrawContext {
     platform::Surface& surface;
     const platform::Font& font;
