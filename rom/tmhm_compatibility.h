@@ -22,6 +22,13 @@ inline constexpr int kHmMachines = 8;
 inline constexpr int kMachineCount = kTmMachines + kHmMachines;
 // Species 0 is the placeholder; 1..411 are the species in the games' internal order.
 inline constexpr int kSpeciesCount = 412;
+// Between the second generation and Hoenn, species 252..276 are 25 unused slots, each named "?".
+inline constexpr int kFirstUnusedSpecies = 252;
+inline constexpr int kLastUnusedSpecies = 276;
+inline bool IsUnusedSpecies(int species)
+{
+    return species >= kFirstUnusedSpecies && species <= kLastUnusedSpecies;
+}
 inline constexpr std::int32_t kCompatibilityRecordBytes = 8;
 
 using LearnMask = std::uint64_t;

@@ -31,10 +31,11 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
     {Command::List, "list", 1, true, "list ROM [--json] [--profile FILE]",
      "Lists TM01..TM50 and then HM01..HM08 as TM<nn> or HM<nn><TAB><move number><TAB><name>;\n"
      "an HM's move is ? (null with --json) when the HM entries fail their check."},
-    {Command::Set, "set", 3, false, "set ROM TM<nn> MOVE [--profile FILE]",
+    {Command::Set, "set", 3, true, "set ROM TM<nn> MOVE [--json] [--profile FILE]",
      "Makes TM<nn> teach MOVE, a move number (0 for none) or a move name matched without case;\n"
      "writes the two bytes of the entry, flushes them to disk, reads them back and prints the new\n"
-     "list line. Exit status 3: the ROM was saved but this line could not be written; 4: the\n"
+     "list line (--json: its object, with the notes). Exit status 3: the ROM was saved but this "
+     "line could not be written; 4: the\n"
      "save failed part-way and the ROM may hold a half-written entry (the message gives its old\n"
      "and new bytes). HM01..HM08 are set the same way (a move, not 0), and in FireRed and\n"
      "LeafGreen the HM move list with them, where it is found; an HM's use outside battle stays\n"
@@ -52,7 +53,8 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "Writes a synthetic ROM laid out like the version CODE (default BPRE) of revision R\n"
      "(default 0; --game CODE and --revision R say the same apart), its tables where the version "
      "keeps them and the game's pointers at their\n"
-     "slots; --language replaces the code's last letter (J, E, F, D, S, I); --moved-tables makes\n"
+     "slots; --language replaces the code's last letter (J, E, F, D, S, I; T for Emerald's\n"
+     "translation); --moved-tables makes\n"
      "the layout of a hack that moved the move names and TM/HM list to free space; --size 32\n"
      "makes a 32 MiB image; --evolution-gaps makes a few species learn a machine their\n"
      "evolution or pre-evolution does not, and TM10 learned by all but three species, for check.\n"

@@ -57,7 +57,7 @@ int parseTm(const std::string& text)
 {
     const std::optional<int> tm = tmNumber(text);
     if (!tm || *tm < 1 || *tm > rom::kTmCount) {
-        throw rom::RomError("'" + text + "' is not one of TM01..TM50");
+        throw rom::RomError("'" + text + "' is not one of TM01..TM50 or HM01..HM08");
     }
     return *tm;
 }
@@ -151,9 +151,11 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
     out << "game code: " << identity.gameCode << '\n'
         << "revision: " << identity.revision << '\n'
         << "game: " << (image.game() ? image.game()->describe() : "none of the five games") << '\n'
-        << "profile: " << (image.profile().empty() ? "none" : image.profile().string()) << '\n'
-        << "name table: " << nameOffset << '\n'
-        << "tm table: "
+        << "profile: " << (image.profile().empty() ? "none" : image.profile().string())
+        << '\n'
+        // The places as a profile gives them; the table lines below give each table's record 0.
+        << "name offset (record of move 1): " << nameOffset << '\n'
+        << "tm offset (entry of TM01): "
         << (image.tmTable() ? std::to_string(image.tmTable()->offset)
                             : "none: " + image.tmProblem())
         << '\n';
@@ -197,7 +199,7 @@ void moves(const Invocation& invocation, const std::filesystem::path& dataFolder
     if (invocation.json) {
         out << "[\n";
         for (std::size_t k = 0; k < names.size(); ++k) {
-            out << "  {\"number\": " << k + 1 << ", \"name\": " << JsonString(names[k]) << "}"
+            out << "  {\"move\": " << k + 1 << ", \"move_name\": " << JsonString(names[k]) << "}"
                 << (k + 1 < names.size() ? ",\n" : "\n");
         }
         out << "]\n";
@@ -217,7 +219,7 @@ void list(const Invocation& invocation, const std::filesystem::path& dataFolder,
     if (invocation.json) {
         out << "[\n";
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            out << "  " << MachineRowJson(rows[i], "tm") << (i + 1 < rows.size() ? ",\n" : "\n");
+            out << "  " << MachineRowJson(rows[i]) << (i + 1 < rows.size() ? ",\n" : "\n");
         }
         out << "]\n";
         return;
@@ -243,13 +245,27 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
     const std::vector<std::string> names = image.moveNameList();
     const unsigned move = parseMove(invocation.operands[2], names);
     const rom::MachineSaveReport report = image.setMachineMove(machine, std::uint16_t(move));
-    out << MachineRowLine(rom::MachineRowOf(machine, image.machineMove(machine), names));
+    const rom::MachineRow row = rom::MachineRowOf(machine, image.machineMove(machine), names);
+    std::vector<std::string> notes;
     if (rom::IsHm(machine)) {
-        const std::string label = rom::MachineLabel(machine);
-        out << "note: " << report.describe() << '\n'
-            << "note: " << label
-            << "'s use outside battle belongs to its old move in the game's code, whatever it "
-               "teaches\n";
+        notes.push_back(report.describe());
+        notes.push_back(rom::MachineLabel(machine) +
+                        "'s use outside battle belongs to its old move in the game's code, "
+                        "whatever it teaches");
+    }
+    if (invocation.json) {
+        std::string object = MachineRowJson(row);
+        object.pop_back();
+        object += ", \"notes\": [";
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            object += (i == 0 ? "" : ", ") + JsonString(notes[i]);
+        }
+        out << object << "]}\n";
+        return;
+    }
+    out << MachineRowLine(row);
+    for (const std::string& note : notes) {
+        out << "note: " << note << '\n';
     }
 }
 
@@ -312,6 +328,31 @@ void makeDemo(const Invocation& invocation, std::ostream& out)
     std::string code = invocation.game;
     if (invocation.language) {
         code[3] = *invocation.language;
+    }
+    const auto made = [&invocation](const std::string& gameCode) {
+        const std::optional<rom::GameIdentity> game =
+            rom::IdentifyGame(gameCode, invocation.revision);
+        return game && rom::FindVersionFacts(gameCode, game->layoutRevision) != nullptr;
+    };
+    if (invocation.language && !made(code)) {
+        // Not every game was made in every language: say which it can be made in.
+        std::string letters;
+        for (const char letter : std::string_view("JEFDSIT")) {
+            if (made(code.substr(0, 3) + letter)) {
+                letters += letter;
+            }
+        }
+        std::string offered;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            offered += (i == 0                    ? ""
+                        : i + 1 == letters.size() ? " or "
+                                                  : ", ") +
+                       std::string(1, letters[i]);
+        }
+        throw rom::RomError(
+            "no facts for game code " + code + " revision " + std::to_string(invocation.revision) +
+            ": " + code.substr(0, 3) + " revision " + std::to_string(invocation.revision) +
+            (letters.empty() ? " is made in no language" : " is made with --language " + offered));
     }
     rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf(code, invocation.revision);
     layout.movedTables = invocation.movedTables;

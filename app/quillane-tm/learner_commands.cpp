@@ -27,13 +27,15 @@ constexpr std::array<LearnerCommandInfo, 4> kLearnerCommands = {{
      "Lists the machines a species learns as <TM/HM><TAB><move number><TAB><move name>. SPECIES\n"
      "is a species name matched without case, or its number in the game's species order."},
     {Command::Teach, "teach", "teach ROM TM<nn>|HM<nn> SPECIES...|--all|--none [--profile FILE]",
-     "Makes every named species (--all: every species 1..411; --none: no species, which\n"
+     "Makes every named species (--all: every species 1..411 but the unused \"?\" slots\n"
+     "252..276; --none: no species, which\n"
      "changes nothing) learn the machine. Writes only the mask bytes that change, after checking\n"
      "that the file is still the ROM and table that were read; flushes them to disk, reads them\n"
      "back and says which bytes it changed. An HM's use outside battle (Cut, Surf, ...) belongs\n"
      "to its move in the game's code, whoever may learn it. Exit statuses as for set."},
     {Command::Forget, "forget", "forget ROM TM<nn>|HM<nn> SPECIES...|--all|--none [--profile FILE]",
-     "Makes every named species (--all: every species 1..411; --none: no species) no longer\n"
+     "Makes every named species (--all: every species 1..411 but the unused slots 252..276;\n"
+     "--none: no species) no longer\n"
      "learn the machine; written as teach writes."},
 }};
 
@@ -105,8 +107,7 @@ void can(const Invocation& invocation, const std::filesystem::path& dataFolder, 
             << ", \"name\": " << JsonString(rom.tables.speciesLabel(species))
             << ", \"machines\": [";
         for (std::size_t i = 0; i < machines.size(); ++i) {
-            out << (i == 0 ? "\n" : ",\n") << "  "
-                << MachineRowJson(rowOf(rom, machines[i]), "machine");
+            out << (i == 0 ? "\n" : ",\n") << "  " << MachineRowJson(rowOf(rom, machines[i]));
         }
         out << (machines.empty() ? "]}\n" : "\n]}\n");
         return;
@@ -125,7 +126,9 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
     std::vector<int> species;
     if (invocation.allSpecies) {
         for (int s = 1; s < rom::kSpeciesCount; ++s) {
-            species.push_back(s);
+            if (!rom::IsUnusedSpecies(s)) {
+                species.push_back(s);
+            }
         }
     }
     for (std::size_t i = 2; i < invocation.operands.size(); ++i) {
@@ -142,7 +145,7 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
     }
     const rom::TableSaveReport report = rom.tables.saveMasks(rom.image, wanted);
     const std::string label = rom::MachineLabel(machine);
-    out << (learn ? "taught " : "made forget ") << label << ": " << changed << " of "
+    out << (learn ? "taught " + label : label + " forgotten") << ": " << changed << " of "
         << species.size() << " species changed; " << report.describe() << '\n';
     if (rom::IsHm(machine) && learn && changed > 0) {
         out << "note: " << label

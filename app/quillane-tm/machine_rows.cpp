@@ -43,11 +43,11 @@ std::string MachineRowLine(const rom::MachineRow& row)
            '\t' + OneLine(row.moveName) + '\n';
 }
 
-std::string MachineRowJson(const rom::MachineRow& row, std::string_view labelKey)
+std::string MachineRowJson(const rom::MachineRow& row)
 {
-    return "{" + JsonString(labelKey) + ": " + JsonString(rom::MachineLabel(row.machine)) +
+    return "{\"machine\": " + JsonString(rom::MachineLabel(row.machine)) +
            ", \"move\": " + (row.move ? std::to_string(*row.move) : "null") +
-           ", \"name\": " + JsonString(row.moveName) + "}";
+           ", \"move_name\": " + JsonString(row.moveName) + "}";
 }
 
 } // namespace quillane_tm

@@ -18,8 +18,8 @@ std::string OneLine(std::string_view name);
 
 // "TM24\t85\tTHUNDERBOLT\n"; "?" stands for a move that could not be read.
 std::string MachineRowLine(const rom::MachineRow& row);
-// {"<labelKey>": "TM24", "move": 85, "name": "THUNDERBOLT"}, with "move": null for a move that
-// could not be read.
-std::string MachineRowJson(const rom::MachineRow& row, std::string_view labelKey);
+// {"machine": "TM24", "move": 85, "move_name": "THUNDERBOLT"}, with "move": null for a move that
+// could not be read: the keys every command's JSON names a machine and its move with.
+std::string MachineRowJson(const rom::MachineRow& row);
 
 } // namespace quillane_tm

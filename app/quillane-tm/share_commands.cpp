@@ -143,7 +143,7 @@ std::string jsonMove(const std::vector<std::string>& names, std::optional<unsign
         return "null";
     }
     const std::string name = *move >= 1 && *move <= names.size() ? names[*move - 1] : "";
-    return "{\"move\": " + std::to_string(*move) + ", \"name\": " + JsonString(name) + "}";
+    return "{\"move\": " + std::to_string(*move) + ", \"move_name\": " + JsonString(name) + "}";
 }
 
 std::string jsonMachines(const std::vector<int>& machines)

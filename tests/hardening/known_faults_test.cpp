@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(t.tool({"moves", t.rom().string()}).status, 0);
                        const ToolResult info = t.tool({"info", t.rom().string()});
                        EXPECT_EQ(info.status, 0);
-                       EXPECT_THAT(info.out, HasSubstr("tm table: none: " + reason));
+                       EXPECT_THAT(info.out,
+                                   HasSubstr("tm offset (entry of TM01): none: " + reason));
                        t.open(t.rom());
                        EXPECT_THAT(t.lastMessage().text, HasSubstr("for reading only"));
                        EXPECT_THAT(t.lastMessage().detail, HasSubstr(reason));

@@ -175,9 +175,10 @@ TEST_F(DiffCommandTest, EveryEditAtOnceGivesEveryLine)
     EXPECT_THAT(rest, ::testing::EndsWith(", free space (0xFF) in the first ROM\n"));
 
     const Result json = run({"diff", path("original.gba"), copy, "--json"});
-    EXPECT_THAT(json.out, HasSubstr("{\"machine\": \"TM26\", \"before\": {\"move\": 89, \"name\": "
-                                    "\"EARTHQUAKE\"}, \"after\": {\"move\": 58, \"name\": \"ICE "
-                                    "BEAM\"}}"));
+    EXPECT_THAT(json.out,
+                HasSubstr("{\"machine\": \"TM26\", \"before\": {\"move\": 89, \"move_name\": "
+                          "\"EARTHQUAKE\"}, \"after\": {\"move\": 58, \"move_name\": \"ICE "
+                          "BEAM\"}}"));
     EXPECT_THAT(json.out,
                 HasSubstr("{\"species\": 25, \"name\": \"PIKACHU\", \"learns\": [\"TM26\"], "
                           "\"forgets\": [\"HM01\"]}"));

@@ -83,7 +83,7 @@ TEST_F(LearnerCommandsTest, LearnersAndCanAgreeWithEachOtherAndTheBytes)
     const Result canJson = run({"can", m_rom, "PIKACHU", "--json"});
     EXPECT_THAT(canJson.out, HasSubstr("{\"species\": 25, \"name\": \"PIKACHU\", \"machines\": ["));
     EXPECT_THAT(canJson.out,
-                HasSubstr("{\"machine\": \"TM24\", \"move\": 85, \"name\": \"THUNDERBOLT\"}"));
+                HasSubstr("{\"machine\": \"TM24\", \"move\": 85, \"move_name\": \"THUNDERBOLT\"}"));
 }
 
 TEST_F(LearnerCommandsTest, TeachAndForgetWriteOnlyTheMaskBytesThatChange)
@@ -104,11 +104,16 @@ TEST_F(LearnerCommandsTest, TeachAndForgetWriteOnlyTheMaskBytesThatChange)
     EXPECT_THAT(run({"learners", m_rom, "HM03"}).out, HasSubstr("25\tPIKACHU\n"));
     EXPECT_THAT(run({"can", m_rom, "PIKACHU"}).out, HasSubstr("HM03\t57\tSURF\n"));
 
-    ASSERT_EQ(run({"forget", m_rom, "TM24", "--all"}).status, 0);
+    const Result forget = run({"forget", m_rom, "TM24", "--all"});
+    ASSERT_EQ(forget.status, 0) << forget.err;
+    EXPECT_THAT(forget.out, ::testing::StartsWith("TM24 forgotten: "));
     EXPECT_EQ(run({"learners", m_rom, "TM24"}).out, "");
     EXPECT_THAT(run({"can", m_rom, "PIKACHU"}).out, ::testing::Not(HasSubstr("TM24")));
     ASSERT_EQ(run({"teach", m_rom, "TM24", "--all"}).status, 0);
-    EXPECT_EQ(masksInFile().learners(23).size(), std::size_t(rom::kSpeciesCount - 1));
+    // Every species but the 25 unused "?" slots, which learn nothing still.
+    const std::vector<int> learners = masksInFile().learners(23);
+    EXPECT_EQ(learners.size(), std::size_t(rom::kSpeciesCount - 1 - 25));
+    EXPECT_EQ(std::count_if(learners.begin(), learners.end(), rom::IsUnusedSpecies), 0);
 
     // Only TM24's bit of each species and HM03's of the three differ from the start.
     const rom::CompatibilityTable now = masksInFile();

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
             CommandCase{"Learners", {"learners", "ROM", "TM24"}, "\tPIKACHU\n"},
             CommandCase{"Can", {"can", "ROM", "PIKACHU"}, "TM24\t85\tTHUNDERBOLT\n"},
             CommandCase{"Teach", {"teach", "ROM", "TM24", "MEW"}, "taught TM24"},
-            CommandCase{"Forget", {"forget", "ROM", "TM24", "PIKACHU"}, "made forget TM24"},
+            CommandCase{"Forget", {"forget", "ROM", "TM24", "PIKACHU"}, "TM24 forgotten"},
             CommandCase{"Export", {"export", "ROM"}, "PIKACHU"},
             CommandCase{"Diff", {"diff", "ROM", "OTHER"}, ""}),
         ::testing::Values(ProfileWay::UserFolder, ProfileWay::Option)),

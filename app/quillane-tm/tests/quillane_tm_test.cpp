@@ -102,8 +102,8 @@ TEST_P(ShippedGameTest, InfoAndListOfTheGamesDemoRom)
                                      "\nrevision: " + std::to_string(game.revision) + "\n"))
         << info.out;
     EXPECT_NE(info.out.find("\nprofile: " + (m_data / game.profile).string() +
-                            "\nname table: " + std::to_string(game.nameOffset) +
-                            "\ntm table: " + std::to_string(game.tmOffset) + "\n"),
+                            "\nname offset (record of move 1): " + std::to_string(game.nameOffset) +
+                            "\ntm offset (entry of TM01): " + std::to_string(game.tmOffset) + "\n"),
               std::string::npos)
         << info.out;
     const Result list = run({"list", rom});
@@ -155,18 +155,20 @@ TEST_F(QuillaneTmTest, JsonCarriesTheSameData)
         << info.out;
     const Result list = run({"list", rom, "--json"});
     EXPECT_EQ(lineCount(list.out), 60);
-    EXPECT_TRUE(list.out.starts_with("[\n  {\"tm\": \"TM01\", \"move\": 264, \"name\": \"FOCUS "
-                                     "PUNCH\"},\n"))
+    EXPECT_TRUE(
+        list.out.starts_with("[\n  {\"machine\": \"TM01\", \"move\": 264, \"move_name\": \"FOCUS "
+                             "PUNCH\"},\n"))
         << list.out;
-    EXPECT_NE(list.out.find("  {\"tm\": \"TM50\", \"move\": 315, \"name\": \"OVERHEAT\"},\n"
-                            "  {\"tm\": \"HM01\", \"move\": 15, \"name\": \"CUT\"},\n"),
-              std::string::npos)
+    EXPECT_NE(
+        list.out.find("  {\"machine\": \"TM50\", \"move\": 315, \"move_name\": \"OVERHEAT\"},\n"
+                      "  {\"machine\": \"HM01\", \"move\": 15, \"move_name\": \"CUT\"},\n"),
+        std::string::npos)
         << list.out;
-    EXPECT_TRUE(list.out.ends_with("  {\"tm\": \"HM08\", \"move\": 291, \"name\": "
+    EXPECT_TRUE(list.out.ends_with("  {\"machine\": \"HM08\", \"move\": 291, \"move_name\": "
                                    "\"DIVE\"}\n]\n"));
     const Result moves = run({"moves", "--json", rom});
     EXPECT_EQ(lineCount(moves.out), 356);
-    EXPECT_NE(moves.out.find("  {\"number\": 176, \"name\": \"CONVERSION 2\"},\n"),
+    EXPECT_NE(moves.out.find("  {\"move\": 176, \"move_name\": \"CONVERSION 2\"},\n"),
               std::string::npos);
 }
 
@@ -190,7 +192,7 @@ TEST_F(QuillaneTmTest, ListShowsTheHmsAfterTheTms)
                        "HM08\t?\t\n");
     EXPECT_EQ(list.out, unreadable);
     EXPECT_NE(run({"list", rom, "--json"})
-                  .out.find("  {\"tm\": \"HM08\", \"move\": null, \"name\": \"\"}\n]\n"),
+                  .out.find("  {\"machine\": \"HM08\", \"move\": null, \"move_name\": \"\"}\n]\n"),
               std::string::npos);
 
     patch(rom, 4565004, std::string("\xFF\x7F", 2)); // TM01: move 32767
@@ -266,9 +268,9 @@ TEST_P(FailingSetTest, SaysWhyAndLeavesTheRomByteIdentical)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingSetTest,
-    ::testing::Values(FailingSet{"TmZero", "TM00", "1", "not one of TM01..TM50"},
-                      FailingSet{"TmPastFifty", "TM51", "1", "not one of TM01..TM50"},
-                      FailingSet{"NotAMachine", "HM09", "1", "not one of TM01..TM50"},
+    ::testing::Values(FailingSet{"TmZero", "TM00", "1", "not one of TM01..TM50 or HM01..HM08"},
+                      FailingSet{"TmPastFifty", "TM51", "1", "not one of TM01..TM50 or HM01..HM08"},
+                      FailingSet{"NotAMachine", "HM09", "1", "not one of TM01..TM50 or HM01..HM08"},
                       FailingSet{"MovePastTheList", "TM01", "355", "beyond the 354 listed moves"},
                       FailingSet{"UnknownName", "TM01", "SPLASHDANCE", "no move named"},
                       FailingSet{"EmptyName", "TM01", "", "no move given"}),
@@ -401,6 +403,39 @@ TEST_F(QuillaneTmTest, MakeDemoForAVersionWithoutFactsFails)
     EXPECT_NE(made.err.find("no facts for game code ZZZZ revision 0"), std::string::npos)
         << made.err;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "x.gba"));
+    // A language the game was not made in is named with those it was.
+    const Result language = run({"make-demo", (m_dir / "x.gba").string(), "--language", "T"});
+    EXPECT_EQ(language.status, 1);
+    EXPECT_EQ(language.err, "quillane-tm: no facts for game code BPRT revision 0: BPR revision 0 "
+                            "is made with --language J, E, F, D, S or I\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "x.gba"));
+}
+
+// list, can, learners and set name a machine and its move with the same keys.
+TEST_F(QuillaneTmTest, EveryCommandNamesAMachineAndItsMoveWithTheSameKeys)
+{
+    const std::string rom = makeDemo("demo.gba");
+    const std::string thunderbolt = "{\"machine\": \"TM24\", \"move\": 85, \"move_name\": "
+                                    "\"THUNDERBOLT\"";
+    const std::vector<std::string> commands[] = {
+        {"list", rom, "--json"},
+        {"can", rom, "PIKACHU", "--json"},
+        {"learners", rom, "TM24", "--json"},
+        {"set", rom, "TM24", "85", "--json"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0]);
+        const Result result = run(command);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr(thunderbolt));
+        EXPECT_THAT(result.out, ::testing::Not(HasSubstr("\"tm\":")));
+    }
+    EXPECT_EQ(run({"set", rom, "TM24", "85", "--json"}).out, thunderbolt + ", \"notes\": []}\n");
+    EXPECT_THAT(run({"set", rom, "HM03", "SURF", "--json"}).out,
+                ::testing::StartsWith("{\"machine\": \"HM03\", \"move\": 57, \"move_name\": "
+                                      "\"SURF\", \"notes\": [\""));
+    EXPECT_THAT(run({"moves", rom, "--json"}).out,
+                HasSubstr("{\"move\": 85, \"move_name\": \"THUNDERBOLT\"}"));
 }
 
 struct UsageCase {
@@ -425,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"MissingRom", {"list"}},
                       UsageCase{"ExtraOperand", {"info", "a.gba", "b.gba"}},
                       UsageCase{"SetWithoutMove", {"set", "a.gba", "TM01"}},
-                      UsageCase{"JsonOnSet", {"set", "a.gba", "TM01", "1", "--json"}},
+                      UsageCase{"JsonOnLocate", {"locate", "a.gba", "--json"}},
                       UsageCase{"UnknownOption", {"list", "a.gba", "--all"}},
                       UsageCase{"GameOnList", {"list", "a.gba", "--game", "BPRE"}},
                       UsageCase{"RevisionTooLarge", {"make-demo", "a.gba", "--revision", "256"}},
@@ -467,7 +502,8 @@ TEST_F(QuillaneTmTest, ProfilesAreFoundBesideTheRealExecutable)
     // No profile: the header block and the game's pointer slot say where the tables are.
     const Result bare = runProgram(program, {"info", rom});
     EXPECT_EQ(bare.status, 0) << bare.err;
-    EXPECT_NE(bare.out.find("profile: none\nname table: 2388129\ntm table: 4565004\n"),
+    EXPECT_NE(bare.out.find("profile: none\nname offset (record of move 1): 2388129\ntm offset "
+                            "(entry of TM01): 4565004\n"),
               std::string::npos)
         << bare.out;
     EXPECT_NE(bare.out.find("note: no profile for game code BPRE at "), std::string::npos);
@@ -477,9 +513,11 @@ TEST_F(QuillaneTmTest, ProfilesAreFoundBesideTheRealExecutable)
     WriteFile(m_dir / "app" / "Data" / "BPRE.ini",
               std::string("[Nameoffset]\r\noffset=2388129\r\n[Dataoffset]\r\noffset=4565004\r\n"));
     const Result info = runProgram(program, {"info", rom});
-    EXPECT_NE(info.out.find("profile: " + (m_dir / "app" / "Data" / "BPRE.ini").string() +
-                            "\nname table: 2388129\ntm table: 4565004\n"),
-              std::string::npos)
+    EXPECT_NE(
+        info.out.find(
+            "profile: " + (m_dir / "app" / "Data" / "BPRE.ini").string() +
+            "\nname offset (record of move 1): 2388129\ntm offset (entry of TM01): 4565004\n"),
+        std::string::npos)
         << info.out;
     EXPECT_EQ(runProgram(program, {"list", rom}).out, unmodifiedList());
 }

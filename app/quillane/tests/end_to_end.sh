@@ -85,7 +85,7 @@ named=$work/leafgreen.gba
 cp "$named" "$work/named-before.gba"
 start "$named"
 main=$(window 'Quillane Professional - BPGE')
-tm=$("$quillane_tm" info "$named" | awk '/^tm table:/ { print $NF }')
+tm=$("$quillane_tm" info "$named" | awk '/^tm offset \(entry of TM01\):/ { print $NF }')
 click_form "$main" 38 62  # TM03
 click_form "$main" 162 32 # the move list
 xdotool key Home          # move 1
