@@ -1,5 +1,7 @@
 #include "rom/file_access.h"
 
+#include "rom/rom_error.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -57,6 +59,19 @@ FileHandle FileHandle::Open(const std::filesystem::path& path, Mode mode)
     return file;
 }
 
+FileHandle FileHandle::CreateNew(const std::filesystem::path& path)
+{
+    FileHandle file;
+    file.m_mode = Mode::ReadWrite;
+    if (path.empty()) {
+        file.m_error = ENOENT;
+        return file;
+    }
+    file.m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    file.m_error = file.m_fd < 0 ? errno : 0;
+    return file;
+}
+
 bool FileHandle::status(struct stat& info) const
 {
     return ::fstat(m_fd, &info) == 0;
@@ -79,6 +94,26 @@ std::int64_t FileHandle::readAt(std::int64_t offset, std::uint8_t* buffer, std::
         done += std::size_t(n);
     }
     return std::int64_t(done);
+}
+
+bool FileHandle::readToEnd(std::string& out, std::size_t limit) const
+{
+    char buffer[4096];
+    for (std::size_t appended = 0; appended <= limit;) {
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        out.append(buffer, std::size_t(n));
+        appended += std::size_t(n);
+    }
+    return true;
 }
 
 std::size_t FileHandle::writeAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t size)
@@ -109,6 +144,23 @@ bool FileHandle::close()
 {
     const int fd = std::exchange(m_fd, -1);
     return fd < 0 || ::close(fd) == 0;
+}
+
+void WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    FileHandle file = FileHandle::CreateNew(path);
+    if (!file.isOpen()) {
+        throw RomError(file.error() == EEXIST ? path.string() + " already exists; not overwritten"
+                                              : "cannot create " + DescribePath(path) + ": " +
+                                                    SystemReason(file.error()));
+    }
+    const bool written = file.writeAt(0, bytes.data(), bytes.size()) == bytes.size();
+    const int writeError = errno;
+    if (!file.close() || !written) {
+        const int error = written ? errno : writeError;
+        ::unlink(path.c_str());
+        throw RomError("cannot write " + path.string() + ": " + SystemReason(error));
+    }
 }
 
 } // namespace rom

@@ -1,14 +1,15 @@
 #pragma once
 
 // One open file of the ROM core: positioned reads and writes that retry interrupted and short
-// transfers, the flush, and what the system says about the file. Nothing here creates, truncates
-// or grows a file.
+// transfers, a read to the end, the flush, and what the system says about the file. Nothing here
+// truncates a file or grows one that existed; only CreateNew makes a file, and only a new one.
 
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace rom {
@@ -34,6 +35,9 @@ public:
     // fails the regular-file check at once instead of waiting for a peer. On failure the handle
     // is closed and error() tells why; the empty path fails with ENOENT.
     static FileHandle Open(const std::filesystem::path& path, Mode mode);
+    // Creates path as a new, empty file (mode 0644) open for writing; never opens a file that
+    // exists, which fails with EEXIST. On failure the handle is closed and error() tells why.
+    static FileHandle CreateNew(const std::filesystem::path& path);
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
@@ -46,6 +50,10 @@ public:
     // Reads up to size bytes at offset and returns how many were read: fewer at the end of the
     // file. Returns -1 with errno set on a read error.
     std::int64_t readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t size) const;
+    // Appends what is left to read to out, with sequential reads, so that a device works too;
+    // stops once more than limit bytes were appended, which tells a file larger than limit.
+    // False with errno set on a read error.
+    bool readToEnd(std::string& out, std::size_t limit) const;
     // Writes size bytes at offset with as few pwrite calls as the system allows (one for a
     // regular file); returns how many were written, with errno set when that is fewer.
     std::size_t writeAt(std::int64_t offset, const std::uint8_t* bytes, std::size_t size);
@@ -59,5 +67,10 @@ private:
     int m_error = 0;
     Mode m_mode = Mode::Read;
 };
+
+// Writes bytes to path as a new file, never over an existing one. Throws RomError when it cannot,
+// leaving no file behind: "<path> already exists; not overwritten", "cannot create <path>: ...",
+// "cannot write <path>: ...".
+void WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 } // namespace rom

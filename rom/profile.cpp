@@ -1,6 +1,7 @@
 #include "rom/profile.h"
 
 #include "platform/ascii.h"
+#include "rom/file_access.h"
 #include "rom/numeric_text.h"
 #include "rom/offset_text.h"
 #include "rom/rom_error.h"
@@ -8,10 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace rom {
 namespace {
@@ -64,45 +62,28 @@ std::string lineLabel(std::size_t index)
 
 std::string readWholeFile(const std::filesystem::path& profile)
 {
-    const int fd = profile.empty() ? -1 : ::open(profile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const FileHandle file = FileHandle::Open(profile, FileHandle::Mode::Read);
+    if (!file.isOpen()) {
         throw ProfileError("cannot open profile " + profile.string() + ": " +
-                           std::strerror(profile.empty() ? ENOENT : errno));
+                           SystemReason(file.error()));
     }
     const auto tooLarge = [&profile](const std::string& size) {
         return ProfileError("profile " + profile.string() + " is " + size +
                             ", larger than any profile could be (at most 1 MiB); it was not read");
     };
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+    if (file.status(status) && S_ISREG(status.st_mode) &&
         static_cast<std::uintmax_t>(status.st_size) > kLargestProfile) {
-        ::close(fd);
         throw tooLarge(std::to_string(status.st_size) + " bytes");
     }
     std::string content;
-    char buffer[4096];
-    for (;;) {
-        // A file that grows, or a device, is cut off at the same size.
-        if (content.size() > kLargestProfile) {
-            ::close(fd);
-            throw tooLarge("more than " + std::to_string(kLargestProfile) + " bytes");
-        }
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw ProfileError("cannot read profile " + profile.string() + ": " +
-                               std::strerror(error));
-        }
-        if (n == 0) {
-            break;
-        }
-        content.append(buffer, std::size_t(n));
+    if (!file.readToEnd(content, kLargestProfile)) {
+        throw ProfileError("cannot read profile " + profile.string() + ": " + SystemReason(errno));
     }
-    ::close(fd);
+    // A file that grows, or a device, is cut off at the same size.
+    if (content.size() > kLargestProfile) {
+        throw tooLarge("more than " + std::to_string(kLargestProfile) + " bytes");
+    }
     return content;
 }
 

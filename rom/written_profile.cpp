@@ -4,10 +4,7 @@
 #include "rom/file_access.h"
 #include "rom/table_locator.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace rom {
 
@@ -76,30 +73,7 @@ void WriteLocatedProfile(const std::filesystem::path& file, const RomImage& imag
 {
     const std::string text = LocatedProfileText(image);
     makeTheUsersProfileFolderFor(file);
-    const int fd =
-        file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw RomError(errno == EEXIST ? file.string() + " already exists; not overwritten"
-                                       : "cannot create " + DescribePath(file) + ": " +
-                                             SystemReason(file.empty() ? ENOENT : errno));
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += std::size_t(n);
-    }
-    const int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (done != text.size() || !closed) {
-        ::unlink(file.c_str());
-        throw RomError("cannot write " + file.string() + ": " + SystemReason(error));
-    }
+    WriteNewFile(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace rom

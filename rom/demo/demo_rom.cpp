@@ -3,16 +3,13 @@
 #include "rom/cartridge_header.h"
 #include "rom/demo/demo_evolutions.h"
 #include "rom/demo/demo_learner_tables.h"
+#include "rom/file_access.h"
 #include "rom/gen3.h"
 #include "rom/move_table.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rom::demo {
 namespace {
@@ -198,30 +195,7 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
 void WriteDemoRom(const std::filesystem::path& out, const DemoRomLayout& layout)
 {
     const std::vector<std::uint8_t> image = BuildDemoRom(layout);
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw RomError(errno == EEXIST
-                           ? out.string() + " already exists; not overwritten"
-                           : "cannot create " + out.string() + ": " + std::strerror(errno));
-    }
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += std::size_t(n);
-    }
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (done != image.size() || !closed) {
-        ::unlink(out.c_str());
-        throw RomError("cannot write " + out.string() + ": " +
-                       std::strerror(done != image.size() ? writeError : errno));
-    }
+    WriteNewFile(out, image);
 }
 
 } // namespace rom::demo
