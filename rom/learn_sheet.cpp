@@ -216,8 +216,15 @@ struct JsonValue {
     int line = 0;
     std::string text;
     bool flag = false;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // pair<string, JsonValue> needs JsonValue whole here; a member declared after it does not.
+    struct Member;
+    std::vector<Member> members;
     std::vector<JsonValue> items;
+};
+
+struct JsonValue::Member {
+    std::string key;
+    JsonValue value;
 };
 
 class JsonReader {
@@ -356,7 +363,7 @@ private:
                     skipBlanks();
                     std::string key = string();
                     expect(':');
-                    value.members.emplace_back(std::move(key), parse(depth + 1));
+                    value.members.push_back({std::move(key), parse(depth + 1)});
                 } while (take(','));
                 expect('}');
             }
