@@ -29,4 +29,17 @@ std::filesystem::path UserProfileFolder()
     return {};
 }
 
+std::filesystem::path UserStateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        return std::filesystem::path(state) / "quillane-pro";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::filesystem::path(home) / ".local" / "state" / "quillane-pro";
+    }
+    return {};
+}
+
 } // namespace platform

@@ -14,4 +14,8 @@ std::filesystem::path ApplicationFolder();
 // ~/.local/share/quillane-pro/Data without XDG_DATA_HOME; empty when neither can be formed.
 std::filesystem::path UserProfileFolder();
 
+// The program's state that outlives a run (the journal of saves): $XDG_STATE_HOME/quillane-pro,
+// or ~/.local/state/quillane-pro without XDG_STATE_HOME; empty when neither can be formed.
+std::filesystem::path UserStateFolder();
+
 } // namespace platform

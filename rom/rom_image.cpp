@@ -76,6 +76,7 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
     image.m_identity.size = info.st_size;
     image.m_identity.gameCode = ReadGameCodeOf(image.m_file, rom);
     image.m_identity.revision = ReadRevisionOf(image.m_file, rom);
+    image.openJournal(options);
 
     LocateOptions locate;
     locate.profileFolders = {options.userFolder, options.dataFolder};

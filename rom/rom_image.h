@@ -13,6 +13,7 @@
 #include "rom/move_table.h"
 #include "rom/profile.h"
 #include "rom/rom_error.h"
+#include "rom/save_journal.h"
 #include "rom/table_locator.h"
 
 #include <cstdint>
@@ -92,6 +93,25 @@ struct OpenOptions {
     // A profile the user named: used whatever the folders hold, its places winning over the
     // game's pointers.
     std::filesystem::path profile = {};
+    // Keep the journal of saves (rom/save_journal.h) in this folder; empty for the user's state
+    // folder. Every save is journalled: one that cannot be is not made.
+    std::filesystem::path journalFolder = {};
+};
+
+class RomImage;
+
+// The saves made while one lives are one edit in the journal of saves, undone and redone together
+// (an HM's entry and its HM move list entry, say). One inside another adds nothing.
+class SaveGroup {
+public:
+    explicit SaveGroup(RomImage& rom);
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+    ~SaveGroup();
+
+private:
+    RomImage& m_rom;
+    bool m_outermost = false;
 };
 
 class RomImage {
@@ -175,8 +195,24 @@ public:
                                    std::span<const std::uint8_t> expected,
                                    std::span<const ByteChange> changes);
 
+    // The journal every save of this ROM is entered in. Throws RomError when no folder for it
+    // can be formed (neither XDG_STATE_HOME nor HOME names one).
+    const SaveJournal& journal() const;
+    // Writes changes (offsets in the file; each byte must hold its `before`) as saveTableBytes
+    // writes, entered in the journal as kind of entry refersTo: how undo, redo and the repair of
+    // an interrupted save write. Throws SaveError.
+    TableSaveReport saveJournalChanges(JournalKind kind, int refersTo, std::string_view table,
+                                       std::span<const JournalChange> changes);
+
 private:
+    friend class SaveGroup;
     RomImage() = default;
+
+    void openJournal(const OpenOptions& options);
+    // Enters a save of changes in the journal before anything is written; returns its id, 0 for
+    // a save that changes nothing. Throws SaveError (nothing written) when it cannot.
+    int journalBegin(const std::string& table, std::span<const JournalChange> changes);
+    void journalFinish(int entry, JournalState state, const std::string& report);
 
     std::vector<std::uint8_t> readPlace(const FileHandle& file, const TablePlace& place) const;
     std::uint32_t checksumOf(const FileHandle& file, const TablePlace& place) const;
@@ -207,6 +243,12 @@ private:
     TablePlace m_names;
     std::optional<TablePlace> m_tm;
     std::string m_tmProblem;
+    std::optional<SaveJournal> m_journal;
+    // What the next save is entered as (saveJournalChanges sets it for its one save).
+    JournalKind m_journalKind = JournalKind::Save;
+    int m_journalRefersTo = 0;
+    // 0 outside a SaveGroup; -1 in one before its first entry; then that entry's id.
+    int m_journalGroup = 0;
 };
 
 } // namespace rom

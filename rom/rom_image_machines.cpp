@@ -66,6 +66,8 @@ std::optional<int> RomImage::machineAt(std::int64_t offset) const
 
 MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
 {
+    // An HM's entry and its HM move list entry are one edit in the journal of saves.
+    const SaveGroup edit(*this);
     if (!m_tm) {
         throw SaveError(SaveError::Outcome::Unchanged,
                         "the ROM is open for reading only: " + m_tmProblem);

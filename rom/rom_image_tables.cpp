@@ -172,6 +172,14 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
                         name + " in " + DescribePath(m_path) + " changed since it was read" +
                             unchanged + "; open the ROM again to edit it");
     }
+    // The journal holds only the bytes that change, though an entry is written whole.
+    std::vector<JournalChange> journalled;
+    for (const ByteChange& change : report.changes) {
+        if (change.before != change.after) {
+            journalled.push_back({offset + change.offset, change.before, change.after});
+        }
+    }
+    const int journalEntry = journalBegin(name, journalled);
 
     auto adopt = [&](FileHandle&& written) {
         m_file = std::move(written);
@@ -193,7 +201,7 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
             return now[std::size_t(c.offset)] == (after ? c.after : c.before);
         });
     };
-    auto fail = [&](const std::string& what) -> SaveError {
+    auto unjournalledFail = [&](const std::string& what) -> SaveError {
         if (holding(false)) {
             adopt(std::move(file));
             return SaveError(SaveError::Outcome::Unchanged,
@@ -243,6 +251,15 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
                                        : "unknown values (old -> wanted): ") +
                              listChanges(offset, stray));
     };
+    auto fail = [&](const std::string& what) -> SaveError {
+        SaveError error = unjournalledFail(what);
+        journalFinish(journalEntry,
+                      error.outcome() == SaveError::Outcome::MayBeHalfWritten
+                          ? JournalState::Uncertain
+                          : JournalState::Failed,
+                      error.what());
+        return error;
+    };
 
     if (!writeRuns(file, offset, sorted, true)) {
         throw fail("cannot write " + where + " of " + m_path.string() + ": " + SystemReason(errno));
@@ -256,6 +273,7 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
                    (entry ? bytePair(wanted) : "the bytes written"));
     }
     adopt(std::move(file));
+    journalFinish(journalEntry, JournalState::Done, report.describe());
     return report;
 }
 

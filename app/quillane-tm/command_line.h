@@ -30,6 +30,10 @@ enum class Command {
     Patch,
     Apply,
     Diff,
+    History,
+    Undo,
+    Redo,
+    Repair,
 };
 
 struct Invocation {

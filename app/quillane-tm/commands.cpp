@@ -410,6 +410,10 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
     case Command::Patch:
     case Command::Apply:
     case Command::Diff:
+    case Command::History:
+    case Command::Undo:
+    case Command::Redo:
+    case Command::Repair:
         return RunShareCommand(invocation, dataFolder, out);
     }
     return false;

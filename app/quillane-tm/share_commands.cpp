@@ -5,6 +5,7 @@
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
 
+#include "app/quillane-tm/journal_commands.h"
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/open_rom.h"
 #include "app/quillane-tm/rom_diff.h"
@@ -27,7 +28,7 @@ struct ShareCommandInfo {
     std::string_view summary;
 };
 
-constexpr std::array<ShareCommandInfo, 3> kShareCommands = {{
+constexpr std::array<ShareCommandInfo, 7> kShareCommands = {{
     {Command::Patch, "patch", 2, true, false, "patch ORIGINAL EDITED --format ips|ups|bps -o FILE",
      "Writes a patch that turns ORIGINAL into EDITED, as the format's public description defines\n"
      "it: IPS (records, runs, \"EOF\"; it reaches only the first 16 MiB and carries no checksum),\n"
@@ -49,6 +50,23 @@ constexpr std::array<ShareCommandInfo, 3> kShareCommands = {{
      "The bytes lines cover every other byte that differs, named by the table record, header\n"
      "field or pointer they hold, or the known table before them; note lines say what could not\n"
      "be compared. Nothing is printed for two identical ROMs."},
+    {Command::History, "history", 1, false, true, "history ROM [--json] [--profile FILE]",
+     "Lists the journal of saves kept for the ROM (by its identity: game code, revision, size and\n"
+     "cartridge header, wherever the file lies) as <entry><TAB><time><TAB><kind><TAB><state><TAB>\n"
+     "<table><TAB><bytes changed><TAB><report>: every save, undo, redo and repair, whether it\n"
+     "was done, undone, failed or interrupted."},
+    {Command::Undo, "undo", 1, false, false, "undo ROM [--profile FILE]",
+     "Takes back the last save not undone, from whichever program or window made it: after\n"
+     "checking that the file is the ROM and that the save's bytes still hold what it wrote (it\n"
+     "refuses, naming each byte, when another program changed them), it writes their old values\n"
+     "as a save does and says what it put back. Exit statuses as for set."},
+    {Command::Redo, "redo", 1, false, false, "redo ROM [--profile FILE]",
+     "Makes the last undone save again, with the same checks; a new save ends what can be\n"
+     "redone."},
+    {Command::Repair, "repair", 1, false, false, "repair ROM [--profile FILE]",
+     "When the journal's last save to the ROM was interrupted (its bytes hold neither their old\n"
+     "nor their new values), puts its old values back and says which; a save that ended whole\n"
+     "or not at all needs nothing."},
 }};
 
 const ShareCommandInfo& infoOf(Command command)
@@ -289,7 +307,7 @@ Invocation ParseShareCommandLine(const std::vector<std::string>& args)
             invocation.output = takeValue();
         } else if (arg == "--json" && info.takesJson) {
             invocation.json = true;
-        } else if (name == "--profile" && invocation.command == Command::Diff) {
+        } else if (name == "--profile" && !info.takesOutput) {
             invocation.profile = takeValue();
         } else if (name == "--format" && invocation.command == Command::Patch) {
             invocation.patchFormat = takeValue();
@@ -334,6 +352,14 @@ bool RunShareCommand(const Invocation& invocation, const std::filesystem::path& 
     case Command::Diff:
         diff(invocation, dataFolder, out);
         return false;
+    case Command::History:
+        ShowHistory(invocation, dataFolder, out);
+        return false;
+    case Command::Undo:
+    case Command::Redo:
+        return UndoOrRedo(invocation, dataFolder, out);
+    case Command::Repair:
+        return RepairSave(invocation, dataFolder, out);
     default:
         return false;
     }

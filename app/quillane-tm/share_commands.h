@@ -1,6 +1,7 @@
 #pragma once
 
-// The commands that share and compare ROMs: patch, apply and diff. Their parsing and running,
+// The commands that share, compare and take back edits: patch, apply, diff, history, undo, redo
+// and repair. Their parsing and running,
 // called from the command table's hooks in command_line.cpp and commands.cpp.
 
 #include "app/quillane-tm/command_line.h"

@@ -1,0 +1,102 @@
+#include "app/quillane-tm/journal_commands.h"
+
+#include "app/quillane-tm/json_text.h"
+#include "platform/folders.h"
+#include "rom/rom_image.h"
+#include "rom/save_history.h"
+
+#include <algorithm>
+
+namespace quillane_tm {
+namespace {
+
+rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder)
+{
+    return rom::RomImage::Open(invocation.operands[0],
+                               {dataFolder, platform::UserProfileFolder(), invocation.profile});
+}
+
+// What became of an entry: "done", "done, undone", "failed", "interrupted", ...
+std::string stateOf(const rom::JournalHistory& history, const rom::JournalEntry& entry)
+{
+    if (history.unsettled == entry.id) {
+        return "interrupted";
+    }
+    std::string state(rom::JournalStateName(entry.state));
+    // A save done whose edit is no longer applied was undone since.
+    if (entry.kind == rom::JournalKind::Save && entry.state == rom::JournalState::Done &&
+        std::find(history.applied.begin(), history.applied.end(), entry.edit()) ==
+            history.applied.end()) {
+        state += ", undone";
+    }
+    return state;
+}
+
+std::string kindOf(const rom::JournalEntry& entry)
+{
+    std::string kind(rom::JournalKindName(entry.kind));
+    return entry.kind == rom::JournalKind::Save ? kind
+                                                : kind + " of " + std::to_string(entry.refersTo);
+}
+
+} // namespace
+
+void ShowHistory(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                 std::ostream& out)
+{
+    const rom::RomImage image = openRom(invocation, dataFolder);
+    const rom::JournalHistory history = rom::ReadHistory(image);
+    if (invocation.json) {
+        out << "[";
+        for (std::size_t i = 0; i < history.entries.size(); ++i) {
+            const rom::JournalEntry& e = history.entries[i];
+            out << (i == 0 ? "\n" : ",\n") << "  {\"entry\": " << e.id
+                << ", \"time\": " << JsonString(e.time)
+                << ", \"kind\": " << JsonString(rom::JournalKindName(e.kind))
+                << ", \"refers_to\": " << (e.refersTo == 0 ? "null" : std::to_string(e.refersTo))
+                << ", \"state\": " << JsonString(stateOf(history, e))
+                << ", \"table\": " << JsonString(e.table) << ", \"rom\": " << JsonString(e.path)
+                << ", \"changes\": [";
+            for (std::size_t k = 0; k < e.changes.size(); ++k) {
+                out << (k == 0 ? "" : ", ") << "{\"offset\": " << e.changes[k].offset
+                    << ", \"before\": " << unsigned(e.changes[k].before)
+                    << ", \"after\": " << unsigned(e.changes[k].after) << "}";
+            }
+            out << "], \"report\": " << JsonString(e.report) << "}";
+        }
+        out << (history.entries.empty() ? "]\n" : "\n]\n");
+        return;
+    }
+    for (const rom::JournalEntry& e : history.entries) {
+        out << e.id << '\t' << e.time << '\t' << kindOf(e) << '\t' << stateOf(history, e) << '\t'
+            << e.table << '\t' << e.changes.size() << (e.changes.size() == 1 ? " byte" : " bytes")
+            << '\t' << e.report << '\n';
+    }
+}
+
+bool UndoOrRedo(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                std::ostream& out)
+{
+    rom::RomImage image = openRom(invocation, dataFolder);
+    const bool undo = invocation.command == Command::Undo;
+    const rom::HistoryStep step = undo ? rom::UndoLastSave(image) : rom::RedoLastUndo(image);
+    out << step.describe() << '\n';
+    return true;
+}
+
+bool RepairSave(const Invocation& invocation, const std::filesystem::path& dataFolder,
+                std::ostream& out)
+{
+    rom::RomImage image = openRom(invocation, dataFolder);
+    const std::optional<rom::InterruptedSave> interrupted = rom::CheckInterruptedSave(image);
+    if (!interrupted) {
+        out << "nothing to repair: every save to " << invocation.operands[0]
+            << " in the journal ended whole or not at all\n";
+        return false;
+    }
+    out << interrupted->describe()
+        << "; put it back: " << rom::RepairInterruptedSave(image, *interrupted).describe() << '\n';
+    return true;
+}
+
+} // namespace quillane_tm

@@ -1,0 +1,394 @@
+#include "rom/save_journal.h"
+
+#include "platform/folders.h"
+#include "rom/file_access.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rom {
+namespace {
+
+constexpr const char* kFirstLine = "quillane-pro journal of saves 1\n";
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) {
+        c ^= byte;
+        for (int k = 0; k < 8; ++k) {
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Text fields keep to one field of one line: tab, newline and % are written as %XX.
+std::string escape(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\t' || c == '\n' || c == '\r' || c == '%') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) {
+            return out;
+        }
+        start = tab + 1;
+    }
+}
+
+std::string changesText(std::span<const JournalChange> changes)
+{
+    std::string text;
+    for (const JournalChange& change : changes) {
+        char part[48];
+        std::snprintf(part, sizeof part, "%s%llX:%02X:%02X", text.empty() ? "" : ",",
+                      static_cast<unsigned long long>(change.offset), unsigned(change.before),
+                      unsigned(change.after));
+        text += part;
+    }
+    return text;
+}
+
+std::vector<JournalChange> parseChanges(const std::string& text)
+{
+    std::vector<JournalChange> changes;
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        unsigned long long offset = 0;
+        unsigned before = 0;
+        unsigned after = 0;
+        if (std::sscanf(part.c_str(), "%llX:%X:%X", &offset, &before, &after) != 3 ||
+            before > 0xFF || after > 0xFF) {
+            throw RomError("a change reads '" + part + "'");
+        }
+        changes.push_back({std::int64_t(offset), std::uint8_t(before), std::uint8_t(after)});
+    }
+    return changes;
+}
+
+std::optional<JournalKind> kindNamed(const std::string& name)
+{
+    for (const JournalKind kind :
+         {JournalKind::Save, JournalKind::Undo, JournalKind::Redo, JournalKind::Repair}) {
+        if (JournalKindName(kind) == name) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<JournalState> stateNamed(const std::string& name)
+{
+    for (const JournalState state :
+         {JournalState::Begun, JournalState::Done, JournalState::Failed, JournalState::Uncertain}) {
+        if (JournalStateName(state) == name) {
+            return state;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string now()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+bool syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+std::string_view JournalKindName(JournalKind kind)
+{
+    switch (kind) {
+    case JournalKind::Save:
+        return "save";
+    case JournalKind::Undo:
+        return "undo";
+    case JournalKind::Redo:
+        return "redo";
+    case JournalKind::Repair:
+        return "repair";
+    }
+    return "save";
+}
+
+std::string_view JournalStateName(JournalState state)
+{
+    switch (state) {
+    case JournalState::Begun:
+        return "begun";
+    case JournalState::Done:
+        return "done";
+    case JournalState::Failed:
+        return "failed";
+    case JournalState::Uncertain:
+        return "uncertain";
+    }
+    return "begun";
+}
+
+std::filesystem::path SaveJournal::DefaultFolder()
+{
+    const std::filesystem::path state = platform::UserStateFolder();
+    return state.empty() ? state : state / "journal";
+}
+
+SaveJournal SaveJournal::For(const std::filesystem::path& folder, const std::string& gameCode,
+                             int revision, std::int64_t size, std::span<const std::uint8_t> header)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, "%s-%d-%lld-%08X.journal", gameCode.c_str(), revision,
+                  static_cast<long long>(size), unsigned(crc32(header)));
+    return SaveJournal(folder / name);
+}
+
+std::vector<JournalEntry> SaveJournal::entries() const
+{
+    std::ifstream in(m_file, std::ios::binary);
+    if (!in) {
+        std::error_code error;
+        if (!std::filesystem::exists(m_file, error)) {
+            return {};
+        }
+        throw RomError("cannot read the journal of saves " + DescribePath(m_file));
+    }
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<JournalEntry> entries;
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start < content.size()) {
+        const std::size_t end = content.find('\n', start);
+        // A last line without its newline was cut off while it was written.
+        if (end == std::string::npos) {
+            break;
+        }
+        const std::string line = content.substr(start, end - start);
+        start = end + 1;
+        if (++lineNumber == 1) {
+            continue;
+        }
+        const std::vector<std::string> f = fields(line);
+        auto bad = [&](const std::string& why) {
+            return RomError("the journal of saves " + DescribePath(m_file) + " line " +
+                            std::to_string(lineNumber) + " cannot be read: " + why);
+        };
+        try {
+            if (f.size() == 9 && f[0] == "begin") {
+                JournalEntry entry;
+                entry.id = std::stoi(f[1]);
+                entry.time = f[2];
+                const std::optional<JournalKind> kind = kindNamed(f[3]);
+                if (!kind) {
+                    throw bad("no kind '" + f[3] + "'");
+                }
+                entry.kind = *kind;
+                entry.refersTo = std::stoi(f[4]);
+                entry.group = std::stoi(f[5]);
+                entry.table = unescape(f[6]);
+                entry.path = unescape(f[7]);
+                entry.changes = parseChanges(f[8]);
+                entries.push_back(std::move(entry));
+            } else if (f.size() == 4 && f[0] == "end") {
+                const int id = std::stoi(f[1]);
+                const std::optional<JournalState> state = stateNamed(f[2]);
+                for (JournalEntry& entry : entries) {
+                    if (entry.id == id && state) {
+                        entry.state = *state;
+                        entry.report = unescape(f[3]);
+                    }
+                }
+            } else {
+                throw bad("it is neither a begin nor an end record");
+            }
+        } catch (const RomError& error) {
+            throw bad(error.what());
+        } catch (const std::exception&) {
+            throw bad("a number in it is not one");
+        }
+    }
+    return entries;
+}
+
+void SaveJournal::append(const std::string& line) const
+{
+    const std::string unwritten = "cannot write the journal of saves " + DescribePath(m_file);
+    std::error_code error;
+    std::filesystem::create_directories(m_file.parent_path(), error);
+    if (error) {
+        throw RomError(unwritten + ": " + error.message());
+    }
+    const bool created = !std::filesystem::exists(m_file, error);
+    const int fd = ::open(m_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw RomError(unwritten + ": " + SystemReason(errno));
+    }
+    const std::string text = (created ? std::string(kFirstLine) : std::string()) + line + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int why = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            throw RomError(unwritten + ": " + SystemReason(why));
+        }
+        written += std::size_t(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int why = errno;
+    ::close(fd);
+    if (!synced || (created && !syncFolder(m_file.parent_path()))) {
+        throw RomError(unwritten + " to disk: " + SystemReason(synced ? errno : why));
+    }
+}
+
+int SaveJournal::begin(JournalKind kind, int refersTo, int group, const std::string& table,
+                       const std::string& path, std::span<const JournalChange> changes) const
+{
+    int id = 1;
+    for (const JournalEntry& entry : entries()) {
+        id = std::max(id, entry.id + 1);
+    }
+    // A group's first entry names the group by its own id.
+    if (group < 0) {
+        group = id;
+    }
+    append("begin\t" + std::to_string(id) + "\t" + now() + "\t" +
+           std::string(JournalKindName(kind)) + "\t" + std::to_string(refersTo) + "\t" +
+           std::to_string(group) + "\t" + escape(table) + "\t" + escape(path) + "\t" +
+           changesText(changes));
+    return id;
+}
+
+bool SaveJournal::finish(int id, JournalState state, const std::string& report) const
+{
+    try {
+        append("end\t" + std::to_string(id) + "\t" + std::string(JournalStateName(state)) + "\t" +
+               escape(report));
+        return true;
+    } catch (const RomError&) {
+        return false;
+    }
+}
+
+const JournalEntry* JournalHistory::entry(int id) const
+{
+    for (const JournalEntry& e : entries) {
+        if (e.id == id) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const JournalEntry*> JournalHistory::savesOf(int edit) const
+{
+    std::vector<const JournalEntry*> saves;
+    for (const JournalEntry& e : entries) {
+        if (e.edit() == edit && e.kind == JournalKind::Save && e.state == JournalState::Done) {
+            saves.push_back(&e);
+        }
+    }
+    return saves;
+}
+
+JournalHistory ReplayJournal(std::vector<JournalEntry> entries)
+{
+    JournalHistory history;
+    history.entries = std::move(entries);
+    for (const JournalEntry& entry : history.entries) {
+        if (entry.state == JournalState::Begun || entry.state == JournalState::Uncertain) {
+            history.unsettled = entry.id;
+            continue;
+        }
+        if (entry.state != JournalState::Done) {
+            continue;
+        }
+        switch (entry.kind) {
+        case JournalKind::Save:
+            // The second save of an edit belongs to the edit its first began.
+            if (history.applied.empty() || history.applied.back() != entry.edit()) {
+                history.applied.push_back(entry.edit());
+            }
+            history.undone.clear();
+            break;
+        case JournalKind::Undo:
+            if (!history.applied.empty() && history.applied.back() == entry.refersTo) {
+                history.applied.pop_back();
+                history.undone.push_back(entry.refersTo);
+            }
+            break;
+        case JournalKind::Redo:
+            if (!history.undone.empty() && history.undone.back() == entry.refersTo) {
+                history.undone.pop_back();
+                history.applied.push_back(entry.refersTo);
+            }
+            break;
+        case JournalKind::Repair:
+            break;
+        }
+        if (history.unsettled && entry.kind == JournalKind::Repair &&
+            entry.refersTo == *history.unsettled) {
+            history.unsettled.reset();
+        }
+    }
+    return history;
+}
+
+} // namespace rom
