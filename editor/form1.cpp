@@ -35,7 +35,7 @@ std::string tmLabel(int t)
 
 } // namespace
 
-Form1::Form1(editor::EditorView& view) : m_view(view)
+Form1::Form1(editor::EditorView& view, Session& session) : m_view(view), m_session(session)
 {
 }
 
@@ -89,9 +89,9 @@ bool Form1::openRom(const std::filesystem::path& path)
         openChosen();
         cmdAdd_Click();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode);
-        if (!m_rom->tmTable()) {
+        if (!m_session.rom()->tmTable()) {
             m_view.showMessage({std::string(kReadOnly), std::string(kMessageTitle),
-                                MessageIcon::Information, m_rom->tmProblem()});
+                                MessageIcon::Information, m_session.rom()->tmProblem()});
         }
         return true;
     } catch (const std::exception& failure) {
@@ -115,7 +115,7 @@ void Form1::showFailedOpen(const std::string& reason)
 
 void Form1::forgetRom()
 {
-    m_rom.reset();
+    m_session.close();
     m_gameCode.clear();
     m_profile.clear();
     m_moveNames.clear();
@@ -124,68 +124,53 @@ void Form1::forgetRom()
 void Form1::openChosen()
 {
     try {
-        m_rom = rom::RomImage::Open(
-            m_romPath, {m_view.applicationFolder() / "Data", m_view.userProfileFolder()});
+        m_session.open(m_romPath,
+                       {m_view.applicationFolder() / "Data", m_view.userProfileFolder()});
     } catch (...) {
         m_fields.txtStart.clear();
         m_fields.txtDataOffset.clear();
         throw;
     }
-    m_gameCode = m_rom->identity().gameCode;
-    m_profile = m_rom->profile();
-    // A place a profile gave goes into its field as the profile writes it; a place the game's
-    // pointers or a scan found, as a decimal number. The ROM object reads and writes only the
-    // places it verified.
-    const rom::ProfileValues& values = m_rom->profileValues();
-    const rom::TablePlace& names = m_rom->moveNames();
+    const rom::RomImage& rom = *m_session.rom();
+    m_gameCode = rom.identity().gameCode;
+    m_profile = rom.profile();
+    // The working fields are the window's text form of the tables found: a place a profile gave
+    // goes into its field as the profile writes it; a place the game's pointers or a scan found,
+    // as a decimal number; the record length and the last record listed as the table found has
+    // them. The ROM object reads and writes only the places it verified.
+    const rom::ProfileValues& values = rom.profileValues();
+    const rom::TablePlace& names = rom.moveNames();
     m_fields.txtStart = names.source() == rom::PlaceSource::Profile
                             ? values.nameOffsetText
                             : std::to_string(names.usedBegin());
     if (rom::LeadingNumber(m_fields.txtLength) != names.recordBytes) {
         m_fields.txtLength = std::to_string(names.recordBytes);
     }
-    const std::optional<rom::TablePlace>& tm = m_rom->tmTable();
+    // Records 0..txtNumber are listed, record k naming move k + 1.
+    const std::int32_t lastRecord = names.usedRecords() - 1;
+    if (rom::LeadingNumber(m_fields.txtNumber) != lastRecord) {
+        m_fields.txtNumber = std::to_string(lastRecord);
+    }
+    const std::optional<rom::TablePlace>& tm = rom.tmTable();
     m_fields.txtDataOffset = !tm ? values.tmOffsetText
                              : tm->source() == rom::PlaceSource::Profile
                                  ? values.tmOffsetText
                                  : std::to_string(tm->offset);
 }
 
-std::vector<std::string> Form1::tableReport()
-{
-    if (!m_rom) {
-        return {};
-    }
-    // The report shows every table, the battle moves too: their scan is made now if the open
-    // left it.
-    m_rom->locateDeferredTables();
-    std::vector<std::string> lines = {
-        m_romPath.string() + ": " +
-            (m_rom->game() ? m_rom->game()->describe()
-                           : "game code " + m_gameCode + ", none of the five games"),
-        "profile: " + (m_profile.empty() ? std::string("none") : m_profile.string())};
-    for (const std::string& note : m_rom->located().profileNotes) {
-        lines.push_back("  note: " + note);
-    }
-    for (const std::string& line : m_rom->located().report()) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 void Form1::cmdAdd_Click()
 {
     m_view.clearList(EditorList::List2);
     m_moveNames.clear();
-    if (!m_rom) {
+    if (m_session.rom() == nullptr) {
         throw rom::RomError("no ROM is open");
     }
     if (m_fields.LastRecord() < 0) {
         return;
     }
     std::vector<std::string> names;
-    m_rom->readMoveNames(m_fields.MoveNameTable(),
-                         [&](std::string name) { names.push_back(std::move(name)); });
+    m_session.rom()->readMoveNames(m_fields.MoveNameTable(),
+                                   [&](std::string name) { names.push_back(std::move(name)); });
     for (const std::string& name : names) {
         m_view.appendListItem(EditorList::List2, name);
     }
@@ -194,7 +179,7 @@ void Form1::cmdAdd_Click()
 
 void Form1::List1_Click()
 {
-    if (selected(EditorList::List1) != -1 && m_rom) {
+    if (selected(EditorList::List1) != -1 && m_session.rom() != nullptr) {
         m_view.setListEnabled(EditorList::List2, true);
         m_view.setSaveEnabled(true);
     }
@@ -208,16 +193,16 @@ void Form1::List1_Click()
 
 std::optional<std::int32_t> Form1::readTmValue() const
 {
-    if (!m_rom) {
+    if (m_session.rom() == nullptr) {
         return std::nullopt;
     }
     try {
         const std::optional<int> entry =
-            m_rom->machineAt(m_fields.TmEntryOffset(selected(EditorList::List1), 0));
+            m_session.rom()->machineAt(m_fields.TmEntryOffset(selected(EditorList::List1), 0));
         if (!entry) {
             return std::nullopt;
         }
-        return std::int16_t(m_rom->machineMove(*entry));
+        return std::int16_t(m_session.rom()->machineMove(*entry));
     } catch (const std::exception&) {
         // No entry to read (txtDataOffset holds no number, the ROM has no usable TM table, or
         // the entry cannot be read): there is no move to show.
@@ -228,7 +213,7 @@ std::optional<std::int32_t> Form1::readTmValue() const
 void Form1::cmdSave_Click()
 {
     try {
-        if (!m_rom) {
+        if (m_session.rom() == nullptr) {
             throw rom::RomError("no ROM is open; open one, choose a TM and a move, then save");
         }
         const std::int16_t t = selected(EditorList::List1);
@@ -239,15 +224,16 @@ void Form1::cmdSave_Click()
                                 " should teach, then save. Nothing was written");
         }
         const std::int32_t offset = m_fields.TmEntryOffset(t, 0);
-        const std::optional<int> entry = m_rom->machineAt(offset);
+        const std::optional<int> entry = m_session.rom()->machineAt(offset);
         if (!entry) {
-            throw rom::RomError(m_rom->tmTable()
+            throw rom::RomError(m_session.rom()->tmTable()
                                     ? "offset " + std::to_string(offset) +
                                           " is no entry of the TM table; nothing was written"
-                                    : "the ROM is open for reading only: " + m_rom->tmProblem());
+                                    : "the ROM is open for reading only: " +
+                                          m_session.rom()->tmProblem());
         }
         const std::uint16_t moveNumber = std::uint16_t(position + 1);
-        const rom::MachineSaveReport report = m_rom->setMachineMove(*entry, moveNumber);
+        const rom::MachineSaveReport report = m_session.rom()->setMachineMove(*entry, moveNumber);
         m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
                             MessageIcon::Information,
                             tm + " now teaches " + moveLabel(report.after) + " instead of " +
@@ -277,9 +263,9 @@ std::string Form1::reasonFor(const std::exception& failure) const
 {
     // An empty or refused TM table offset: the profile's own diagnosis says more than the field's.
     const auto* field = dynamic_cast<const FieldError*>(&failure);
-    if (field != nullptr && field->field() == Field::txtDataOffset && m_rom &&
-        !m_rom->tmProblem().empty()) {
-        return m_rom->tmProblem();
+    if (field != nullptr && field->field() == Field::txtDataOffset && m_session.rom() != nullptr &&
+        !m_session.rom()->tmProblem().empty()) {
+        return m_session.rom()->tmProblem();
     }
     return failure.what();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The editor window's state and its actions: open a ROM and list its moves, show a TM's move,
-// save it. The window itself is an EditorView; Form1 owns everything the editing needs.
+// save it. The window itself is an EditorView; the ROM is the session's, of which Form1 is the
+// first view: its working fields are the window's text form of the session's tables.
 
 #include "editor/editor_view.h"
+#include "editor/session.h"
 #include "editor/working_fields.h"
 #include "rom/rom_image.h"
 
@@ -20,7 +22,7 @@ namespace editor {
 class Form1 {
 public:
     // Does not touch the view, which may not be built yet.
-    explicit Form1(editor::EditorView& view);
+    Form1(editor::EditorView& view, Session& session);
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -50,16 +52,10 @@ public:
     const std::string& gameCode() const { return m_gameCode; }
     // The profile the last open loaded its offsets from; empty when it loaded none.
     const std::filesystem::path& profilePath() const { return m_profile; }
-    // The ROM the last open opened; null before the first open and after a cancelled or failed
-    // one.
-    const rom::RomImage* rom() const { return m_rom ? &*m_rom : nullptr; }
-    // The same ROM for the windows that write other tables through it (app/quillane's learner
-    // windows).
-    rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
-    // How the open ROM's tables were found, with the checks each passed and every way tried, as
-    // lines for a window of their own; empty when no ROM is open. Makes the scan the open left
-    // for the battle moves, if any (rom::RomImage::locateDeferredTables).
-    std::vector<std::string> tableReport();
+    // The session whose ROM the last open opened; it holds none before the first open and after
+    // a cancelled or failed one.
+    Session& session() { return m_session; }
+    const Session& session() const { return m_session; }
     WorkingFields& workingFields() { return m_fields; }
     const WorkingFields& workingFields() const { return m_fields; }
 
@@ -77,7 +73,7 @@ private:
     std::filesystem::path m_romPath;
     std::string m_gameCode;
     std::filesystem::path m_profile;
-    std::optional<rom::RomImage> m_rom;
+    Session& m_session;
     // The names the fill listed, List2 position p being element p.
     std::vector<std::string> m_moveNames;
     WorkingFields m_fields;

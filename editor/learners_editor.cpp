@@ -9,9 +9,24 @@
 
 namespace editor {
 
-LearnersEditor::LearnersEditor(const rom::LearnerTables& tables, int machine, std::string moveName)
-    : m_tables(tables), m_machine(machine), m_moveName(std::move(moveName))
+namespace {
+
+rom::LearnerTables& tablesOf(Session& session)
 {
+    rom::LearnerTables* tables = session.learnerTables();
+    if (tables == nullptr) {
+        throw rom::RomError("the learner tables cannot be read: " + session.learnerTablesProblem());
+    }
+    return *tables;
+}
+
+} // namespace
+
+LearnersEditor::LearnersEditor(Session& session, int machine)
+    : m_session(session), m_tables(tablesOf(session)), m_machine(machine),
+      m_moveName(session.machineMoveName(machine))
+{
+    const rom::LearnerTables& tables = m_tables;
     if (!tables.compatibility()) {
         throw rom::RomError("no TM/HM compatibility table: " + tables.compatibilityProblem());
     }
@@ -82,8 +97,13 @@ bool LearnersEditor::matches(int row, std::string_view filter) const
                std::string::npos;
 }
 
-LearnersSaveResult LearnersEditor::save(rom::RomImage& rom, rom::LearnerTables& tables)
+LearnersSaveResult LearnersEditor::save()
 {
+    rom::LearnerTables& tables = m_tables;
+    if (m_session.rom() == nullptr) {
+        return {false, "Nothing was saved: no ROM is open."};
+    }
+    rom::RomImage& rom = *m_session.rom();
     if (!tables.compatibility()) {
         return {false, "Nothing was saved: there is no TM/HM compatibility table (" +
                            tables.compatibilityProblem() + ")."};

@@ -1,10 +1,11 @@
 #pragma once
 
-// The Learners window's state: one machine, the 411 species with a check each, as the ROM holds
-// them and as the user has changed them, and the one save that writes every change at once.
+// The Learners window's state, a view of the session: one machine, the 411 species with a check
+// each, as the ROM holds them and as the user has changed them, and the one save that writes
+// every change at once.
 
+#include "editor/session.h"
 #include "rom/learner_tables.h"
-#include "rom/rom_image.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ struct LearnersSaveResult {
 
 class LearnersEditor {
 public:
-    // Throws rom::RomError when tables has no compatibility table.
-    LearnersEditor(const rom::LearnerTables& tables, int machine, std::string moveName);
+    // Throws rom::RomError when the session's ROM has no learner tables or no compatibility
+    // table.
+    LearnersEditor(Session& session, int machine);
 
     int machine() const { return m_machine; }
     // "TM24 THUNDERBOLT"
@@ -45,12 +47,13 @@ public:
 
     // Writes every change at once (only the mask bytes that differ) and says what happened in
     // one message. After a failure the checks stay as the user left them, to be saved again.
-    LearnersSaveResult save(rom::RomImage& rom, rom::LearnerTables& tables);
+    LearnersSaveResult save();
 
 private:
     bool inRom(int row) const;
 
-    const rom::LearnerTables& m_tables;
+    Session& m_session;
+    rom::LearnerTables& m_tables;
     int m_machine;
     std::string m_moveName;
     std::vector<std::string> m_texts;

@@ -1,27 +1,46 @@
 #pragma once
 
-// What the All TMs window does with the machines' rows (rom/machine_rows.h): find a move by part
-// of its name, and give a machine another move through the ROM object, with one message.
+// The All TMs window's state, a view of the session: the machines' rows (rom/machine_rows.h) as
+// the ROM holds them now, marked where they changed since the open, a search by part of a move's
+// name, and giving a machine another move through the ROM object, with one message.
 
+#include "editor/session.h"
 #include "rom/machine_rows.h"
-#include "rom/rom_image.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
-
-// Whether a row's move name holds the text, without regard to ASCII case (the empty text matches).
-bool MoveMatches(const rom::MachineRow& row, std::string_view text);
 
 struct MachineSaveResult {
     bool saved = false;
     std::string message;
 };
 
-// Makes the machine teach move (RomImage::setMachineMove: an HM's HM move list entry with it).
-// One message says what was written or why nothing was.
-MachineSaveResult SaveMachineMove(rom::RomImage& rom, int machine, std::uint16_t move);
+class MachinesEditor {
+public:
+    // Throws rom::RomError when the session has no ROM open.
+    explicit MachinesEditor(Session& session);
+
+    // Every machine's row, read afresh; types and powers where the battle moves are known.
+    std::vector<rom::MachineRow> rows() const;
+    // Why types and powers are not shown; empty when they are.
+    std::string battleMovesProblem() const;
+    // Whether a row's move name holds the text, without regard to ASCII case (the empty text
+    // matches).
+    static bool matches(const rom::MachineRow& row, std::string_view text);
+    // Makes the machine teach move (RomImage::setMachineMove: an HM's HM move list entry with
+    // it). One message says what was written or why nothing was.
+    MachineSaveResult save(int machine, std::uint16_t move);
+
+    // moveNames[k] names move k + 1, as the ROM was opened.
+    const std::vector<std::string>& moveNames() const { return m_moveNames; }
+
+private:
+    Session& m_session;
+    std::vector<std::string> m_moveNames;
+};
 
 } // namespace editor

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = snapshot(folder.root());
 
     editor::testing::FakeEditorView view(folder.app());
-    editor::Form1 form(view);
+    editor::Session session;
+    editor::Form1 form(view, session);
     form.showStartState();
     view.answerDialog(folder.rom());
     form.cmdOpen_Click();
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         form.cmdSave_Click();
         FUZZ_CHECK(view.messages().size() == earlier + 1, "a save showed no single message");
         const bool saved = view.messages().back().text == kSaveSuccess;
-        FUZZ_CHECK(!saved || (form.rom() != nullptr && form.rom()->tmTable()),
+        FUZZ_CHECK(!saved || (session.rom() != nullptr && session.rom()->tmTable()),
                    "a save succeeded on a ROM whose TM table was not verified");
 
         const std::string after = readFile(folder.rom());

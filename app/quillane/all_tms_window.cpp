@@ -25,21 +25,18 @@ const char* const kHmNote = "HM01..HM08 are edited like TMs, but an HM's use out
 
 } // namespace
 
-AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
-                           std::vector<std::optional<std::uint16_t>> movesAtOpen,
-                           qtui::WindowDialogs& dialogs, LearnersOpener learnersOpener,
-                           QWidget* parent)
-    : QDialog(parent), m_rom(rom), m_tables(tables), m_movesAtOpen(std::move(movesAtOpen)),
-      m_dialogs(dialogs), m_openLearners(std::move(learnersOpener)), m_moveNames(rom.moveNameList())
+AllTmsWindow::AllTmsWindow(editor::Session& session, qtui::WindowDialogs& dialogs,
+                           LearnersOpener learnersOpener, QWidget* parent)
+    : QDialog(parent), m_machines(session), m_dialogs(dialogs),
+      m_openLearners(std::move(learnersOpener))
 {
     setObjectName("AllTmsWindow");
     setWindowTitle("All TMs");
     setModal(true);
 
     QString note = kHmNote;
-    if (!tables.battleMoves()) {
-        note += "\nTypes and powers are not shown: " +
-                QString::fromStdString(tables.battleMovesProblem()) + ".";
+    if (const std::string problem = m_machines.battleMovesProblem(); !problem.empty()) {
+        note += "\nTypes and powers are not shown: " + QString::fromStdString(problem) + ".";
     }
     m_note = new QLabel(note, this);
     m_note->setObjectName("note");
@@ -52,7 +49,7 @@ AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
     auto* searchLabel = new QLabel("&Find move:", this);
     searchLabel->setBuddy(m_search);
 
-    m_table = new QTableWidget(m_rom.machineCount(), kColumns, this);
+    m_table = new QTableWidget(int(m_machines.rows().size()), kColumns, this);
     m_table->setObjectName("machines");
     m_table->setHorizontalHeaderLabels({"Machine", "Move", "Type", "Power", "Changed"});
     m_table->verticalHeader()->hide();
@@ -114,9 +111,7 @@ AllTmsWindow::AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
 
 void AllTmsWindow::refresh()
 {
-    m_rows = rom::MachineRows(m_rom, m_moveNames,
-                              m_tables.battleMoves() ? &*m_tables.battleMoves() : nullptr,
-                              m_movesAtOpen);
+    m_rows = m_machines.rows();
     for (const rom::MachineRow& row : m_rows) {
         const QString move =
             row.move ? QString("%1 %2").arg(*row.move).arg(QString::fromStdString(row.moveName))
@@ -141,7 +136,7 @@ void AllTmsWindow::setSearch(const QString& text)
     const std::string wanted = text.toStdString();
     int firstShown = -1;
     for (const rom::MachineRow& row : m_rows) {
-        const bool shown = editor::MoveMatches(row, wanted);
+        const bool shown = editor::MachinesEditor::matches(row, wanted);
         m_table->setRowHidden(row.machine, !shown);
         if (shown && firstShown < 0) {
             firstShown = row.machine;
@@ -181,8 +176,9 @@ void AllTmsWindow::changeMove()
     }
     const rom::MachineRow& row = m_rows[std::size_t(machine)];
     QStringList moves;
-    for (std::size_t k = 0; k < m_moveNames.size(); ++k) {
-        moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(m_moveNames[k]));
+    const std::vector<std::string>& names = m_machines.moveNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(names[k]));
     }
     QString label = "The move " + QString::fromStdString(row.label) + " teaches:";
     if (rom::IsHm(machine)) {
@@ -197,7 +193,7 @@ void AllTmsWindow::changeMove()
     if (!move || move == row.move) {
         return;
     }
-    const editor::MachineSaveResult result = editor::SaveMachineMove(m_rom, machine, *move);
+    const editor::MachineSaveResult result = m_machines.save(machine, *move);
     refresh();
     m_dialogs.message(
         this, {result.message,

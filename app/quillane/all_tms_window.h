@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/machine_list.h"
-#include "rom/learner_tables.h"
 
 #include <QDialog>
 
@@ -38,10 +37,9 @@ public:
     using MoveChooser = std::function<std::optional<std::uint16_t>(
         QWidget* parent, const QString& label, const QStringList& moves, int current)>;
 
-    AllTmsWindow(rom::RomImage& rom, rom::LearnerTables& tables,
-                 std::vector<std::optional<std::uint16_t>> movesAtOpen,
-                 qtui::WindowDialogs& dialogs, LearnersOpener learnersOpener,
-                 QWidget* parent = nullptr);
+    // Throws rom::RomError when the session has no ROM open.
+    AllTmsWindow(editor::Session& session, qtui::WindowDialogs& dialogs,
+                 LearnersOpener learnersOpener, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return m_table; }
     QLineEdit* search() const { return m_search; }
@@ -60,13 +58,10 @@ public:
 private:
     int currentMachine() const;
 
-    rom::RomImage& m_rom;
-    rom::LearnerTables& m_tables;
-    std::vector<std::optional<std::uint16_t>> m_movesAtOpen;
+    editor::MachinesEditor m_machines;
     qtui::WindowDialogs& m_dialogs;
     LearnersOpener m_openLearners;
     MoveChooser m_chooser = &AllTmsWindow::ChooseMove;
-    std::vector<std::string> m_moveNames;
     std::vector<rom::MachineRow> m_rows;
     QLabel* m_note = nullptr;
     QLineEdit* m_search = nullptr;

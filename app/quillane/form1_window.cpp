@@ -94,7 +94,7 @@ QImage maskedPicture(const PropertyStore& store, const char* key)
 Form1Window::Form1Window(const StoredData& data, WindowDialogs& dialogs,
                          std::filesystem::path applicationFolder, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_applicationFolder(std::move(applicationFolder)),
-      m_form(*this)
+      m_form(*this, m_session)
 {
     build(data);
     m_form.showStartState();

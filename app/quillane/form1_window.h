@@ -47,12 +47,19 @@ public:
     ~Form1Window() override;
 
     editor::Form1& form() { return m_form; }
+    // The open ROM and its tables, which the other windows reach too.
+    editor::Session& session() { return m_session; }
     // The stored client size, the size it opens at and its smallest size.
     QSize defaultSize() const { return m_defaultSize; }
     QSize sizeHint() const override { return m_defaultSize; }
     FrameBox* frame1() const { return m_frame1; }
     FrameBox* frame2() const { return m_frame2; }
     ListBox* list1() const { return m_list1; }
+    // The TM list (List1) and the TM chosen in it (-1 for none), for the windows beside it.
+    ListBox* tmList() const { return m_list1; }
+    int chosenTm() const { return selectedListItem(editor::EditorList::List1); }
+    // Shows the chosen TM's move in the move list as the ROM holds it now.
+    void showChosenTmMove() { m_form.List1_Click(); }
     ListBox* list2() const { return m_list2; }
     FacetButtonWidget* cmdSave() const { return m_cmdSave; }
     FacetButtonWidget* cmdOpen() const { return m_cmdOpen; }
@@ -107,6 +114,7 @@ private:
 
     WindowDialogs& m_dialogs;
     std::filesystem::path m_applicationFolder;
+    editor::Session m_session;
     editor::Form1 m_form;
     FrameBox* m_frame1 = nullptr;
     FrameBox* m_frame2 = nullptr;

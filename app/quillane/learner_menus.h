@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom/learner_tables.h"
+#include "editor/session.h"
 
 #include <QObject>
 #include <QString>
@@ -25,10 +25,9 @@ namespace quillane {
 
 class AllTmsWindow;
 
-// The TMs menu after File: "Learners..." (Ctrl+L, also in List1's context menu) for the TM chosen
-// in List1, "All TMs..." (Ctrl+T) and "Find Move..." (Ctrl+F, All TMs with its search box). It
-// reads the learner tables of each ROM the form opens, through the form's ROM object, and keeps
-// the machines' moves as they were at that open.
+// The TMs menu after File: "Learners..." (Ctrl+L, also in the TM list's context menu) for the TM
+// chosen in the TM list, "All TMs..." (Ctrl+T) and "Find Move..." (Ctrl+F, All TMs with its
+// search box). The windows it opens are views of the window's session.
 class LearnerMenus : public QObject {
     Q_OBJECT
 
@@ -39,8 +38,6 @@ public:
     QAction* learnersAction() const { return m_learners; }
     QAction* allTmsAction() const { return m_allTms; }
     QAction* findAction() const { return m_find; }
-    // The tables of the ROM open now; null when none is open or they could not be read.
-    rom::LearnerTables* tables();
 
     // Runs window before it is shown, for tests that drive the windows themselves; the windows
     // are modal.
@@ -51,8 +48,8 @@ public:
     void openAllTms(bool search = false);
 
 private:
-    void romOpened(const QString& path);
     bool ready(QWidget* parent);
+    editor::Session& session();
     void show(QDialog& window);
 
     QMainWindow& m_window;
@@ -62,10 +59,6 @@ private:
     QAction* m_learners = nullptr;
     QAction* m_allTms = nullptr;
     QAction* m_find = nullptr;
-    std::filesystem::path m_tablesOf;
-    std::optional<rom::LearnerTables> m_tables;
-    std::string m_problem;
-    std::vector<std::optional<std::uint16_t>> m_movesAtOpen;
     std::function<void(QDialog&)> m_hook;
 };
 

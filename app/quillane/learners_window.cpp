@@ -68,11 +68,10 @@ private:
     editor::LearnersEditor& m_editor;
 };
 
-LearnersWindow::LearnersWindow(rom::RomImage& rom, rom::LearnerTables& tables, int machine,
-                               const std::string& moveName, qtui::WindowDialogs& dialogs,
+LearnersWindow::LearnersWindow(editor::Session& session, int machine, qtui::WindowDialogs& dialogs,
                                QWidget* parent)
-    : QDialog(parent), m_rom(rom), m_tables(tables), m_dialogs(dialogs),
-      m_editor(tables, machine, moveName), m_model(std::make_unique<LearnersModel>(m_editor))
+    : QDialog(parent), m_dialogs(dialogs), m_editor(session, machine),
+      m_model(std::make_unique<LearnersModel>(m_editor))
 {
     setObjectName("LearnersWindow");
     setWindowTitle("Learners");
@@ -222,7 +221,7 @@ void LearnersWindow::refreshCount()
 
 void LearnersWindow::save()
 {
-    const editor::LearnersSaveResult result = m_editor.save(m_rom, m_tables);
+    const editor::LearnersSaveResult result = m_editor.save();
     m_model->rowsChanged();
     refreshCount();
     m_dialogs.message(

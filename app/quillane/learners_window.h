@@ -34,10 +34,9 @@ class LearnersWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // rom, tables and dialogs must outlive the window. Throws rom::RomError without a
+    // session and dialogs must outlive the window. Throws rom::RomError without a
     // compatibility table.
-    LearnersWindow(rom::RomImage& rom, rom::LearnerTables& tables, int machine,
-                   const std::string& moveName, qtui::WindowDialogs& dialogs,
+    LearnersWindow(editor::Session& session, int machine, qtui::WindowDialogs& dialogs,
                    QWidget* parent = nullptr);
     ~LearnersWindow() override;
 
@@ -59,8 +58,6 @@ public:
 private:
     void refreshCount();
 
-    rom::RomImage& m_rom;
-    rom::LearnerTables& m_tables;
     qtui::WindowDialogs& m_dialogs;
     editor::LearnersEditor m_editor;
     std::unique_ptr<LearnersModel> m_model;

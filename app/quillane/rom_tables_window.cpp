@@ -47,7 +47,7 @@ void RomTablesMenu::showTables()
         m_shown->close();
         m_shown->deleteLater();
     }
-    m_shown = new RomTablesWindow(m_form.form().tableReport(), &m_mainWindow);
+    m_shown = new RomTablesWindow(m_form.session().tableReport(), &m_mainWindow);
     m_shown->show();
 }
 

@@ -35,7 +35,8 @@ void requireFilled(benchmark::State& state, const editor::testing::FakeEditorVie
 void BM_OpenAction(benchmark::State& state)
 {
     editor::testing::FakeEditorView view(folder().root());
-    editor::Form1 form(view);
+    editor::Session session;
+    editor::Form1 form(view, session);
     form.showStartState();
     for (auto _ : state) {
         view.answerDialog(folder().rom());
@@ -65,7 +66,8 @@ BENCHMARK(BM_PerRecordLoop)->Unit(benchmark::kMicrosecond)->Repetitions(10)->Rep
 void BM_FillAction(benchmark::State& state)
 {
     editor::testing::FakeEditorView view(folder().root());
-    editor::Form1 form(view);
+    editor::Session session;
+    editor::Form1 form(view, session);
     form.showStartState();
     view.answerDialog(folder().rom());
     form.cmdOpen_Click();
@@ -80,7 +82,8 @@ BENCHMARK(BM_FillAction)->Unit(benchmark::kMicrosecond)->Repetitions(10)->Report
 void BM_SelectTm(benchmark::State& state)
 {
     editor::testing::FakeEditorView view(folder().root());
-    editor::Form1 form(view);
+    editor::Session session;
+    editor::Form1 form(view, session);
     form.showStartState();
     view.answerDialog(folder().rom());
     form.cmdOpen_Click();

@@ -49,7 +49,7 @@ bool setImmutable(const std::filesystem::path& file, bool immutable)
 
 } // namespace
 
-EditorTest::EditorTest() : m_view(m_dir / "app"), m_form(m_view)
+EditorTest::EditorTest() : m_view(m_dir / "app"), m_form(m_view, m_session)
 {
     std::filesystem::create_directories(dataFolder());
     for (const auto& entry : std::filesystem::directory_iterator(QUILLANE_SHIPPED_DATA)) {

@@ -64,6 +64,7 @@ protected:
 
     rom::testing::TempDir m_dir;
     FakeEditorView m_view;
+    Session m_session;
     Form1 m_form;
 };
 

@@ -63,7 +63,7 @@ TEST_F(EditorTest, CancellingAfterAnOpenForgetsTheRomAndPutsBackThePlainTitle)
     cancelOpen();
 
     EXPECT_TRUE(m_form.romPath().empty());
-    EXPECT_EQ(m_form.rom(), nullptr);
+    EXPECT_EQ(m_form.session().rom(), nullptr);
     EXPECT_TRUE(m_form.gameCode().empty());
     EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
     EXPECT_EQ(m_view.caption(), kStartCaption);
@@ -131,10 +131,14 @@ struct LastRecordCase {
 
 class LastRecordTest : public EditorTest, public ::testing::WithParamInterface<LastRecordCase> {};
 
+// The open fills txtNumber from the table found; the fill lists records 0..txtNumber as the
+// field then holds it.
 TEST_P(LastRecordTest, ListsRecordsZeroToLastRecord)
 {
-    m_form.workingFields().txtNumber = GetParam().txtNumber;
     open(makeRom("demo.gba"));
+    EXPECT_EQ(m_form.workingFields().txtNumber, "353");
+    m_form.workingFields().txtNumber = GetParam().txtNumber;
+    m_form.cmdAdd_Click();
 
     EXPECT_THAT(m_view.messages(), IsEmpty());
     const std::vector<std::string> expected(rom::demo::DemoMoveNames().begin(),
@@ -153,6 +157,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LastRecordCase{"HalfRoundsUp", "3.5 records", 5},
                       LastRecordCase{"NoNumber", "none", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A profile that lists more moves than the game makes the window list them all, and the working
+// fields hold what the session found, so what the window shows and what it uses agree.
+TEST_F(EditorTest, TheWorkingFieldsHoldTheTablesTheSessionFound)
+{
+    writeProfile("BPRE.ini", "[Nameoffset]\r\noffset=" + std::to_string(kNameOffset) +
+                                 "\r\ncount=360\r\n[Dataoffset]\r\noffset=4565004\r\n");
+    open(makeRom("demo.gba"));
+
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    ASSERT_NE(m_session.rom(), nullptr);
+    EXPECT_EQ(m_session.rom()->moveNameList().size(), 360u);
+    EXPECT_EQ(list2().items.size(), 360u);
+    EXPECT_EQ(list2().items, m_session.rom()->moveNameList());
+    const WorkingFields& fields = m_form.workingFields();
+    EXPECT_EQ(fields.txtStart, std::to_string(kNameOffset));
+    EXPECT_EQ(fields.txtLength, "13");
+    EXPECT_EQ(fields.txtNumber, "359");
+    EXPECT_EQ(fields.txtDataOffset, "4565004");
+
+    // Move 358 can be chosen and saved for a TM.
+    selectTm(0);
+    selectMove(357);
+    save();
+    EXPECT_EQ(m_session.rom()->machineMove(0), 358);
+}
 
 class LoadFailureTest;
 
@@ -345,7 +375,7 @@ TEST_F(EditorTest, ARevisionNoProfileCoversOpensWhereTheGamesPointersLead)
     EXPECT_EQ(m_form.workingFields().txtDataOffset, "4565004");
     selectTm(0);
     EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[0] - 1);
-    const std::vector<std::string> report = m_form.tableReport();
+    const std::vector<std::string> report = m_session.tableReport();
     EXPECT_THAT(report, ::testing::Contains(HasSubstr("revision 2 is not covered by profile")));
     EXPECT_THAT(report, ::testing::Contains(HasSubstr("the TM table: 4565004 (0x45A80C), 58 "
                                                       "records of 2 bytes, found by scan")));

@@ -45,13 +45,8 @@ protected:
                       battleMoves + "\n");
     }
 
-    rom::RomImage open() const { return rom::RomImage::Open(m_rom, {m_dir / "Data"}); }
-    // As the windows read them: with the HM move list and the battle moves looked for.
-    static rom::LearnerTables tablesOf(rom::RomImage& image)
-    {
-        image.locateDeferredTables();
-        return rom::LearnerTables::Read(image);
-    }
+    // The session the windows are views of, with the ROM opened.
+    void open(Session& session) const { session.open(m_rom, {m_dir / "Data"}); }
 
     TempDir m_dir;
     const std::filesystem::path m_rom = m_dir / "rom.gba";
@@ -59,9 +54,10 @@ protected:
 
 TEST_F(LearnerEditorsTest, TheGridCountsFiltersAndSavesEveryChangeAtOnce)
 {
-    rom::RomImage image = open();
-    rom::LearnerTables tables = tablesOf(image);
-    LearnersEditor editor(tables, 23, "THUNDERBOLT");
+    Session session;
+    open(session);
+    const rom::LearnerTables& tables = *session.learnerTables();
+    LearnersEditor editor(session, 23);
     const std::size_t learners = tables.compatibility()->learners(23).size();
     EXPECT_EQ(editor.rows(), 411);
     EXPECT_EQ(editor.heading(), "TM24 THUNDERBOLT");
@@ -82,7 +78,7 @@ TEST_F(LearnerEditorsTest, TheGridCountsFiltersAndSavesEveryChangeAtOnce)
     EXPECT_TRUE(editor.changed(0));
     EXPECT_FALSE(editor.changed(24));
     const std::string before = ReadFile(m_rom);
-    const LearnersSaveResult saved = editor.save(image, tables);
+    const LearnersSaveResult saved = editor.save();
     EXPECT_TRUE(saved.saved) << saved.message;
     EXPECT_THAT(saved.message, StartsWith("Saved: TM24 THUNDERBOLT is learned by "));
     EXPECT_THAT(saved.message, HasSubstr("wrote 2 bytes of the compatibility table"));
@@ -91,14 +87,14 @@ TEST_F(LearnerEditorsTest, TheGridCountsFiltersAndSavesEveryChangeAtOnce)
         DifferingBytes(before, ReadFile(m_rom)),
         (std::vector<std::size_t>{std::size_t(masks + 8 + 2), std::size_t(masks + 150 * 8 + 2)}));
     EXPECT_FALSE(editor.hasChanges());
-    EXPECT_THAT(editor.save(image, tables).message, StartsWith("Nothing to save: "));
+    EXPECT_THAT(editor.save().message, StartsWith("Nothing to save: "));
 }
 
 TEST_F(LearnerEditorsTest, AFailedSaveSaysWhyKeepsTheChecksAndWritesNothing)
 {
-    rom::RomImage image = open();
-    rom::LearnerTables tables = tablesOf(image);
-    LearnersEditor editor(tables, 52, "SURF");
+    Session session;
+    open(session);
+    LearnersEditor editor(session, 52);
     EXPECT_THAT(editor.hmWarning(),
                 StartsWith("HM03's use outside battle is tied to SURF by the game's code"));
     editor.setChecked(0, !editor.checked(0));
@@ -108,7 +104,7 @@ TEST_F(LearnerEditorsTest, AFailedSaveSaysWhyKeepsTheChecksAndWritesNothing)
     other.gameCode = "BPGE";
     rom::demo::WriteDemoRom(m_rom, other);
     const std::string replaced = ReadFile(m_rom);
-    const LearnersSaveResult result = editor.save(image, tables);
+    const LearnersSaveResult result = editor.save();
     EXPECT_FALSE(result.saved);
     EXPECT_THAT(result.message, StartsWith("The learners were not saved: "));
     EXPECT_THAT(result.message, HasSubstr("no longer the ROM that was opened"));
@@ -118,13 +114,10 @@ TEST_F(LearnerEditorsTest, AFailedSaveSaysWhyKeepsTheChecksAndWritesNothing)
 
 TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
 {
-    rom::RomImage image = open();
-    rom::LearnerTables tables = tablesOf(image);
-    const std::vector<std::string> names = image.moveNameList();
-    const auto atOpen = rom::MachineMoves(image);
-    ASSERT_TRUE(tables.battleMoves());
-    std::vector<rom::MachineRow> rows =
-        rom::MachineRows(image, names, &*tables.battleMoves(), atOpen);
+    Session session;
+    open(session);
+    MachinesEditor machines(session);
+    std::vector<rom::MachineRow> rows = machines.rows();
     ASSERT_EQ(rows.size(), 58u);
     EXPECT_EQ(rows[23].label, "TM24");
     EXPECT_EQ(rows[23].moveName, "THUNDERBOLT");
@@ -132,24 +125,25 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     EXPECT_EQ(rows[23].power, "95");
     EXPECT_EQ(rows[3].power, "-"); // Calm Mind does no damage
     EXPECT_EQ(rows[57].label, "HM08");
-    EXPECT_TRUE(MoveMatches(rows[52], "sur"));
-    EXPECT_FALSE(MoveMatches(rows[52], "cut"));
+    EXPECT_TRUE(MachinesEditor::matches(rows[52], "sur"));
+    EXPECT_FALSE(MachinesEditor::matches(rows[52], "cut"));
+    EXPECT_EQ(machines.battleMovesProblem(), "");
 
     const std::string before = ReadFile(m_rom);
-    const MachineSaveResult tm = SaveMachineMove(image, 23, 87);
+    const MachineSaveResult tm = machines.save(23, 87);
     EXPECT_TRUE(tm.saved) << tm.message;
     EXPECT_THAT(tm.message, StartsWith("Saved TM24: wrote 57 00"));
-    const MachineSaveResult hm = SaveMachineMove(image, 57, 127);
+    const MachineSaveResult hm = machines.save(57, 127);
     EXPECT_TRUE(hm.saved) << hm.message;
     EXPECT_THAT(hm.message, HasSubstr("of the HM move list"));
     // TM24: 0x55 -> 0x57; HM08 291 (23 01) -> 127 (7F 00) in its entry and in the HM move list.
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)).size(), 5u);
-    rows = rom::MachineRows(image, names, &*tables.battleMoves(), atOpen);
+    rows = machines.rows();
     for (const rom::MachineRow& row : rows) {
         EXPECT_EQ(row.changedSinceOpen, row.machine == 23 || row.machine == 57) << row.label;
     }
     EXPECT_EQ(rows[23].moveName, "THUNDER");
-    EXPECT_FALSE(SaveMachineMove(image, 57, 355).saved);
+    EXPECT_FALSE(machines.save(57, 355).saved);
 
     // Without the battle-move table (no profile key, and no pointer for the scan the All TMs
     // window asks for to follow) the rows carry no types or powers.
@@ -157,11 +151,10 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     std::string bytes = ReadFile(m_rom);
     bytes.replace(std::size_t(rom::demo::kDemoBattleMovesPointerAt), 4, 4, '\xFF');
     WriteFile(m_rom, bytes);
-    rom::RomImage plain = open();
-    plain.locateDeferredTables();
-    const rom::LearnerTables noBattle = tablesOf(plain);
-    EXPECT_FALSE(noBattle.battleMoves());
-    EXPECT_EQ(rom::MachineRows(plain, names, nullptr, atOpen)[23].type, "");
+    Session plain;
+    open(plain);
+    const MachinesEditor noBattle(plain);
+    EXPECT_EQ(noBattle.rows()[23].type, "");
     EXPECT_THAT(noBattle.battleMovesProblem(),
                 HasSubstr("a scan: no place of its shape that a pointer refers to"));
 }

@@ -17,7 +17,8 @@ int main(int argc, char** argv)
         return 2;
     }
     editor::testing::FakeEditorView view(argv[1]);
-    editor::Form1 form(view);
+    editor::Session session;
+    editor::Form1 form(view, session);
     form.showStartState();
     view.answerDialog(argv[2]);
     form.cmdOpen_Click();

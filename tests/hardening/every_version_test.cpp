@@ -87,7 +87,7 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
                           rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")\n"));
     expectTheEditorReadsIt(rom, layout);
     EXPECT_EQ(m_form.profilePath(), dataFolder() / name);
-    EXPECT_THAT(m_form.tableReport(),
+    EXPECT_THAT(m_form.session().tableReport(),
                 ::testing::Contains(HasSubstr(battleLine + "found by profile (profile " +
                                               (dataFolder() / name).string())));
     const ToolResult info = tool({"info", rom.string()});
@@ -148,7 +148,8 @@ TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
                                     "game reads it: the game's pointer wins"));
     EXPECT_THAT(info.out, HasSubstr("note: the TM table: the game's unused copy of the TM/HM "
                                     "list at 0x45A5A4 differs from the live one"));
-    EXPECT_THAT(m_form.tableReport(), ::testing::Contains(HasSubstr("the game's pointer wins")));
+    EXPECT_THAT(m_form.session().tableReport(),
+                ::testing::Contains(HasSubstr("the game's pointer wins")));
     // Asked for, the profile is followed.
     const ToolResult asked =
         tool({"list", rom.string(), "--profile", (dataFolder() / "BPRE.ini").string()});

@@ -43,14 +43,13 @@ struct Opened {
     qtui::QtPictureLoader loader;
     quillane::testing::ScriptedDialogs dialogs;
     qtui::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
-    std::optional<rom::LearnerTables> tables;
 
     Opened()
     {
         showExposed(window);
         window.openRom(QString::fromStdString(folder.rom().string()));
-        const rom::RomImage& image = *window.form().rom();
-        tables = rom::LearnerTables::Read(image);
+        // The learner tables are read once, as the first window to need them reads them.
+        window.session().learnerTables();
         QApplication::processEvents();
     }
 };
@@ -69,8 +68,7 @@ void BM_LearnersGridFirstPaint(benchmark::State& state)
 {
     Opened o;
     for (auto _ : state) {
-        quillane::LearnersWindow grid(*o.window.form().rom(), *o.tables, 23, "THUNDERBOLT",
-                                      o.dialogs);
+        quillane::LearnersWindow grid(o.window.session(), 23, o.dialogs);
         PaintCounter counter;
         grid.grid()->viewport()->installEventFilter(&counter);
         showExposed(grid);
@@ -85,7 +83,7 @@ BENCHMARK(BM_LearnersGridFirstPaint)->Unit(benchmark::kMillisecond);
 void BM_LearnersGridToggleOne(benchmark::State& state)
 {
     Opened o;
-    quillane::LearnersWindow grid(*o.window.form().rom(), *o.tables, 23, "THUNDERBOLT", o.dialogs);
+    quillane::LearnersWindow grid(o.window.session(), 23, o.dialogs);
     showExposed(grid);
     grid.repaint();
     PaintCounter counter;

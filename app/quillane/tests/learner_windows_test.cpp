@@ -251,7 +251,7 @@ private slots:
         // open makes no scan, and the window asks for the one that finds them.
         std::filesystem::remove(m_dir->path() / "app" / "Data" / "BPRE.ini");
         QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
-        const rom::LocatedTables& located = m_window->form().form().rom()->located();
+        const rom::LocatedTables& located = m_window->form().session().rom()->located();
         QVERIFY(located.profile.empty());
         QVERIFY(!located.scanned);
         bool driven = false;

@@ -62,7 +62,7 @@ private slots:
         rom::demo::WriteDemoRom(rom, layout);
         QVERIFY(m_window->form().form().openRom(rom));
         // The open makes no scan: the battle moves, which only a scan finds, wait for the window.
-        QVERIFY(!m_window->form().form().rom()->located().scanned);
+        QVERIFY(!m_window->form().session().rom()->located().scanned);
 
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
         QVERIFY(m_window->romTables().window() != nullptr);
@@ -85,7 +85,7 @@ private slots:
                 "), 355 records of 12 bytes, found by scan (a scan, " + "referred to from " +
                 rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")")),
             qPrintable(text));
-        QVERIFY(m_window->form().form().rom()->located().scanned);
+        QVERIFY(m_window->form().session().rom()->located().scanned);
     }
 
 private:

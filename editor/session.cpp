@@ -1,0 +1,78 @@
+#include "editor/session.h"
+
+namespace editor {
+
+void Session::open(const std::filesystem::path& path, const rom::OpenOptions& options)
+{
+    close();
+    m_rom = rom::RomImage::Open(path, options);
+    // The open reads no more than the machines' moves, to mark what changes; the learner tables
+    // are read when a window first needs them.
+    m_movesAtOpen = rom::MachineMoves(*m_rom);
+}
+
+void Session::close()
+{
+    m_rom.reset();
+    m_tables.reset();
+    m_problem.clear();
+    m_movesAtOpen.clear();
+}
+
+rom::LearnerTables* Session::learnerTables()
+{
+    if (!m_rom) {
+        m_problem = "no ROM is open";
+        return nullptr;
+    }
+    if (!m_tables && m_problem.empty()) {
+        try {
+            // The All TMs window shows the battle moves' type and power, which may wait for a
+            // scan of the file.
+            m_rom->locateDeferredTables();
+            m_tables = rom::LearnerTables::Read(*m_rom);
+        } catch (const std::exception& error) {
+            m_problem = error.what();
+        }
+    }
+    return m_tables ? &*m_tables : nullptr;
+}
+
+std::string Session::machineMoveName(int machine) const
+{
+    if (!m_rom) {
+        return {};
+    }
+    try {
+        const std::uint16_t move = m_rom->machineMove(machine);
+        const std::vector<std::string> names = m_rom->moveNameList();
+        return move >= 1 && move <= names.size() ? names[move - 1] : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<std::string> Session::tableReport()
+{
+    if (!m_rom) {
+        return {};
+    }
+    // The report shows every table, the battle moves too: their scan is made now if the open
+    // left it.
+    m_rom->locateDeferredTables();
+    const std::string& code = m_rom->identity().gameCode;
+    std::vector<std::string> lines = {
+        m_rom->path().string() + ": " +
+            (m_rom->game() ? m_rom->game()->describe()
+                           : "game code " + code + ", none of the five games"),
+        "profile: " + (m_rom->profile().empty() ? std::string("none") : m_rom->profile().string())};
+    for (const std::string& note : m_rom->located().profileNotes) {
+        lines.push_back("  note: " + note);
+    }
+    for (const std::string& line : m_rom->located().report()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace editor

@@ -1,0 +1,61 @@
+#pragma once
+
+// The open ROM and what the editing surfaces share of it: the ROM object, its learner tables
+// (read when a window first needs them) and the machines' moves as they were at open. The TM
+// list window (Form1), the Learners and the All TMs editors are its views, and every window
+// reaches the ROM through it.
+
+#include "rom/learner_tables.h"
+#include "rom/machine_rows.h"
+#include "rom/rom_image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+class Session {
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens the ROM (rom::RomImage::Open) in place of the one open before, which is closed
+    // whatever the outcome. Throws rom::RomError.
+    void open(const std::filesystem::path& path, const rom::OpenOptions& options);
+    void close();
+
+    // The open ROM; null when none is.
+    const rom::RomImage* rom() const { return m_rom ? &*m_rom : nullptr; }
+    rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
+
+    // The learner tables of the open ROM, read the first time they are asked for (with the scan
+    // the open left for the battle moves); null, with the reason in learnerTablesProblem(), when
+    // no ROM is open or they cannot be read.
+    rom::LearnerTables* learnerTables();
+    const std::string& learnerTablesProblem() const { return m_problem; }
+
+    // The machines' moves as they were when the ROM was opened, to mark what changed since.
+    const std::vector<std::optional<std::uint16_t>>& machineMovesAtOpen() const
+    {
+        return m_movesAtOpen;
+    }
+    // The name of the move the machine teaches now; empty when it has none or cannot be read.
+    std::string machineMoveName(int machine) const;
+
+    // How the open ROM's tables were found, with the checks each passed and every way tried, as
+    // lines for a window of their own; empty when no ROM is open. Makes the scan the open left
+    // for the battle moves, if any.
+    std::vector<std::string> tableReport();
+
+private:
+    std::optional<rom::RomImage> m_rom;
+    std::optional<rom::LearnerTables> m_tables;
+    std::string m_problem;
+    std::vector<std::optional<std::uint16_t>> m_movesAtOpen;
+};
+
+} // namespace editor
