@@ -25,7 +25,7 @@ const char* const kHmNote = "HM01..HM08 are edited like TMs, but an HM's use out
 
 } // namespace
 
-AllTmsWindow::AllTmsWindow(editor::Session& session, qtui::WindowDialogs& dialogs,
+AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& dialogs,
                            LearnersOpener learnersOpener, QWidget* parent)
     : QDialog(parent), m_machines(session), m_dialogs(dialogs),
       m_openLearners(std::move(learnersOpener))

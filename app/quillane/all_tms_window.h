@@ -14,9 +14,9 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
-namespace qtui {
+namespace quillane {
 class WindowDialogs;
-}
+} // namespace quillane
 
 namespace quillane {
 
@@ -38,7 +38,7 @@ public:
         QWidget* parent, const QString& label, const QStringList& moves, int current)>;
 
     // Throws rom::RomError when the session has no ROM open.
-    AllTmsWindow(editor::Session& session, qtui::WindowDialogs& dialogs,
+    AllTmsWindow(editor::Session& session, quillane::WindowDialogs& dialogs,
                  LearnersOpener learnersOpener, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return m_table; }
@@ -59,7 +59,7 @@ private:
     int currentMachine() const;
 
     editor::MachinesEditor m_machines;
-    qtui::WindowDialogs& m_dialogs;
+    quillane::WindowDialogs& m_dialogs;
     LearnersOpener m_openLearners;
     MoveChooser m_chooser = &AllTmsWindow::ChooseMove;
     std::vector<rom::MachineRow> m_rows;

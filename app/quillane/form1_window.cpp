@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace qtui {
+namespace quillane {
 namespace {
 
 using editor::EditorList;
@@ -85,8 +85,9 @@ QImage maskedPicture(const PropertyStore& store, const char* key)
     if (!picture) {
         return {};
     }
-    const QColor mask = toQColor(static_cast<platform::Color>(store.readInt32("mcol", 0xC0C0C0)));
-    return MaskedImage(toQImage(*picture), mask.rgb());
+    const QColor mask =
+        qtui::toQColor(static_cast<platform::Color>(store.readInt32("mcol", 0xC0C0C0)));
+    return qtui::MaskedImage(qtui::toQImage(*picture), mask.rgb());
 }
 
 } // namespace
@@ -107,7 +108,7 @@ void Form1Window::build(const StoredData& data)
 {
     setObjectName("Form1");
     const PropertyStore& form = section(data, "Form1");
-    setFont(QtFont::toQFont(form.readFont("font", platform::FontDescription{})));
+    setFont(qtui::QtFont::toQFont(form.readFont("font", platform::FontDescription{})));
     m_defaultSize = QSize(pixelsOfTwips(required(form, "clientwidth")),
                           pixelsOfTwips(required(form, "clientheight")));
     setMinimumSize(m_defaultSize);
@@ -347,4 +348,4 @@ std::filesystem::path Form1Window::applicationFolder() const
     return m_applicationFolder.empty() ? platform::ApplicationFolder() : m_applicationFolder;
 }
 
-} // namespace qtui
+} // namespace quillane

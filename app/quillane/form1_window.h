@@ -18,7 +18,7 @@ namespace facet {
 class FacetButtonWidget;
 } // namespace facet
 
-namespace qtui {
+namespace quillane {
 
 using facet::FacetButtonWidget;
 class FrameBox;
@@ -128,4 +128,4 @@ private:
     std::vector<Anchored> m_anchored;
 };
 
-} // namespace qtui
+} // namespace quillane

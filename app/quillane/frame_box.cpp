@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace qtui {
+namespace quillane {
 namespace {
 
 constexpr int kCaptionLeft = 8;
@@ -36,4 +36,4 @@ void FrameBox::paintEvent(QPaintEvent*)
     painter.drawText(kCaptionLeft, metrics.ascent(), title());
 }
 
-} // namespace qtui
+} // namespace quillane

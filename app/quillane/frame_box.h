@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-namespace qtui {
+namespace quillane {
 
 // A group frame drawn the classic way, to match the window's self-drawn buttons: an etched
 // rectangle whose top line runs through the middle of the caption. Children are placed by their
@@ -17,4 +17,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace qtui
+} // namespace quillane

@@ -16,8 +16,8 @@
 
 namespace quillane {
 
-LearnerMenus::LearnerMenus(QMainWindow& window, qtui::Form1Window& form,
-                           qtui::WindowDialogs& dialogs)
+LearnerMenus::LearnerMenus(QMainWindow& window, quillane::Form1Window& form,
+                           quillane::WindowDialogs& dialogs)
     : QObject(&window), m_window(window), m_form(form), m_dialogs(dialogs)
 {
     m_menu = window.menuBar()->addMenu("&TMs");

@@ -16,10 +16,10 @@ class QDialog;
 class QMainWindow;
 class QMenu;
 
-namespace qtui {
+namespace quillane {
 class Form1Window;
 class WindowDialogs;
-} // namespace qtui
+} // namespace quillane
 
 namespace quillane {
 
@@ -32,7 +32,8 @@ class LearnerMenus : public QObject {
     Q_OBJECT
 
 public:
-    LearnerMenus(QMainWindow& window, qtui::Form1Window& form, qtui::WindowDialogs& dialogs);
+    LearnerMenus(QMainWindow& window, quillane::Form1Window& form,
+                 quillane::WindowDialogs& dialogs);
 
     QMenu* menu() const { return m_menu; }
     QAction* learnersAction() const { return m_learners; }
@@ -53,8 +54,8 @@ private:
     void show(QDialog& window);
 
     QMainWindow& m_window;
-    qtui::Form1Window& m_form;
-    qtui::WindowDialogs& m_dialogs;
+    quillane::Form1Window& m_form;
+    quillane::WindowDialogs& m_dialogs;
     QMenu* m_menu = nullptr;
     QAction* m_learners = nullptr;
     QAction* m_allTms = nullptr;

@@ -68,8 +68,8 @@ private:
     editor::LearnersEditor& m_editor;
 };
 
-LearnersWindow::LearnersWindow(editor::Session& session, int machine, qtui::WindowDialogs& dialogs,
-                               QWidget* parent)
+LearnersWindow::LearnersWindow(editor::Session& session, int machine,
+                               quillane::WindowDialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs), m_editor(session, machine),
       m_model(std::make_unique<LearnersModel>(m_editor))
 {

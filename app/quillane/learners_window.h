@@ -16,9 +16,9 @@ class LearnerTables;
 class RomImage;
 } // namespace rom
 
-namespace qtui {
+namespace quillane {
 class WindowDialogs;
-}
+} // namespace quillane
 
 namespace quillane {
 
@@ -36,7 +36,7 @@ class LearnersWindow : public QDialog {
 public:
     // session and dialogs must outlive the window. Throws rom::RomError without a
     // compatibility table.
-    LearnersWindow(editor::Session& session, int machine, qtui::WindowDialogs& dialogs,
+    LearnersWindow(editor::Session& session, int machine, quillane::WindowDialogs& dialogs,
                    QWidget* parent = nullptr);
     ~LearnersWindow() override;
 
@@ -58,7 +58,7 @@ public:
 private:
     void refreshCount();
 
-    qtui::WindowDialogs& m_dialogs;
+    quillane::WindowDialogs& m_dialogs;
     editor::LearnersEditor m_editor;
     std::unique_ptr<LearnersModel> m_model;
     QLineEdit* m_filter = nullptr;

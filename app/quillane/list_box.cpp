@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
-namespace qtui {
+namespace quillane {
 namespace {
 
 class FixedRowDelegate : public QStyledItemDelegate {
@@ -79,4 +79,4 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
     return command;
 }
 
-} // namespace qtui
+} // namespace quillane

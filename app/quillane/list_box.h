@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-namespace qtui {
+namespace quillane {
 
 // A single-selection, unsorted list box with rows of a fixed height and a two-pixel border. Once an
 // item is selected, the user can move the selection but not remove it. userSelected() reports every
@@ -33,4 +33,4 @@ private:
     int m_rowHeight;
 };
 
-} // namespace qtui
+} // namespace quillane

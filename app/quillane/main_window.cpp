@@ -30,8 +30,8 @@ QString menuText(int number, const QString& path)
 
 } // namespace
 
-MainWindow::MainWindow(qtui::Form1Window* form, qtui::WindowDialogs& dialogs, QSettings& settings,
-                       qtui::ModalDialogs* startFolders, QWidget* parent)
+MainWindow::MainWindow(quillane::Form1Window* form, quillane::WindowDialogs& dialogs,
+                       QSettings& settings, quillane::ModalDialogs* startFolders, QWidget* parent)
     : QMainWindow(parent), m_form(form), m_dialogs(dialogs), m_settings(settings),
       m_startFolders(startFolders), m_recent(settings)
 {
@@ -41,7 +41,7 @@ MainWindow::MainWindow(qtui::Form1Window* form, qtui::WindowDialogs& dialogs, QS
     setWindowIcon(m_form->windowIcon());
     connect(m_form, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     connect(m_form, &QWidget::windowIconChanged, this, &QWidget::setWindowIcon);
-    connect(m_form, &qtui::Form1Window::romOpened, this, &MainWindow::remember);
+    connect(m_form, &quillane::Form1Window::romOpened, this, &MainWindow::remember);
     buildMenus();
     setAcceptDrops(true);
 
@@ -55,14 +55,14 @@ MainWindow::MainWindow(qtui::Form1Window* form, qtui::WindowDialogs& dialogs, QS
 void MainWindow::buildMenus()
 {
     m_fileMenu = menuBar()->addMenu("&File");
-    m_open =
-        m_fileMenu->addAction("&Open...", QKeySequence("Ctrl+O"), m_form, &qtui::Form1Window::open);
+    m_open = m_fileMenu->addAction("&Open...", QKeySequence("Ctrl+O"), m_form,
+                                   &quillane::Form1Window::open);
     m_recentMenu = m_fileMenu->addMenu("Open &Recent");
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshRecentMenu);
-    m_save =
-        m_fileMenu->addAction("&Save", QKeySequence("Ctrl+S"), m_form, &qtui::Form1Window::save);
+    m_save = m_fileMenu->addAction("&Save", QKeySequence("Ctrl+S"), m_form,
+                                   &quillane::Form1Window::save);
     m_save->setEnabled(m_form->cmdSave()->Enabled());
-    connect(m_form, &qtui::Form1Window::saveEnabledChanged, m_save, &QAction::setEnabled);
+    connect(m_form, &quillane::Form1Window::saveEnabledChanged, m_save, &QAction::setEnabled);
     m_fileMenu->addSeparator();
     m_quit = m_fileMenu->addAction("&Quit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
     refreshRecentMenu();

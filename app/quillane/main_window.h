@@ -11,11 +11,11 @@ class QAction;
 class QMenu;
 class QSettings;
 
-namespace qtui {
+namespace quillane {
 class Form1Window;
 class ModalDialogs;
 class WindowDialogs;
-} // namespace qtui
+} // namespace quillane
 
 namespace quillane {
 
@@ -32,10 +32,10 @@ class MainWindow : public QMainWindow {
 public:
     // Takes form; settings and dialogs must outlive the window. startFolders, when given, learns
     // the folder of every ROM opened, so the open dialog starts there.
-    MainWindow(qtui::Form1Window* form, qtui::WindowDialogs& dialogs, QSettings& settings,
-               qtui::ModalDialogs* startFolders = nullptr, QWidget* parent = nullptr);
+    MainWindow(quillane::Form1Window* form, quillane::WindowDialogs& dialogs, QSettings& settings,
+               quillane::ModalDialogs* startFolders = nullptr, QWidget* parent = nullptr);
 
-    qtui::Form1Window& form() const { return *m_form; }
+    quillane::Form1Window& form() const { return *m_form; }
     RecentFiles& recentFiles() { return m_recent; }
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* recentMenu() const { return m_recentMenu; }
@@ -65,10 +65,10 @@ private:
     void openRecent(const QString& path);
     void remember(const QString& path);
 
-    qtui::Form1Window* m_form;
-    qtui::WindowDialogs& m_dialogs;
+    quillane::Form1Window* m_form;
+    quillane::WindowDialogs& m_dialogs;
     QSettings& m_settings;
-    qtui::ModalDialogs* m_startFolders;
+    quillane::ModalDialogs* m_startFolders;
     RecentFiles m_recent;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;

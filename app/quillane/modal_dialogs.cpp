@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace qtui {
+namespace quillane {
 namespace {
 
 QString fromUtf8(const std::string& text)
@@ -84,4 +84,4 @@ std::unique_ptr<QMessageBox> ModalDialogs::makeMessageBox(QWidget* parent,
     return box;
 }
 
-} // namespace qtui
+} // namespace quillane

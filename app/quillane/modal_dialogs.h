@@ -9,7 +9,7 @@
 
 class QSettings;
 
-namespace qtui {
+namespace quillane {
 
 // The real dialogs, modal to their parent window. The file dialog is Qt's own rather than the
 // desktop's, so that it looks and behaves the same everywhere and can be driven under Xvfb; it
@@ -37,4 +37,4 @@ private:
     QString m_lastFolder;
 };
 
-} // namespace qtui
+} // namespace quillane

@@ -28,7 +28,7 @@ QString RomArgument(const QString& argument)
 
 Program::Program(QSettings& settings) : m_dialogs(&settings)
 {
-    auto form = std::make_unique<qtui::Form1Window>(LoadForm1Data(&m_loader), m_dialogs);
+    auto form = std::make_unique<quillane::Form1Window>(LoadForm1Data(&m_loader), m_dialogs);
     m_window = std::make_unique<MainWindow>(form.release(), m_dialogs, settings, &m_dialogs);
 }
 

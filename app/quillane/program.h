@@ -31,11 +31,11 @@ public:
     explicit Program(QSettings& settings);
 
     MainWindow& window() { return *m_window; }
-    qtui::Form1Window& form() { return m_window->form(); }
+    quillane::Form1Window& form() { return m_window->form(); }
 
 private:
     qtui::QtPictureLoader m_loader;
-    qtui::ModalDialogs m_dialogs;
+    quillane::ModalDialogs m_dialogs;
     std::unique_ptr<MainWindow> m_window;
 };
 

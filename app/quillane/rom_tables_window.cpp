@@ -33,7 +33,7 @@ RomTablesWindow::RomTablesWindow(const std::vector<std::string>& lines, QWidget*
     resize(760, 420);
 }
 
-RomTablesMenu::RomTablesMenu(QMainWindow& window, qtui::Form1Window& form)
+RomTablesMenu::RomTablesMenu(QMainWindow& window, quillane::Form1Window& form)
     : QObject(&window), m_mainWindow(window), m_form(form)
 {
     m_menu = window.menuBar()->addMenu("&ROM");

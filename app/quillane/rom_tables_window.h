@@ -15,9 +15,9 @@ class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
 
-namespace qtui {
+namespace quillane {
 class Form1Window;
-} // namespace qtui
+} // namespace quillane
 
 namespace quillane {
 
@@ -37,7 +37,7 @@ class RomTablesMenu : public QObject {
     Q_OBJECT
 
 public:
-    RomTablesMenu(QMainWindow& window, qtui::Form1Window& form);
+    RomTablesMenu(QMainWindow& window, quillane::Form1Window& form);
 
     QMenu* menu() const { return m_menu; }
     QAction* tablesAction() const { return m_tables; }
@@ -48,7 +48,7 @@ public:
 
 private:
     QMainWindow& m_mainWindow;
-    qtui::Form1Window& m_form;
+    quillane::Form1Window& m_form;
     QMenu* m_menu = nullptr;
     QAction* m_tables = nullptr;
     RomTablesWindow* m_shown = nullptr;

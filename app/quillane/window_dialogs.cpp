@@ -1,6 +1,6 @@
 #include "app/quillane/window_dialogs.h"
 
-namespace qtui {
+namespace quillane {
 
 QStringList NameFilters(std::string_view filter)
 {
@@ -18,4 +18,4 @@ QStringList NameFilters(std::string_view filter)
     return filters;
 }
 
-} // namespace qtui
+} // namespace quillane

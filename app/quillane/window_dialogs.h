@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace qtui {
+namespace quillane {
 
 // The modal dialogs a window shows. The program shows the real ones (ModalDialogs); tests answer
 // them themselves.
@@ -29,4 +29,4 @@ public:
 // "Pictures (*.png *.bmp)".
 QStringList NameFilters(std::string_view filter);
 
-} // namespace qtui
+} // namespace quillane

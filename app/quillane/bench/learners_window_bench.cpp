@@ -42,7 +42,7 @@ struct Opened {
     bench::BenchFolder folder{"learners", QUILLANE_SHIPPED_DATA};
     qtui::QtPictureLoader loader;
     quillane::testing::ScriptedDialogs dialogs;
-    qtui::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
+    quillane::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
 
     Opened()
     {

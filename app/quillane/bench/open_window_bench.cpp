@@ -21,7 +21,7 @@ struct Window {
     BenchFolder folder{"window", QUILLANE_SHIPPED_DATA};
     qtui::QtPictureLoader loader;
     quillane::testing::ScriptedDialogs dialogs;
-    qtui::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
+    quillane::Form1Window window{quillane::LoadForm1Data(&loader), dialogs, folder.root()};
 
     Window()
     {

@@ -23,9 +23,9 @@
 namespace {
 
 using editor::MessageIcon;
-using qtui::FacetButtonWidget;
-using qtui::Form1Window;
-using qtui::ListBox;
+using facet::FacetButtonWidget;
+using quillane::Form1Window;
+using quillane::ListBox;
 using quillane::testing::ScriptedDialogs;
 
 constexpr std::int32_t kTmOffset = 4565004;

@@ -77,7 +77,7 @@ private:
 
     void chooseTm(int row)
     {
-        qtui::ListBox& list = *m_window->form().list1();
+        quillane::ListBox& list = *m_window->form().list1();
         list.setFocus();
         list.scrollToItem(list.item(row));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
@@ -106,8 +106,8 @@ private slots:
             QString::fromStdString((m_dir->path() / "quillane.conf").string()),
             QSettings::IniFormat);
         m_dialogs = {};
-        auto* form = new qtui::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                           m_dir->path() / "app");
+        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
+                                               m_dir->path() / "app");
         m_window = std::make_unique<quillane::MainWindow>(form, m_dialogs, *m_settings);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -7,7 +7,7 @@
 
 namespace {
 
-using qtui::ListBox;
+using quillane::ListBox;
 
 // A shown list box of rows 13 pixels high in a box that holds exactly `rows` of them, like the
 // editor's lists.

@@ -69,9 +69,9 @@ private:
         m_window.reset();
         m_settings = std::make_unique<QSettings>(pathText(m_dir->path() / "quillane.conf"),
                                                  QSettings::IniFormat);
-        m_startFolders = std::make_unique<qtui::ModalDialogs>(m_settings.get());
-        auto* form = new qtui::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                           m_dir->path() / "app");
+        m_startFolders = std::make_unique<quillane::ModalDialogs>(m_settings.get());
+        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
+                                               m_dir->path() / "app");
         m_window = std::make_unique<MainWindow>(form, m_dialogs, *m_settings, m_startFolders.get());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -85,11 +85,11 @@ private:
         return path;
     }
 
-    qtui::Form1Window& form() { return m_window->form(); }
+    quillane::Form1Window& form() { return m_window->form(); }
 
     int menuBarHeight() const { return m_window->menuBar()->height(); }
 
-    void clickRow(qtui::ListBox& list, int row)
+    void clickRow(quillane::ListBox& list, int row)
     {
         list.scrollToItem(list.item(row));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
@@ -122,7 +122,7 @@ private:
     std::unique_ptr<rom::testing::TempDir> m_dir;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<qtui::ModalDialogs> m_startFolders;
+    std::unique_ptr<quillane::ModalDialogs> m_startFolders;
     std::unique_ptr<MainWindow> m_window;
 
 private slots:

@@ -16,8 +16,8 @@
 
 namespace {
 
-using qtui::FacetButtonWidget;
-using qtui::Form1Window;
+using facet::FacetButtonWidget;
+using quillane::Form1Window;
 
 QPalette darkPalette()
 {

@@ -32,9 +32,9 @@ private slots:
         m_settings = std::make_unique<QSettings>(
             QString::fromStdString((m_dir->path() / "quillane.conf").string()),
             QSettings::IniFormat);
-        m_startFolders = std::make_unique<qtui::ModalDialogs>(m_settings.get());
-        auto* form = new qtui::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                           m_dir->path() / "app");
+        m_startFolders = std::make_unique<quillane::ModalDialogs>(m_settings.get());
+        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
+                                               m_dir->path() / "app");
         m_window = std::make_unique<quillane::MainWindow>(form, m_dialogs, *m_settings,
                                                           m_startFolders.get());
         m_window->show();
@@ -93,7 +93,7 @@ private:
     qtui::QtPictureLoader m_loader;
     quillane::testing::ScriptedDialogs m_dialogs;
     std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<qtui::ModalDialogs> m_startFolders;
+    std::unique_ptr<quillane::ModalDialogs> m_startFolders;
     std::unique_ptr<quillane::MainWindow> m_window;
 };
 

@@ -13,7 +13,7 @@
 
 namespace quillane::testing {
 
-class ScriptedDialogs : public qtui::WindowDialogs {
+class ScriptedDialogs : public quillane::WindowDialogs {
 public:
     struct OpenRequest {
         QStringList nameFilters;

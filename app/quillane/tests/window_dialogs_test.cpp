@@ -16,7 +16,7 @@ namespace {
 
 // Runs the real open dialog of dialogs; once it is shown, records the folder it lists and then
 // chooses file (relative to that folder), or cancels when file is empty.
-QString answerOpenDialog(qtui::ModalDialogs& dialogs, const QString& file, QString* shownFolder)
+QString answerOpenDialog(quillane::ModalDialogs& dialogs, const QString& file, QString* shownFolder)
 {
     QTimer::singleShot(0, [file, shownFolder] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -57,13 +57,13 @@ private slots:
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, expected);
-        QCOMPARE(qtui::NameFilters(filter.toStdString()), expected);
+        QCOMPARE(quillane::NameFilters(filter.toStdString()), expected);
     }
 
     void openDialogIsQtsOwnWithTheFilterAndTitle()
     {
-        const auto dialog = qtui::ModalDialogs::makeOpenDialog(nullptr, {"GBA ROM (*.gba)"},
-                                                               "Open a Pokemon Advance ROM...");
+        const auto dialog = quillane::ModalDialogs::makeOpenDialog(nullptr, {"GBA ROM (*.gba)"},
+                                                                   "Open a Pokemon Advance ROM...");
         QCOMPARE(dialog->windowTitle(), QString("Open a Pokemon Advance ROM..."));
         QCOMPARE(dialog->nameFilters(), QStringList{"GBA ROM (*.gba)"});
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
@@ -91,7 +91,7 @@ private slots:
         const editor::EditorMessage message{"Your TM Data was saved successfully.", "Quillane Pro",
                                             static_cast<editor::MessageIcon>(icon),
                                             detail.toStdString()};
-        const auto box = qtui::ModalDialogs::makeMessageBox(nullptr, message);
+        const auto box = quillane::ModalDialogs::makeMessageBox(nullptr, message);
         QCOMPARE(box->text(), QString("Your TM Data was saved successfully."));
         QCOMPARE(box->windowTitle(), QString("Quillane Pro"));
         QCOMPARE(box->icon(), expectedIcon);
@@ -125,12 +125,12 @@ private slots:
         QString shown;
         {
             QSettings settings(settingsFile, QSettings::IniFormat);
-            qtui::ModalDialogs dialogs(&settings);
+            quillane::ModalDialogs dialogs(&settings);
             QCOMPARE(answerOpenDialog(dialogs, rom, &shown), rom);
         }
         QSettings settings(settingsFile, QSettings::IniFormat);
         QCOMPARE(settings.value(quillane::kLastFolderKey).toString(), dir.filePath("roms"));
-        qtui::ModalDialogs dialogs(&settings);
+        quillane::ModalDialogs dialogs(&settings);
         QCOMPARE(answerOpenDialog(dialogs, {}, &shown), QString());
         QCOMPARE(shown, dir.filePath("roms"));
     }
