@@ -4,7 +4,7 @@
 
 namespace rom {
 
-LearnSheet CompatibilitySheet(const LearnerTables& tables)
+LearnSheet CompatibilitySheet(const LearnerTables& tables, const TutorTables* tutors)
 {
     if (!tables.compatibility()) {
         throw RomError("no usable TM/HM compatibility table: " + tables.compatibilityProblem());
@@ -14,32 +14,52 @@ LearnSheet CompatibilitySheet(const LearnerTables& tables)
     for (int machine = 0; machine < kMachineCount; ++machine) {
         sheet.machines.push_back(MachineLabel(machine));
     }
+    const int tutorCount = tutors != nullptr && tutors->usable() ? tutors->count() : 0;
+    for (int tutor = 0; tutor < tutorCount; ++tutor) {
+        sheet.machines.push_back(TutorLabel(tutor));
+    }
     sheet.rows.reserve(std::size_t(table.speciesCount()));
     for (int species = 1; species < table.speciesCount(); ++species) {
         LearnSheetRow row{species, tables.speciesLabel(species),
-                          std::vector<bool>(std::size_t(kMachineCount))};
+                          std::vector<bool>(sheet.machines.size())};
         const LearnMask mask = table.mask(species);
         for (int machine = 0; machine < kMachineCount; ++machine) {
             row.learns[std::size_t(machine)] = (mask >> machine) & 1;
+        }
+        for (int tutor = 0; tutor < tutorCount; ++tutor) {
+            row.learns[std::size_t(kMachineCount + tutor)] = tutors->learns(species, tutor);
         }
         sheet.rows.push_back(std::move(row));
     }
     return sheet;
 }
 
-std::vector<LearnMask> MasksWith(const CompatibilityTable& table,
-                                 std::span<const SheetChange> changes)
+SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
+                     std::span<const SheetChange> changes)
 {
-    std::vector<LearnMask> masks = table.masks();
+    SheetMasks masks{table.masks(), {}, false, false};
+    const int tutorCount = tutors != nullptr && tutors->usable() ? tutors->count() : 0;
+    if (tutorCount > 0) {
+        masks.tutors = tutors->masks();
+    }
     for (const SheetChange& change : changes) {
-        if (change.column < 0 || change.column >= kMachineCount || change.species < 1 ||
+        const int tutor = change.column - kMachineCount;
+        if (change.column < 0 || tutor >= tutorCount || change.species < 1 ||
             change.species >= table.speciesCount()) {
             throw RomError("the change of " + change.machine + " for " + change.speciesName +
-                           " lies outside the compatibility table");
+                           " lies outside the compatibility tables");
         }
-        const LearnMask bit = LearnMask(1) << change.column;
-        LearnMask& mask = masks[std::size_t(change.species)];
-        mask = change.after ? mask | bit : mask & ~bit;
+        if (tutor < 0) {
+            const LearnMask bit = LearnMask(1) << change.column;
+            LearnMask& mask = masks.machines[std::size_t(change.species)];
+            mask = change.after ? mask | bit : mask & ~bit;
+            masks.machinesChange = true;
+        } else {
+            const TutorMask bit = TutorMask(1) << tutor;
+            TutorMask& mask = masks.tutors.at(std::size_t(change.species));
+            mask = change.after ? mask | bit : mask & ~bit;
+            masks.tutorsChange = true;
+        }
     }
     return masks;
 }

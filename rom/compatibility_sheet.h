@@ -1,12 +1,14 @@
 #pragma once
 
 // The ROM's compatibility as a sheet (rom/learn_sheet.h): a row for each species 1.., a column for
-// each machine, TM01..TM50 then HM01..HM08. Exporting writes this sheet; importing compares a
-// file with it and turns the cells that differ into the masks to save, which go through the one
-// save path of the masks (LearnerTables::saveMasks) so only the bytes that change are written.
+// each machine, TM01..TM50, HM01..HM08, then the tutors where the game has them. Exporting writes
+// this sheet; importing compares a file with it and turns the cells that differ into the masks to
+// save, which go through the one save path of the masks (LearnerTables::saveMasks) so only the
+// bytes that change are written.
 
 #include "rom/learn_sheet.h"
 #include "rom/learner_tables.h"
+#include "rom/tutor_tables.h"
 
 #include <span>
 #include <string>
@@ -14,11 +16,20 @@
 
 namespace rom {
 
-// The sheet of the tables' compatibility; throws RomError without a compatibility table.
-LearnSheet CompatibilitySheet(const LearnerTables& tables);
+// The sheet of the tables' compatibility, with the tutors' columns when tutors is usable; throws
+// RomError without a compatibility table.
+LearnSheet CompatibilitySheet(const LearnerTables& tables, const TutorTables* tutors = nullptr);
 
-// The masks the table holds once changes (made against CompatibilitySheet) are made.
-std::vector<LearnMask> MasksWith(const CompatibilityTable& table,
-                                 std::span<const SheetChange> changes);
+struct SheetMasks {
+    std::vector<LearnMask> machines;
+    std::vector<TutorMask> tutors;
+    bool machinesChange = false;
+    bool tutorsChange = false;
+};
+
+// The masks the tables hold once changes (made against CompatibilitySheet of the same tables)
+// are made.
+SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
+                     std::span<const SheetChange> changes);
 
 } // namespace rom

@@ -3,6 +3,7 @@
 #include "app/quillane-tm/learner_commands.h"
 #include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
+#include "app/quillane-tm/tutor_commands.h"
 #include "rom/profile_locator.h"
 
 #include <array>
@@ -98,6 +99,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
     }
     if (SheetCommandNamed(args[0])) {
         return ParseSheetCommandLine(args);
+    }
+    if (TutorCommandNamed(args[0])) {
+        return ParseTutorCommandLine(args);
     }
     if (ShareCommandNamed(args[0])) {
         return ParseShareCommandLine(args);
@@ -205,6 +209,9 @@ std::string HelpText(std::optional<Command> command)
     if (command && IsSheetCommand(*command)) {
         return SheetCommandHelp(*command);
     }
+    if (command && IsTutorCommand(*command)) {
+        return TutorCommandHelp(*command);
+    }
     if (command && IsShareCommand(*command)) {
         return ShareCommandHelp(*command);
     }
@@ -226,6 +233,9 @@ std::string HelpText(std::optional<Command> command)
         text += "  " + usage + "\n";
     }
     for (const std::string& usage : SheetCommandUsages()) {
+        text += "  " + usage + "\n";
+    }
+    for (const std::string& usage : TutorCommandUsages()) {
         text += "  " + usage + "\n";
     }
     for (const std::string& usage : ShareCommandUsages()) {

@@ -34,6 +34,8 @@ enum class Command {
     Undo,
     Redo,
     Repair,
+    // app/quillane-tm/tutor_commands.h
+    Tutors,
 };
 
 struct Invocation {

@@ -6,6 +6,7 @@
 #include "app/quillane-tm/open_rom.h"
 #include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
+#include "app/quillane-tm/tutor_commands.h"
 #include "platform/ascii.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
@@ -238,6 +239,12 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
                          "' is no ROM file; the ROM comes first: quillane-tm set ROM TM<nn> MOVE"};
     }
     rom::RomImage image = openRom(invocation, dataFolder, path);
+    if (NamesTutor(invocation.operands[1])) {
+        const std::vector<std::string> names = image.moveNameList();
+        SetTutorMove(image, invocation.operands[1], parseMove(invocation.operands[2], names), names,
+                     out);
+        return;
+    }
     // TM01..TM50 and HM01..HM08 alike: the machine's entry, and an HM's HM move list entry.
     const std::optional<int> hm = rom::ParseMachineLabel(invocation.operands[1]);
     const int machine = hm && rom::IsHm(*hm) ? *hm : parseTm(invocation.operands[1]) - 1;
@@ -407,6 +414,9 @@ bool RunCommand(const Invocation& invocation, const std::filesystem::path& dataF
     case Command::Import:
     case Command::Check:
         return RunSheetCommand(invocation, dataFolder, out);
+    case Command::Tutors:
+        RunTutorCommand(invocation, dataFolder, out);
+        break;
     case Command::Patch:
     case Command::Apply:
     case Command::Diff:

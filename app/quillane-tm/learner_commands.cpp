@@ -3,6 +3,7 @@
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/machine_rows.h"
 #include "app/quillane-tm/open_rom.h"
+#include "app/quillane-tm/tutor_commands.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
 #include "rom/tmhm_compatibility.h"
@@ -20,20 +21,23 @@ struct LearnerCommandInfo {
 };
 
 constexpr std::array<LearnerCommandInfo, 4> kLearnerCommands = {{
-    {Command::Learners, "learners", "learners ROM TM<nn>|HM<nn> [--json] [--profile FILE]",
+    {Command::Learners, "learners",
+     "learners ROM TM<nn>|HM<nn>|TUTOR<nn> [--json] [--profile FILE]",
      "Lists the species that learn the machine as <species number><TAB><name>, in the game's\n"
-     "species order, read from the ROM's TM/HM compatibility table."},
+     "species order, read from the ROM's TM/HM compatibility table (a tutor's: from the tutor\n"
+     "compatibility table)."},
     {Command::Can, "can", "can ROM SPECIES [--json] [--profile FILE]",
-     "Lists the machines a species learns as <TM/HM><TAB><move number><TAB><move name>. SPECIES\n"
+     "Lists the machines a species learns as <TM/HM><TAB><move number><TAB><move name>, the\n"
+     "tutors after the HMs in the games that have them. SPECIES\n"
      "is a species name matched without case, or its number in the game's species order."},
-    {Command::Teach, "teach", "teach ROM TM<nn>|HM<nn> SPECIES...|--all|--none [--profile FILE]",
+    {Command::Teach, "teach", "teach ROM TM<nn>|HM<nn>|TUTOR<nn> SPECIES...|--all|--none [--profile FILE]",
      "Makes every named species (--all: every species 1..411 but the unused \"?\" slots\n"
      "252..276; --none: no species, which\n"
      "changes nothing) learn the machine. Writes only the mask bytes that change, after checking\n"
      "that the file is still the ROM and table that were read; flushes them to disk, reads them\n"
      "back and says which bytes it changed. An HM's use outside battle (Cut, Surf, ...) belongs\n"
      "to its move in the game's code, whoever may learn it. Exit statuses as for set."},
-    {Command::Forget, "forget", "forget ROM TM<nn>|HM<nn> SPECIES...|--all|--none [--profile FILE]",
+    {Command::Forget, "forget", "forget ROM TM<nn>|HM<nn>|TUTOR<nn> SPECIES...|--all|--none [--profile FILE]",
      "Makes every named species (--all: every species 1..411 but the unused slots 252..276;\n"
      "--none: no species) no longer\n"
      "learn the machine; written as teach writes."},
@@ -78,6 +82,11 @@ void learners(const Invocation& invocation, const std::filesystem::path& dataFol
               std::ostream& out)
 {
     const OpenedRom rom = openRom(invocation, dataFolder);
+    if (NamesTutor(invocation.operands[1])) {
+        TutorLearners(rom.image, rom.tables, invocation.operands[1], invocation.json, rom.moveNames,
+                      out);
+        return;
+    }
     const int machine = parseMachine(invocation.operands[1]);
     const std::vector<int> species = rom.tables.compatibility()->learners(machine);
     if (invocation.json) {
@@ -102,6 +111,9 @@ void can(const Invocation& invocation, const std::filesystem::path& dataFolder, 
     const OpenedRom rom = openRom(invocation, dataFolder);
     const int species = rom.tables.findSpecies(invocation.operands[1]);
     const std::vector<int> machines = rom.tables.compatibility()->machinesOf(species);
+    // The tutors follow the HMs in games that have them.
+    const rom::TutorTables tutors = rom::TutorTables::Read(rom.image, int(rom.moveNames.size()));
+    const std::vector<int> taught = tutors.usable() ? tutors.tutorsOf(species) : std::vector<int>();
     if (invocation.json) {
         out << "{\"species\": " << species
             << ", \"name\": " << JsonString(rom.tables.speciesLabel(species))
@@ -109,11 +121,19 @@ void can(const Invocation& invocation, const std::filesystem::path& dataFolder, 
         for (std::size_t i = 0; i < machines.size(); ++i) {
             out << (i == 0 ? "\n" : ",\n") << "  " << MachineRowJson(rowOf(rom, machines[i]));
         }
-        out << (machines.empty() ? "]}\n" : "\n]}\n");
+        for (std::size_t i = 0; i < taught.size(); ++i) {
+            out << (i == 0 && machines.empty() ? "\n" : ",\n") << "  "
+                << TutorJson(taught[i], tutors.moves()[std::size_t(taught[i])], rom.moveNames,
+                             "machine");
+        }
+        out << (machines.empty() && taught.empty() ? "]}\n" : "\n]}\n");
         return;
     }
     for (const int machine : machines) {
         out << MachineRowLine(rowOf(rom, machine));
+    }
+    for (const int tutor : taught) {
+        out << TutorLine(tutor, tutors.moves()[std::size_t(tutor)], rom.moveNames);
     }
 }
 
@@ -122,6 +142,9 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
 {
     const bool learn = invocation.command == Command::Teach;
     OpenedRom rom = openRom(invocation, dataFolder);
+    if (NamesTutor(invocation.operands[1])) {
+        return TeachOrForgetTutor(rom.image, rom.tables, invocation, out);
+    }
     const int machine = parseMachine(invocation.operands[1]);
     std::vector<int> species;
     if (invocation.allSpecies) {

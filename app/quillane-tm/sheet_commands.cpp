@@ -10,6 +10,7 @@
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/table_locator.h"
+#include "rom/tutor_tables.h"
 
 #include <array>
 #include <fstream>
@@ -30,7 +31,8 @@ constexpr std::array<SheetCommandInfo, 3> kSheetCommands = {{
     {Command::Export, "export", 1,
      "export ROM [--what compat] [--format csv|json] [--profile FILE]",
      "Writes the whole compatibility table to standard output: one row a species (its number\n"
-     "and name), one column a machine (TM01..TM50, HM01..HM08), 1 where the species learns it.\n"
+     "and name), one column a machine (TM01..TM50, HM01..HM08, then TUTOR01.. in the games with\n"
+     "tutors), 1 where the species learns it.\n"
      "CSV has a header line; JSON holds the machines and the rows, one object a species."},
     {Command::Import, "import", 2, "import ROM FILE [--dry-run] [--profile FILE]",
      "Reads a table as export writes it (CSV, or JSON when it begins with { or [), which may\n"
@@ -62,6 +64,8 @@ const SheetCommandInfo& infoOf(Command command)
 struct OpenedTables {
     rom::RomImage image;
     rom::LearnerTables tables;
+    // Unusable in a game without tutors, whose sheet then has no tutor columns.
+    rom::TutorTables tutors;
 };
 
 OpenedTables openTables(const Invocation& invocation, const std::filesystem::path& dataFolder)
@@ -73,7 +77,8 @@ OpenedTables openTables(const Invocation& invocation, const std::filesystem::pat
         throw rom::RomError("no usable TM/HM compatibility table in " + path + ": " +
                             tables.compatibilityProblem());
     }
-    return {std::move(image), std::move(tables)};
+    rom::TutorTables tutors = rom::TutorTables::Read(image, int(image.moveNameList().size()));
+    return {std::move(image), std::move(tables), std::move(tutors)};
 }
 
 // A sheet is at most a few hundred KiB; anything much larger is no sheet.
@@ -103,7 +108,7 @@ void exportSheet(const Invocation& invocation, const std::filesystem::path& data
                  std::ostream& out)
 {
     const OpenedTables opened = openTables(invocation, dataFolder);
-    out << rom::WriteLearnSheet(rom::CompatibilitySheet(opened.tables),
+    out << rom::WriteLearnSheet(rom::CompatibilitySheet(opened.tables, &opened.tutors),
                                 *rom::ParseSheetFormat(invocation.format));
 }
 
@@ -115,7 +120,8 @@ bool importSheet(const Invocation& invocation, const std::filesystem::path& data
     OpenedTables opened = openTables(invocation, dataFolder);
     std::vector<rom::SheetChange> changes;
     try {
-        changes = rom::CompareLearnSheet(rom::CompatibilitySheet(opened.tables), text);
+        changes =
+            rom::CompareLearnSheet(rom::CompatibilitySheet(opened.tables, &opened.tutors), text);
     } catch (const rom::SheetError& error) {
         throw rom::RomError(file + ", " + error.what() + "; nothing was written");
     }
@@ -127,12 +133,34 @@ bool importSheet(const Invocation& invocation, const std::filesystem::path& data
             << " would change; nothing was written (--dry-run)\n";
         return false;
     }
-    const rom::CompatibilityTable& table = *opened.tables.compatibility();
-    const rom::TableSaveReport report =
-        opened.tables.saveMasks(opened.image, rom::MasksWith(table, changes));
+    const rom::SheetMasks masks =
+        rom::MasksWith(*opened.tables.compatibility(), &opened.tutors, changes);
+    // One save a table that changes; the TM/HM table's alone when none does.
+    std::vector<rom::TableSaveReport> reports;
+    if (masks.machinesChange || !masks.tutorsChange) {
+        reports.push_back(opened.tables.saveMasks(opened.image, masks.machines));
+    }
+    if (masks.tutorsChange) {
+        try {
+            reports.push_back(opened.tutors.saveMasks(opened.image, masks.tutors));
+        } catch (const rom::SaveError& error) {
+            if (reports.empty()) {
+                throw;
+            }
+            throw rom::SaveError(error.outcome(),
+                                 reports.front().describe() +
+                                     ", but the tutors' cells were not: " + error.what());
+        }
+    }
     out << "imported " << file << ": " << changes.size()
-        << (changes.size() == 1 ? " cell" : " cells") << " changed; " << report.describe() << '\n';
-    return !report.changes.empty();
+        << (changes.size() == 1 ? " cell" : " cells") << " changed";
+    bool changed = false;
+    for (const rom::TableSaveReport& report : reports) {
+        out << "; " << report.describe();
+        changed = changed || !report.changes.empty();
+    }
+    out << '\n';
+    return changed;
 }
 
 void check(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
@@ -141,12 +169,35 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
     const rom::CompatibilityTable& table = *opened.tables.compatibility();
     const rom::EvolutionFinding evolutions =
         rom::FindEvolutionTable(opened.image, table.speciesCount());
-    std::vector<rom::EvolutionGap> gaps;
-    if (evolutions.table) {
-        gaps = rom::FindEvolutionGaps(table, *evolutions.table, rom::kMachineCount);
+    // The tutors are checked as a table of their own, their columns numbered after the HMs.
+    std::vector<std::pair<rom::CompatibilityTable, int>> checked = {{table, rom::kMachineCount}};
+    if (opened.tutors.usable()) {
+        checked.emplace_back(rom::CompatibilityTable(std::vector<rom::LearnMask>(
+                                 opened.tutors.masks().begin(), opened.tutors.masks().end())),
+                             opened.tutors.count());
     }
-    const std::vector<rom::NearlyUniversalMachine> nearlyAll =
-        rom::FindNearlyUniversalMachines(table, rom::kMachineCount);
+    std::vector<rom::EvolutionGap> gaps;
+    std::vector<rom::NearlyUniversalMachine> nearlyAll;
+    int firstColumn = 0;
+    for (const auto& [masks, columns] : checked) {
+        if (evolutions.table) {
+            for (rom::EvolutionGap gap :
+                 rom::FindEvolutionGaps(masks, *evolutions.table, columns)) {
+                gap.machine += firstColumn;
+                gaps.push_back(gap);
+            }
+        }
+        for (rom::NearlyUniversalMachine machine :
+             rom::FindNearlyUniversalMachines(masks, columns)) {
+            machine.machine += firstColumn;
+            nearlyAll.push_back(std::move(machine));
+        }
+        firstColumn += columns;
+    }
+    auto label = [](int column) {
+        return column < rom::kMachineCount ? rom::MachineLabel(column)
+                                           : rom::TutorLabel(column - rom::kMachineCount);
+    };
     const rom::LearnerTables& tables = opened.tables;
     auto relation = [](const rom::EvolutionGap& gap) {
         return gap.relativeIsEvolution ? "evolution" : "pre-evolution";
@@ -162,8 +213,7 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
         out << ",\n\"gaps\": [";
         for (std::size_t i = 0; i < gaps.size(); ++i) {
             const rom::EvolutionGap& gap = gaps[i];
-            out << (i == 0 ? "\n" : ",\n")
-                << "  {\"machine\": " << JsonString(rom::MachineLabel(gap.machine))
+            out << (i == 0 ? "\n" : ",\n") << "  {\"machine\": " << JsonString(label(gap.machine))
                 << ", \"species\": " << gap.species
                 << ", \"name\": " << JsonString(tables.speciesLabel(gap.species))
                 << ", \"relative\": " << gap.relative
@@ -174,7 +224,7 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
         for (std::size_t i = 0; i < nearlyAll.size(); ++i) {
             const rom::NearlyUniversalMachine& machine = nearlyAll[i];
             out << (i == 0 ? "\n" : ",\n")
-                << "  {\"machine\": " << JsonString(rom::MachineLabel(machine.machine))
+                << "  {\"machine\": " << JsonString(label(machine.machine))
                 << ", \"learners\": " << machine.learners << ", \"of\": " << machine.of
                 << ", \"missing\": [";
             for (std::size_t m = 0; m < machine.missing.size(); ++m) {
@@ -193,13 +243,13 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
         out << "evolution table: " << evolutions.problem << "; evolution gaps not checked\n";
     }
     for (const rom::EvolutionGap& gap : gaps) {
-        out << "gap\t" << rom::MachineLabel(gap.machine) << '\t' << tables.speciesLabel(gap.species)
+        out << "gap\t" << label(gap.machine) << '\t' << tables.speciesLabel(gap.species)
             << " learns it, its " << relation(gap) << ' ' << tables.speciesLabel(gap.relative)
             << " does not\n";
     }
     for (const rom::NearlyUniversalMachine& machine : nearlyAll) {
-        out << "nearly-all\t" << rom::MachineLabel(machine.machine) << '\t' << machine.learners
-            << " of " << machine.of << " species learn it; not ";
+        out << "nearly-all\t" << label(machine.machine) << '\t' << machine.learners << " of "
+            << machine.of << " species learn it; not ";
         for (std::size_t m = 0; m < machine.missing.size(); ++m) {
             out << (m == 0 ? "" : ", ") << tables.speciesLabel(machine.missing[m]);
         }

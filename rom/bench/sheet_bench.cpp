@@ -94,7 +94,8 @@ void importOf(benchmark::State& state, rom::SheetFormat format)
     for (auto _ : state) {
         const std::vector<rom::SheetChange> changes =
             rom::CompareLearnSheet(rom::CompatibilitySheet(opened().tables), text);
-        benchmark::DoNotOptimize(rom::MasksWith(*opened().tables.compatibility(), changes));
+        benchmark::DoNotOptimize(
+            rom::MasksWith(*opened().tables.compatibility(), nullptr, changes));
     }
 }
 

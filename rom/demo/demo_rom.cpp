@@ -3,6 +3,7 @@
 #include "rom/cartridge_header.h"
 #include "rom/demo/demo_evolutions.h"
 #include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_tutors.h"
 #include "rom/file_access.h"
 #include "rom/gen3.h"
 #include "rom/move_table.h"
@@ -188,6 +189,7 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     }
     if (layout.learnerTables) {
         PlaceDemoEvolutions(image, layout);
+        PlaceDemoTutors(image, layout);
     }
     return image;
 }

@@ -3,6 +3,7 @@
 
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_rom.h"
+#include "rom/demo/demo_tutors.h"
 #include "rom/testing/run_program.h"
 #include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
