@@ -72,6 +72,14 @@ TEST_F(LearnerCommandsTest, LearnersAndCanAgreeWithEachOtherAndTheBytes)
         expected += rom::MachineLabel(machine) + "\t" + std::to_string(move) + "\t" +
                     rom::demo::DemoMoveNames()[move - 1] + "\n";
     }
+    // The tutors FireRed's Pikachu learns follow its HMs.
+    const std::vector<std::uint16_t> tutorMoves = rom::DemoTutorMoves(m_layout);
+    for (std::size_t tutor = 0; tutor < tutorMoves.size(); ++tutor) {
+        if (rom::DemoTutorCompatibility(m_layout)[25] >> tutor & 1) {
+            expected += rom::TutorLabel(int(tutor)) + "\t" + std::to_string(tutorMoves[tutor]) +
+                        "\t" + rom::DemoMoveNames()[tutorMoves[tutor] - 1] + "\n";
+        }
+    }
     EXPECT_EQ(pikachu.out, expected);
     EXPECT_THAT(pikachu.out, HasSubstr("TM24\t85\tTHUNDERBOLT\n"));
     EXPECT_EQ(run({"can", m_rom, "25"}).out, expected);
