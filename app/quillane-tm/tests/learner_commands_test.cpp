@@ -73,11 +73,11 @@ TEST_F(LearnerCommandsTest, LearnersAndCanAgreeWithEachOtherAndTheBytes)
                     rom::demo::DemoMoveNames()[move - 1] + "\n";
     }
     // The tutors FireRed's Pikachu learns follow its HMs.
-    const std::vector<std::uint16_t> tutorMoves = rom::DemoTutorMoves(m_layout);
+    const std::vector<std::uint16_t> tutorMoves = rom::demo::DemoTutorMoves(m_layout);
     for (std::size_t tutor = 0; tutor < tutorMoves.size(); ++tutor) {
-        if (rom::DemoTutorCompatibility(m_layout)[25] >> tutor & 1) {
+        if (rom::demo::DemoTutorCompatibility(m_layout)[25] >> tutor & 1) {
             expected += rom::TutorLabel(int(tutor)) + "\t" + std::to_string(tutorMoves[tutor]) +
-                        "\t" + rom::DemoMoveNames()[tutorMoves[tutor] - 1] + "\n";
+                        "\t" + rom::demo::DemoMoveNames()[tutorMoves[tutor] - 1] + "\n";
         }
     }
     EXPECT_EQ(pikachu.out, expected);
