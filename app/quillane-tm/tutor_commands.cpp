@@ -108,7 +108,7 @@ std::string TutorJson(int tutor, unsigned move, const std::vector<std::string>& 
 {
     return "{\"" + std::string(labelKey) + "\": " + JsonString(rom::TutorLabel(tutor)) +
            ", \"move\": " + std::to_string(move) +
-           ", \"name\": " + JsonString(moveName(move, moveNames)) + "}";
+           ", \"move_name\": " + JsonString(moveName(move, moveNames)) + "}";
 }
 
 void RunTutorCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,
@@ -121,7 +121,7 @@ void RunTutorCommand(const Invocation& invocation, const std::filesystem::path& 
         out << "[";
         for (int tutor = 0; tutor < tutors.count(); ++tutor) {
             out << (tutor == 0 ? "\n  " : ",\n  ")
-                << TutorJson(tutor, tutors.moves()[std::size_t(tutor)], names, "tutor");
+                << TutorJson(tutor, tutors.moves()[std::size_t(tutor)], names, "machine");
         }
         out << "\n]\n";
         return;
@@ -176,7 +176,9 @@ bool TeachOrForgetTutor(rom::RomImage& image, const rom::LearnerTables& tables,
     std::vector<int> species;
     if (invocation.allSpecies) {
         for (int s = 1; s < int(tutors.masks().size()); ++s) {
-            species.push_back(s);
+            if (!rom::IsUnusedSpecies(s)) {
+                species.push_back(s);
+            }
         }
     }
     for (std::size_t i = 2; i < invocation.operands.size(); ++i) {

@@ -55,7 +55,8 @@ TEST_F(TutorCommandsTest, TutorsListsEachTutorsMoveAndAGameWithoutSaysSo)
     }
     EXPECT_THAT(
         run({"tutors", make("BPEE"), "--json"}).out,
-        HasSubstr("  {\"tutor\": \"TUTOR30\", \"move\": 210, \"name\": \"FURY CUTTER\"}\n]"));
+        HasSubstr(
+            "  {\"machine\": \"TUTOR30\", \"move\": 210, \"move_name\": \"FURY CUTTER\"}\n]"));
 
     const std::filesystem::path ruby = make("AXVE");
     const std::string before = ReadFile(ruby);
