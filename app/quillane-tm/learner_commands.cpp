@@ -150,7 +150,8 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
     const int machine = parseMachine(invocation.operands[1]);
     std::vector<int> species;
     if (invocation.allSpecies) {
-        for (int s = 1; s < rom::kSpeciesCount; ++s) {
+        // Every species the table found has, as many as the profile or the game gives.
+        for (int s = 1; s < rom.tables.compatibility()->speciesCount(); ++s) {
             if (!rom::IsUnusedSpecies(s)) {
                 species.push_back(s);
             }
