@@ -1,6 +1,7 @@
 #include "app/quillane/main_window.h"
 
 #include "app/quillane/form1_window.h"
+#include "app/quillane/history_menus.h"
 #include "app/quillane/learner_menus.h"
 #include "app/quillane/modal_dialogs.h"
 #include "app/quillane/program_settings.h"
@@ -66,6 +67,7 @@ void MainWindow::buildMenus()
     m_fileMenu->addSeparator();
     m_quit = m_fileMenu->addAction("&Quit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
     refreshRecentMenu();
+    m_historyMenus = new HistoryMenus(*this, *m_form, m_dialogs);
     m_learnerMenus = new LearnerMenus(*this, *m_form, m_dialogs);
     m_romTables = new RomTablesMenu(*this, *m_form);
 }

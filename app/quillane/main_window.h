@@ -19,6 +19,7 @@ class WindowDialogs;
 
 namespace quillane {
 
+class HistoryMenus;
 class LearnerMenus;
 class RomTablesMenu;
 
@@ -45,6 +46,8 @@ public:
     // The TMs menu: learners and all TMs (app/quillane/learner_menus.h).
     LearnerMenus& learnerMenus() const { return *m_learnerMenus; }
     RomTablesMenu& romTables() const { return *m_romTables; }
+    // The Edit menu, undo and redo, and File > Export Patch... (app/quillane/history_menus.h).
+    HistoryMenus& historyMenus() const { return *m_historyMenus; }
 
     // Opens a ROM by its path, as a recent file or a drop does; false when it did not open.
     bool openRom(const QString& path);
@@ -75,6 +78,7 @@ private:
     QAction* m_open = nullptr;
     QAction* m_save = nullptr;
     QAction* m_quit = nullptr;
+    HistoryMenus* m_historyMenus = nullptr;
     LearnerMenus* m_learnerMenus = nullptr;
     RomTablesMenu* m_romTables = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "app/quillane/window_dialogs.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
+
 namespace quillane {
 
 QStringList NameFilters(std::string_view filter)
@@ -16,6 +19,26 @@ QStringList NameFilters(std::string_view filter)
         filters.append(description.endsWith(suffix) ? description : description + suffix);
     }
     return filters;
+}
+
+bool WindowDialogs::ask(QWidget* parent, const QString& title, const QString& question)
+{
+    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString WindowDialogs::saveFile(QWidget* parent, const QStringList& nameFilters,
+                                const QString& title)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
 }
 
 } // namespace quillane

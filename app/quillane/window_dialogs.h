@@ -22,6 +22,11 @@ public:
                              const QString& title) = 0;
     // Returns when the user has closed the box.
     virtual void message(QWidget* parent, const editor::EditorMessage& message) = 0;
+    // True when the user answers Yes. The default asks with a question box.
+    virtual bool ask(QWidget* parent, const QString& title, const QString& question);
+    // The path of a file to write, or the empty text when the user cancels. The default shows
+    // a save dialog, which does not ask about a file that is there: the writer refuses it.
+    virtual QString saveFile(QWidget* parent, const QStringList& nameFilters, const QString& title);
 };
 
 // Qt's name filters for "description|pattern|description|pattern" (patterns separated by ';'):

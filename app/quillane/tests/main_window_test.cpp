@@ -160,15 +160,17 @@ private slots:
 
     void theFileMenuHasItsEntriesAndShortcuts()
     {
-        // File first; the TMs menu (learner_windows_test) and the ROM menu
-        // (rom_tables_window_test) follow it.
-        QCOMPARE(m_window->menuBar()->actions().size(), 3);
+        // File first; the Edit menu (history_menus_test), the TMs menu (learner_windows_test) and
+        // the ROM menu (rom_tables_window_test) follow it.
+        QCOMPARE(m_window->menuBar()->actions().size(), 4);
         QCOMPARE(m_window->menuBar()->actions()[0]->menu(), m_window->fileMenu());
-        QCOMPARE(m_window->menuBar()->actions()[1]->text(), QString("&TMs"));
-        QCOMPARE(m_window->menuBar()->actions()[2]->text(), QString("&ROM"));
+        QCOMPARE(m_window->menuBar()->actions()[1]->text(), QString("&Edit"));
+        QCOMPARE(m_window->menuBar()->actions()[2]->text(), QString("&TMs"));
+        QCOMPARE(m_window->menuBar()->actions()[3]->text(), QString("&ROM"));
         QCOMPARE(m_window->fileMenu()->title(), QString("&File"));
         QCOMPARE(menuTexts(*m_window->fileMenu()),
-                 (QStringList{"&Open...", "Open &Recent", "&Save (off)", "--", "&Quit"}));
+                 (QStringList{"&Open...", "Open &Recent", "&Save (off)", "--",
+                              "&Export Patch... (off)", "--", "&Quit"}));
         QCOMPARE(m_window->openAction()->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(m_window->saveAction()->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(m_window->quitAction()->shortcut(), QKeySequence("Ctrl+Q"));

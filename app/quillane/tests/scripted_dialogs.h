@@ -1,7 +1,8 @@
 #pragma once
 
-// Dialogs answered by the test: the open-file dialog returns the queued answers in order (an
-// empty answer is a cancel), every request and message is recorded.
+// Dialogs answered by the test: the open-file and save dialogs return the queued answers in order
+// (an empty answer is a cancel), questions their own; every request, question and message is
+// recorded.
 
 #include "app/quillane/window_dialogs.h"
 
@@ -38,13 +39,35 @@ public:
         m_messages.push_back(message);
     }
 
+    // A question is answered from the queued answers in order, No when none is left.
+    void answerQuestion(bool yes) { m_questionAnswers.push_back(yes); }
+    bool ask(QWidget*, const QString&, const QString& question) override
+    {
+        m_questions.push_back(question);
+        if (m_questionAnswers.empty()) {
+            return false;
+        }
+        const bool yes = m_questionAnswers.front();
+        m_questionAnswers.pop_front();
+        return yes;
+    }
+
+    // A save dialog takes the open dialog's queued answers too.
+    QString saveFile(QWidget* parent, const QStringList& nameFilters, const QString& title) override
+    {
+        return openFile(parent, nameFilters, title);
+    }
+
     const std::vector<OpenRequest>& requests() const { return m_requests; }
     const std::vector<editor::EditorMessage>& messages() const { return m_messages; }
+    const std::vector<QString>& questions() const { return m_questions; }
 
 private:
     std::deque<QString> m_answers;
     std::vector<OpenRequest> m_requests;
     std::vector<editor::EditorMessage> m_messages;
+    std::deque<bool> m_questionAnswers;
+    std::vector<QString> m_questions;
 };
 
 } // namespace quillane::testing
