@@ -1,6 +1,6 @@
 #include "app/facet-gallery/gallery_look.h"
 
-#include "app/facet-gallery/gallery_pictures.h"
+#include "app/facet-tools/gallery_pictures.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
 #include "qt/facet_button_widget_private.h"
@@ -79,7 +79,8 @@ QPalette DarkPalette()
     return palette;
 }
 
-void ApplyGalleryLook(qtui::FacetButtonWidget& widget, const GalleryPictureLoader& pictures)
+void ApplyGalleryLook(qtui::FacetButtonWidget& widget,
+                      const facet_tools::GalleryPictureLoader& pictures)
 {
     button::FacetButton& b = qtui::buttonOf(widget);
     b.setColorScheme(button::SchemeCustom);

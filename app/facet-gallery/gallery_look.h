@@ -12,9 +12,11 @@ namespace qtui {
 using facet::FacetButtonWidget;
 }
 
-namespace facet_gallery {
-
+namespace facet_tools {
 class GalleryPictureLoader;
+}
+
+namespace facet_gallery {
 
 constexpr int kStyleCount = 14;
 constexpr int kButtonWidth = 160;
@@ -34,6 +36,7 @@ QPalette DarkPalette();
 
 // The look the gallery starts with: the custom scheme with a warm face that
 // turns blue under the pointer, the disc left of "&Save".
-void ApplyGalleryLook(qtui::FacetButtonWidget& button, const GalleryPictureLoader& pictures);
+void ApplyGalleryLook(qtui::FacetButtonWidget& button,
+                      const facet_tools::GalleryPictureLoader& pictures);
 
 } // namespace facet_gallery

@@ -1,7 +1,7 @@
 #include "app/facet-gallery/gallery_window.h"
 
 #include "app/facet-gallery/gallery_look.h"
-#include "app/facet-gallery/whole_file.h"
+#include "app/facet-tools/whole_file.h"
 #include "button/model/facet_button.h"
 #include "button/model/stored_values.h"
 #include "platform/property_store.h"
@@ -352,8 +352,8 @@ QComboBox* GalleryWindow::pictureChoice(const char* name, bool normal)
     auto* box = new QComboBox;
     box->setObjectName(name);
     box->addItem("None", QString());
-    for (const QString& reference : GalleryPictureLoader::references()) {
-        box->addItem(GalleryPictureLoader::displayName(reference), reference);
+    for (const QString& reference : facet_tools::GalleryPictureLoader::references()) {
+        box->addItem(facet_tools::GalleryPictureLoader::displayName(reference), reference);
     }
     box->addItem(kOtherFile, QString(kOtherFile));
     const auto apply = [normal](FacetButtonWidget& b, const platform::PictureRef& picture) {
@@ -497,7 +497,7 @@ void GalleryWindow::saveSelected(const QString& path)
     platform::StoredData data(&m_pictures);
     qtui::writePropertiesOf(*m_selected, data.section(m_selected->objectName().toStdString()));
     const std::string text = data.serialize();
-    WriteWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    facet_tools::WriteWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void GalleryWindow::loadSelected(const QString& path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/facet-gallery/gallery_pictures.h"
+#include "app/facet-tools/gallery_pictures.h"
 
 #include <QList>
 #include <QPalette>
@@ -75,7 +75,7 @@ private:
     void askSave();
     void askLoad();
 
-    GalleryPictureLoader m_pictures;
+    facet_tools::GalleryPictureLoader m_pictures;
     QList<qtui::FacetButtonWidget*> m_buttons;
     qtui::FacetButtonWidget* m_selected = nullptr;
     QLabel* m_selectedLabel = nullptr;

@@ -1,8 +1,8 @@
 #include "app/facet-gallery/snapshot.h"
 
 #include "app/facet-gallery/gallery_look.h"
-#include "app/facet-gallery/gallery_pictures.h"
-#include "app/facet-gallery/whole_file.h"
+#include "app/facet-tools/gallery_pictures.h"
+#include "app/facet-tools/whole_file.h"
 #include "button/model/facet_button.h"
 #include "qt/facet_button_widget.h"
 #include "qt/facet_button_widget_private.h"
@@ -55,7 +55,7 @@ void WriteSnapshots(const QString& folder)
     if (!QDir().mkpath(folder)) {
         throw std::runtime_error("cannot make the folder " + folder.toStdString());
     }
-    const GalleryPictureLoader pictures;
+    const facet_tools::GalleryPictureLoader pictures;
     const int width = kGap + static_cast<int>(kLooks.size()) * (kButtonWidth + kGap);
     const int height = kGap + kButtonHeight + kLabelHeight + kGap;
     for (int style = 1; style <= kStyleCount; ++style) {
@@ -89,7 +89,7 @@ void WriteSnapshots(const QString& folder)
                              Qt::AlignHCenter | Qt::AlignTop, kLooks[i].name);
         }
         painter.end();
-        WriteWholePng(QDir(folder).filePath(SnapshotFileName(style)), sheet);
+        facet_tools::WriteWholePng(QDir(folder).filePath(SnapshotFileName(style)), sheet);
     }
 }
 

@@ -1,10 +1,10 @@
 // facet-render: draws one FacetButton without a display, with the real font,
 // and writes what its redraw drew as a PNG.
 
-#include "app/facet-gallery/gallery_pictures.h"
-#include "app/facet-gallery/whole_file.h"
 #include "app/facet-render/render_request.h"
 #include "app/facet-render/stored_setting.h"
+#include "app/facet-tools/gallery_pictures.h"
+#include "app/facet-tools/whole_file.h"
 #include "button/model/facet_button.h"
 #include "button/model/stored_values.h"
 #include "platform/property_store.h"
@@ -77,7 +77,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 void save(const QImage& image, const std::string& path)
 {
     try {
-        facet_gallery::WriteWholePng(QString::fromStdString(path), image);
+        facet_tools::WriteWholePng(QString::fromStdString(path), image);
     } catch (const std::runtime_error& error) {
         throw Failure{error.what()};
     }
@@ -86,7 +86,7 @@ void save(const QImage& image, const std::string& path)
 int render(const facet_render::RenderRequest& request)
 {
     // PNG files and resources, and the pictures of a file the gallery saved.
-    const facet_gallery::GalleryPictureLoader loader;
+    const facet_tools::GalleryPictureLoader loader;
     platform::PropertyStore store = request.propsFile.empty()
                                         ? platform::PropertyStore(&loader)
                                         : loadProps(request.propsFile, loader);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace facet_gallery {
+namespace facet_tools {
 
 // The gallery's own pictures, drawn in code and stored as "gallery:NAME":
 // "disc" and "disc-over", 32 x 32 bitmaps on the default mask colour, and
@@ -24,4 +24,4 @@ private:
     qtui::QtPictureLoader m_files;
 };
 
-} // namespace facet_gallery
+} // namespace facet_tools

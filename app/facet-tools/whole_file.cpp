@@ -1,4 +1,4 @@
-#include "app/facet-gallery/whole_file.h"
+#include "app/facet-tools/whole_file.h"
 
 #include <QBuffer>
 #include <QSaveFile>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace facet_gallery {
+namespace facet_tools {
 
 void WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
@@ -46,4 +46,4 @@ void WriteWholePng(const QString& path, const QImage& image)
     WriteWholeFile(path, bytes);
 }
 
-} // namespace facet_gallery
+} // namespace facet_tools

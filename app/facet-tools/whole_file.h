@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QString>
 
-namespace facet_gallery {
+namespace facet_tools {
 
 // Throws std::runtime_error "cannot write PATH: REASON".
 void WriteWholeFile(const QString& path, const QByteArray& bytes);
@@ -16,4 +16,4 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes);
 // `image` as PNG, whole or not at all.
 void WriteWholePng(const QString& path, const QImage& image);
 
-} // namespace facet_gallery
+} // namespace facet_tools

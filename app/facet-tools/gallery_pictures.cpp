@@ -1,4 +1,4 @@
-#include "app/facet-gallery/gallery_pictures.h"
+#include "app/facet-tools/gallery_pictures.h"
 
 #include "qt/qt_conversions.h"
 
@@ -11,7 +11,7 @@
 #include <numbers>
 #include <string>
 
-namespace facet_gallery {
+namespace facet_tools {
 namespace {
 
 constexpr int kSize = 32;
@@ -87,4 +87,4 @@ platform::PictureRef GalleryPictureLoader::load(std::string_view reference) cons
     return m_files.load(reference);
 }
 
-} // namespace facet_gallery
+} // namespace facet_tools
