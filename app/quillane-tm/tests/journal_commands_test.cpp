@@ -163,7 +163,9 @@ TEST_F(JournalCommandsTest, AWriteFailingPartWayIsToldAndPutBackOnTheNextRun)
     const Result failed = run({"set", path("demo.gba"), "TM26", "258"},
                               {std::string("LD_PRELOAD=") + QUILLANE_FAULT_SHIM,
                                "QUILLANE_FAULT_FILE=" + path("demo.gba"),
-                               "QUILLANE_FAULT_MODE=writes-fail-after-first-byte"});
+                               "QUILLANE_FAULT_MODE=writes-fail-after-first-byte",
+                               // The shim comes before the sanitizer's runtime in that build.
+                               "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"});
     ASSERT_EQ(failed.status, 4) << failed.err;
     EXPECT_THAT(ok({"history", path("demo.gba")}),
                 HasSubstr("\tsave\tinterrupted\tthe entry of TM26 at 0x45A83E\t2 bytes\t"));
