@@ -4,7 +4,6 @@
 #include "button/render/facet_painter.h"
 #include "platform/surface.h"
 
-#include <exception>
 #include <utility>
 
 namespace qtui {
@@ -23,15 +22,6 @@ SharedSurface& shared()
     return surface;
 }
 
-// The record a drawing made again works on. What that drawing leaves in a
-// record (the caption look, colours derived again) the first one already left
-// in the button's own, so this copy is dropped afterwards.
-button::ButtonState& replayState()
-{
-    static button::ButtonState state;
-    return state;
-}
-
 // Ends a drawing however the painter leaves it.
 template <typename F>
 class AtExit {
@@ -47,8 +37,7 @@ private:
 
 } // namespace
 
-ButtonDrawing::ButtonDrawing(WidgetButtonHost& host)
-    : m_host(host), m_real(std::make_unique<button::FacetPainter>()), m_painter(m_real.get())
+ButtonDrawing::ButtonDrawing(WidgetButtonHost& host) : m_host(host), m_painter(&m_real)
 {
 }
 
@@ -75,17 +64,19 @@ platform::Surface& ButtonDrawing::sharedAtGeometry()
 
 void ButtonDrawing::paint(button::FacetButton& button, std::uint8_t state)
 {
-    // The redraw a drawing makes inside itself (style 14's font change) draws nothing of its own.
-    if (m_painter == nullptr || m_drawing) {
+    if (m_painter == nullptr) {
         return;
     }
-    m_record.state = button.state();
-    m_record.look = state;
-    m_record.environment = m_host.environment();
-    m_record.penColor = m_penColor;
-    m_record.penPosition = m_penPosition;
-    m_record.painter = m_painter;
-    m_recorded = true;
+    // Only the real painter's drawing is a function of the record alone, so only it is made
+    // again; another painter's shows as lost once the shared surface is taken.
+    m_recorded = m_painter == &m_real;
+    if (m_recorded) {
+        m_record.state = button.state();
+        m_record.look = state;
+        m_record.environment = m_host.environment();
+        m_record.penColor = m_penColor;
+        m_record.penPosition = m_penPosition;
+    }
 
     SharedSurface& sharedSurface = shared();
     platform::Surface& target = sharedAtGeometry();
@@ -93,11 +84,9 @@ void ButtonDrawing::paint(button::FacetButton& button, std::uint8_t state)
     sharedSurface.holds = m_mark;
     target.setTextColor(m_penColor);
     target.moveTo(m_penPosition.x, m_penPosition.y);
-    m_drawing = true;
     m_host.beginDrawing(target, nullptr);
     const AtExit end([this, &target] {
         m_host.endDrawing();
-        m_drawing = false;
         m_penColor = target.textColor();
         m_penPosition = target.currentPosition();
     });
@@ -110,46 +99,35 @@ void ButtonDrawing::forget()
     m_mark = 0;
 }
 
-const platform::Surface& ButtonDrawing::lastDrawing(button::FacetButton& button)
+const platform::Surface& ButtonDrawing::lastDrawing(const button::FacetButton& button)
 {
     SharedSurface& sharedSurface = shared();
     if (m_mark != 0 && sharedSurface.holds == m_mark) {
         return sharedSurface.surface;
     }
     platform::Surface& target = sharedAtGeometry();
-    const bool again =
-        m_recorded && (m_record.painter == m_painter || m_record.painter == m_real.get());
-    if (!again) {
+    if (!m_recorded) {
         target.clear(0);
         sharedSurface.holds = 0;
         return target;
     }
-    drawAgain(button, target);
+    // The surface holds this drawing from here on, as far as it got: one that fails fails the
+    // same way each time, so it is not made again at every paint.
     sharedSurface.holds = m_mark;
+    drawAgain(button, target);
     return target;
 }
 
-void ButtonDrawing::drawAgain(button::FacetButton& button, platform::Surface& target)
+void ButtonDrawing::drawAgain(const button::FacetButton& button, platform::Surface& target)
 {
-    button::ButtonState& live = button.state();
-    button::ButtonState& recorded = replayState();
-    recorded = m_record.state;
-    std::swap(live, recorded);
     target.setTextColor(m_record.penColor);
     target.moveTo(m_record.penPosition.x, m_record.penPosition.y);
-    m_drawing = true;
     m_host.beginDrawing(target, &m_record.environment);
-    const AtExit end([this, &live, &recorded] {
-        m_host.endDrawing();
-        m_drawing = false;
-        std::swap(live, recorded);
-    });
-    try {
-        m_record.painter->paint(button, m_record.look);
-    } catch (const std::exception&) {
-        // It failed the same way when it was first made, and was reported then; what it drew
-        // stands.
-    }
+    const AtExit end([this] { m_host.endDrawing(); });
+    // What the drawing reports of its caption the first drawing already kept in the button.
+    std::int32_t captionLook = m_record.state.CaptionState;
+    button::FacetPainter::draw(m_record.state, m_record.look, m_host, button.backgroundSurface(),
+                               captionLook);
 }
 
 } // namespace qtui

@@ -2,11 +2,11 @@
 
 #include "button/model/button_painter.h"
 #include "button/model/button_state.h"
+#include "button/render/facet_painter.h"
 #include "platform/geometry.h"
 #include "qt/widget_button_host.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace platform {
 class Surface;
@@ -33,8 +33,9 @@ public:
     ButtonDrawing& operator=(const ButtonDrawing&) = delete;
 
     // What draws: the real painter by default. Null draws nothing and keeps
-    // the last drawing. Not owned; a drawing made by a painter since replaced
-    // is not made again (that painter may be gone), so it shows as lost.
+    // the last drawing. Not owned. Only the real painter's drawings are made
+    // again; another painter's shows as lost once another drawing took the
+    // shared surface.
     void setPainter(button::ButtonPainter* painter);
 
     // The button's redraw: draws now and keeps the record.
@@ -44,9 +45,12 @@ public:
     // gone until the next drawing, and the surface reads as 0 (black).
     void forget();
 
-    // The last drawing at the surface's geometry, in the shared surface.
-    // Valid until the next drawing of any button.
-    const platform::Surface& lastDrawing(button::FacetButton& button);
+    // The last drawing at the surface's geometry, in the shared surface,
+    // made again from the record when another drawing took the surface.
+    // Valid until the next drawing of any button. A drawing that failed when
+    // it was made fails again here: the exception comes through, and the
+    // surface holds what it drew.
+    const platform::Surface& lastDrawing(const button::FacetButton& button);
 
 private:
     struct Record {
@@ -55,14 +59,13 @@ private:
         DrawingEnvironment environment;
         platform::Color penColor = 0;
         platform::Point penPosition;
-        button::ButtonPainter* painter = nullptr;
     };
 
     platform::Surface& sharedAtGeometry();
-    void drawAgain(button::FacetButton& button, platform::Surface& target);
+    void drawAgain(const button::FacetButton& button, platform::Surface& target);
 
     WidgetButtonHost& m_host;
-    std::unique_ptr<button::ButtonPainter> m_real;
+    button::FacetPainter m_real;
     button::ButtonPainter* m_painter;
     Record m_record;
     bool m_recorded = false;
@@ -71,7 +74,6 @@ private:
     // The pen the button's own surface would keep from one drawing to the next.
     platform::Color m_penColor = 0;
     platform::Point m_penPosition;
-    bool m_drawing = false;
 };
 
 } // namespace qtui

@@ -164,7 +164,7 @@ FacetButtonWidget::~FacetButtonWidget()
 
 QImage FacetButtonWidget::image() const
 {
-    return qtui::toQImage(d->m_drawing->lastDrawing(*d->m_button));
+    return qtui::toQImage(d->shownDrawing());
 }
 
 QSize FacetButtonWidget::sizeHint() const
@@ -345,7 +345,17 @@ void FacetButtonWidget::paintEvent(QPaintEvent*)
 {
     // The drawing's own buffer, without a copy or a conversion, at the device's pixels.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), qtui::surfaceView(d->m_drawing->lastDrawing(*d->m_button)));
+    painter.drawImage(QPoint(0, 0), qtui::surfaceView(d->shownDrawing()));
+}
+
+const platform::Surface& FacetButtonWidget::Private::shownDrawing()
+{
+    try {
+        return m_drawing->lastDrawing(*m_button);
+    } catch (const std::exception& failure) {
+        qWarning("%s: drawing again: %s", qPrintable(q.objectName()), failure.what());
+    }
+    return m_drawing->lastDrawing(*m_button);
 }
 
 bool FacetButtonWidget::Private::fitSurface()

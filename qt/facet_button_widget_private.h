@@ -52,6 +52,9 @@ public:
     void ready();
     // Sizes the surface to the widget at the screen's scale; whether it had to.
     bool fitSurface();
+    // The button's last drawing, made again if need be. A drawing that fails again as it
+    // failed when it was made is told as a warning, and shows as far as it got.
+    const platform::Surface& shownDrawing();
     // Runs a handler or property write; a failure becomes handlerFailed.
     // Changed properties are notified after it.
     void guarded(const std::function<void()>& step);

@@ -158,6 +158,17 @@ button::DrawContext WidgetButtonHost::drawContext()
     return {*m_target, *m_font};
 }
 
+button::DrawContext WidgetButtonHost::boldDrawContext()
+{
+    if (m_boldFontOf != m_font) {
+        platform::FontDescription bold = m_font->fontSpec();
+        bold.setBold(true);
+        m_boldFont = QtFont::shared(bold);
+        m_boldFontOf = m_font;
+    }
+    return {*m_target, *m_boldFont};
+}
+
 void WidgetButtonHost::clear()
 {
     const QPalette& palette = m_recorded != nullptr ? m_recorded->widget : m_widget.palette();

@@ -92,6 +92,7 @@ public:
 
     button::Handle windowHandle() override;
     button::DrawContext drawContext() override;
+    button::DrawContext boldDrawContext() override;
     void clear() override;
     void repaint() override;
     platform::Rect clientRect() override;
@@ -143,6 +144,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::shared_ptr<const QtFont> m_font;
+    // The bold face of m_font, made when a drawing first asks for it.
+    std::shared_ptr<const QtFont> m_boldFont;
+    std::shared_ptr<const QtFont> m_boldFontOf;
     std::int16_t m_pointerShape = 0;
     platform::PictureRef m_icon;
     QKeySequence m_shortcut;

@@ -27,7 +27,7 @@ void DrawCaptionText(const ButtonState& state, platform::Surface& surface,
 }
 
 void DrawCaptionEffect(const ButtonState& state, platform::Surface& surface,
-                       const platform::Font& font, const platform::Rect& rect)
+                       const platform::Font& font, const platform::Rect& rect, RgbColor brightFace)
 {
     const int effect = state.SpecialEffect;
     if (effect <= EffectNone) {
@@ -36,7 +36,7 @@ void DrawCaptionEffect(const ButtonState& state, platform::Surface& surface,
     const int type = state.ButtonType;
     RgbColor base = state.FaceColor;
     if (type == StyleRoundedGradient || type == StyleRoundedBevel || type == StyleFramedGradient) {
-        base = state.BrightFaceColor;
+        base = brightFace;
     } else if (state.LastState == StateUp && state.IsOver != kFalse &&
                state.ColorScheme != SchemeCustom && type == StyleHoverHighlight) {
         base = state.HighlightFillColor;
@@ -50,25 +50,30 @@ void DrawCaptionEffect(const ButtonState& state, platform::Surface& surface,
     }
 }
 
-void DrawCaption(ButtonState& state, platform::Surface& surface, const platform::Font& font,
+void DrawCaption(const ButtonState& state, platform::Surface& surface, const platform::Font& font,
                  std::uint8_t look)
 {
-    state.CaptionState = look;
+    DrawCaption(state, surface, font, look, state.BrightFaceColor);
+}
+
+void DrawCaption(const ButtonState& state, platform::Surface& surface, const platform::Font& font,
+                 std::uint8_t look, RgbColor brightFace)
+{
     const platform::Rect& up = state.CaptionRect;
     const platform::Rect& down = state.CaptionRectDown;
     // An unknown look draws at CaptionRect in whatever text colour is set.
     platform::Color color = surface.textColor();
     switch (look) {
     case CaptionUp:
-        DrawCaptionEffect(state, surface, font, up);
+        DrawCaptionEffect(state, surface, font, up, brightFace);
         color = state.TextColor;
         break;
     case CaptionOver:
-        DrawCaptionEffect(state, surface, font, up);
+        DrawCaptionEffect(state, surface, font, up, brightFace);
         color = state.TextOverColor;
         break;
     case CaptionDown:
-        DrawCaptionEffect(state, surface, font, down);
+        DrawCaptionEffect(state, surface, font, down, brightFace);
         DrawCaptionText(
             state, surface, font,
             state.ButtonType == StyleRoundedBevel ? state.LightColor : state.TextOverColor, down);

@@ -9,15 +9,19 @@ class Surface;
 
 namespace button {
 
-// Draws the caption in `look` (a CaptionLook value) with its effect copies,
-// after storing the look in CaptionState. Text goes through the one caption
-// text routine, in the surface's current font `font`.
-void DrawCaption(ButtonState& state, platform::Surface& surface, const platform::Font& font,
+// Draws the caption in `look` (a CaptionLook value) with its effect copies.
+// Text goes through the one caption text routine, in the surface's current
+// font `font`. The effect copies of the styles with a bright face take their
+// base from `brightFace` (the state's BrightFaceColor unless a look pushes the
+// face darker).
+void DrawCaption(const ButtonState& state, platform::Surface& surface, const platform::Font& font,
+                 std::uint8_t look, RgbColor brightFace);
+void DrawCaption(const ButtonState& state, platform::Surface& surface, const platform::Font& font,
                  std::uint8_t look);
 
 // The SpecialEffect copies for a caption whose own text lies at `rect`.
 void DrawCaptionEffect(const ButtonState& state, platform::Surface& surface,
-                       const platform::Font& font, const platform::Rect& rect);
+                       const platform::Font& font, const platform::Rect& rect, RgbColor brightFace);
 
 // Sets the surface's text colour and draws the whole caption into `rect`:
 // word-wrapped, centred, "&" marking the access key, glyphs only.

@@ -132,8 +132,8 @@ void DrawPictureEffect(const ButtonState& state, platform::Surface& surface, int
     }
 }
 
-void DrawPicture(ButtonState& state, platform::Surface& surface, const platform::Font& font,
-                 std::int32_t pictureState)
+void DrawPicture(const ButtonState& state, platform::Surface& surface, const platform::Font& font,
+                 std::int32_t pictureState, std::int32_t captionLook)
 {
     if (!state.PictureNormal) {
         return;
@@ -152,7 +152,7 @@ void DrawPicture(ButtonState& state, platform::Surface& surface, const platform:
         break;
     }
     if (state.PicturePosition == PicBehindCaption) {
-        DrawCaption(state, surface, font, static_cast<std::uint8_t>(state.CaptionState));
+        DrawCaption(state, surface, font, static_cast<std::uint8_t>(captionLook));
     }
 }
 

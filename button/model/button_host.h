@@ -87,6 +87,9 @@ public:
     // The host surface.
     virtual Handle windowHandle() = 0;
     virtual DrawContext drawContext() = 0;
+    // The drawing context with the bold face of the control's font, for a
+    // caption drawn bold without changing the control's font.
+    virtual DrawContext boldDrawContext() = 0;
     virtual void clear() = 0;
     // Presents the surface at once rather than at the next paint.
     virtual void repaint() = 0;

@@ -1,6 +1,8 @@
 #include "button/render/facet_painter.h"
 
 #include "button/content/picture_drawing.h"
+#include "button/model/button_host.h"
+#include "button/model/colors.h"
 #include "button/model/facet_button.h"
 #include "button/render/bevel_styles.h"
 #include "button/render/flat_styles.h"
@@ -97,51 +99,49 @@ std::int32_t pictureStateFor(FrameLook look)
     return PicStateUp;
 }
 
-void paintFaceAndLook(FacetButton& button, std::uint8_t state)
+void paintFaceAndLook(const ButtonState& s, std::uint8_t state, ButtonHost& host,
+                      const platform::Surface* background, std::int32_t& captionLook)
 {
-    ButtonState& s = button.state();
-    StyleCanvas canvas(button);
+    StyleCanvas canvas(s, host, background, captionLook);
     canvas.fill(0, 0, s.ClientWidth, s.ClientHeight, s.FaceColor);
     const std::optional<FrameLook> look = frameLookFor(s, state);
     if (!look) {
         return;
     }
     paintStyle(canvas, *look);
-    const button::DrawContext context = button.host().drawContext();
-    DrawPicture(s, context.surface, context.font, pictureStateFor(*look));
+    const DrawContext context = host.drawContext();
+    DrawPicture(s, context.surface, context.font, pictureStateFor(*look), captionLook);
 }
 
 } // namespace
 
+void FacetPainter::draw(const ButtonState& s, std::uint8_t state, ButtonHost& host,
+                        const platform::Surface* background, std::int32_t& captionLook)
+{
+    host.clear();
+    if (!hoverFaceSwapped(s)) {
+        paintFaceAndLook(s, state, host, background, captionLook);
+        return;
+    }
+    // The hovered face in the custom scheme is the record with BackOver as its
+    // back colour, its colours derived from that.
+    ButtonState hovered = s;
+    hovered.BackColor = s.BackOver;
+    DeriveColors(hovered, host);
+    paintFaceAndLook(hovered, state, host, background, captionLook);
+}
+
 void FacetPainter::paint(FacetButton& button, std::uint8_t state)
 {
     ButtonState& s = button.state();
-    button.host().clear();
-
-    const OleColor backColor = s.BackColor;
-    const bool swapped = hoverFaceSwapped(s);
-    if (swapped) {
-        // The field only: nothing is notified or stored.
-        s.BackColor = s.BackOver;
-        button.DeriveColors();
-    }
+    std::int32_t captionLook = s.CaptionState;
     try {
-        paintFaceAndLook(button, state);
+        draw(s, state, button.host(), button.backgroundSurface(), captionLook);
     } catch (...) {
-        // A failed drawing must not leave the hover colour as the stored BackColor.
-        if (swapped) {
-            s.BackColor = backColor;
-            try {
-                button.DeriveColors();
-            } catch (...) {
-            }
-        }
+        s.CaptionState = captionLook;
         throw;
     }
-    if (hoverFaceSwapped(s)) {
-        s.BackColor = backColor;
-        button.DeriveColors();
-    }
+    s.CaptionState = captionLook;
 }
 
 } // namespace button

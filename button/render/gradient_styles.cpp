@@ -65,7 +65,7 @@ void plainEdges(StyleCanvas& canvas)
 
 void roundedGradientUp(StyleCanvas& canvas)
 {
-    ButtonState& s = canvas.state();
+    const ButtonState& s = canvas.state();
     PaintGradient(canvas, s.BrightFaceColor, kRoundedDepth, true, GradientOrder::Downward);
     canvas.captionUpOrOver();
     frameWithCorners(canvas, kFrame, kFrameCorner);
@@ -120,45 +120,16 @@ void framedGradientFrame(StyleCanvas& canvas)
     canvas.fill(2, 4, 2, h - 6, s.HighlightColor);
 }
 
-// The default button's caption is laid out and drawn bold. Drawing stays off
-// meanwhile, so the font property's own redraws return at once; both are put
-// back even when the caption fails.
-void captionInBold(StyleCanvas& canvas)
-{
-    ButtonState& s = canvas.state();
-    s.RefreshEnabled = kFalse;
-    bool wasBold = false;
-    bool switched = false;
-    try {
-        wasBold = canvas.fontBold();
-        canvas.setFontBold(true);
-        switched = true;
-        canvas.captionUpOrOver();
-        switched = false;
-        canvas.setFontBold(wasBold);
-    } catch (...) {
-        if (switched) {
-            try {
-                canvas.setFontBold(wasBold);
-            } catch (...) {
-            }
-        }
-        s.RefreshEnabled = kTrue;
-        throw;
-    }
-    s.RefreshEnabled = kTrue;
-}
-
 void framedGradientUp(StyleCanvas& canvas)
 {
-    ButtonState& s = canvas.state();
+    const ButtonState& s = canvas.state();
     if (canvas.isOver()) {
         canvas.fill(0, 0, canvas.width(), canvas.height(), s.LightColor);
     } else {
         PaintGradient(canvas, s.HighlightColor, kFramedDepth, false, GradientOrder::Downward);
     }
     if (canvas.displayAsDefault()) {
-        captionInBold(canvas);
+        canvas.captionUpOrOverInBold();
     } else {
         canvas.captionUpOrOver();
     }

@@ -40,7 +40,7 @@ void roundedBevelRaised(StyleCanvas& canvas, std::uint8_t captionLook)
 
 void roundedBevelDown(StyleCanvas& canvas)
 {
-    ButtonState& s = canvas.state();
+    const ButtonState& s = canvas.state();
     const int w = canvas.width();
     const int h = canvas.height();
     const RgbColor shadow = s.ShadowColor;
@@ -48,15 +48,7 @@ void roundedBevelDown(StyleCanvas& canvas)
     const RgbColor pushed = shade(-16);
     canvas.fill(1, 1, w - 2, h - 2, pushed);
     // The caption's effect copies take their base from the pushed face.
-    const RgbColor derived = canvas.shift(s.FaceColor, 48, false);
-    s.BrightFaceColor = pushed;
-    try {
-        canvas.caption(CaptionDown);
-    } catch (...) {
-        s.BrightFaceColor = derived;
-        throw;
-    }
-    s.BrightFaceColor = derived;
+    canvas.caption(CaptionDown, pushed);
     canvas.outline(0, 0, w, h, s.DarkShadowColor);
     canvas.outline(1, 1, w - 2, h - 2, shade(-64));
     canvas.outline(2, 2, w - 4, h - 4, shade(-32));

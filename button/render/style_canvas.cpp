@@ -2,29 +2,32 @@
 
 #include "button/content/caption.h"
 #include "button/model/button_host.h"
-#include "button/model/facet_button.h"
+#include "button/model/colors.h"
+#include "button/model/geometry.h"
 #include "button/render/primitives.h"
 #include "platform/surface.h"
 
 namespace button {
 
-StyleCanvas::StyleCanvas(FacetButton& button) : m_button(button), m_state(button.state())
+StyleCanvas::StyleCanvas(const ButtonState& state, ButtonHost& host,
+                         const platform::Surface* background, std::int32_t& captionLook)
+    : m_state(state), m_host(host), m_background(background), m_captionLook(captionLook)
 {
 }
 
 platform::Surface& StyleCanvas::surface()
 {
-    return m_button.host().drawContext().surface;
+    return m_host.drawContext().surface;
 }
 
 RgbColor StyleCanvas::shift(RgbColor color, int amount, bool proportionalBlue) const
 {
-    return m_button.ShiftColor(color, amount, proportionalBlue);
+    return ShiftColor(color, amount, proportionalBlue, m_state.SoftBevel != kFalse);
 }
 
 RgbColor StyleCanvas::blendToWhite(RgbColor color, int amount) const
 {
-    return FacetButton::BlendToWhite(color, amount);
+    return BlendToWhite(color, amount);
 }
 
 void StyleCanvas::fill(int x, int y, int w, int h, RgbColor color)
@@ -69,8 +72,14 @@ void StyleCanvas::focusMark()
 
 void StyleCanvas::caption(std::uint8_t look)
 {
-    const button::DrawContext context = m_button.host().drawContext();
-    DrawCaption(m_state, context.surface, context.font, look);
+    caption(look, m_state.BrightFaceColor);
+}
+
+void StyleCanvas::caption(std::uint8_t look, RgbColor brightFace)
+{
+    m_captionLook = look;
+    const DrawContext context = m_host.drawContext();
+    DrawCaption(m_state, context.surface, context.font, look, brightFace);
 }
 
 void StyleCanvas::captionUpOrOver()
@@ -78,34 +87,34 @@ void StyleCanvas::captionUpOrOver()
     caption(isOver() ? CaptionOver : CaptionUp);
 }
 
+void StyleCanvas::captionUpOrOverInBold()
+{
+    const std::uint8_t look = isOver() ? CaptionOver : CaptionUp;
+    m_captionLook = look;
+    const DrawContext bold = m_host.boldDrawContext();
+    // The caption's place follows the wider face; the record keeps the plain one's.
+    ButtonState laidOut = m_state;
+    LayoutCaption(laidOut, bold);
+    DrawCaption(laidOut, bold.surface, bold.font, look);
+}
+
 void StyleCanvas::captionText(RgbColor color, const platform::Rect& rect)
 {
-    const button::DrawContext context = m_button.host().drawContext();
+    const DrawContext context = m_host.drawContext();
     DrawCaptionText(m_state, context.surface, context.font, color, rect);
 }
 
 bool StyleCanvas::displayAsDefault()
 {
-    return m_button.host().ambientDisplayAsDefault();
-}
-
-bool StyleCanvas::fontBold()
-{
-    return m_button.FontBold();
-}
-
-void StyleCanvas::setFontBold(bool bold)
-{
-    m_button.setFontBold(bold);
+    return m_host.ambientDisplayAsDefault();
 }
 
 void StyleCanvas::copyBackground()
 {
-    const platform::Surface* background = m_button.backgroundSurface();
-    if (background == nullptr) {
+    if (m_background == nullptr) {
         return;
     }
-    surface().blit(0, 0, width(), height(), *background, 0, 0);
+    surface().blit(0, 0, width(), height(), *m_background, 0, 0);
 }
 
 } // namespace button

@@ -145,6 +145,12 @@ DrawContext FakeButtonHost::drawContext()
     return {m_surface, m_font.bold ? m_boldTestFont : m_testFont};
 }
 
+DrawContext FakeButtonHost::boldDrawContext()
+{
+    call("boldDrawContext");
+    return {m_surface, m_boldTestFont};
+}
+
 void FakeButtonHost::clear()
 {
     call("clear");

@@ -86,6 +86,7 @@ public:
     // ButtonHost
     Handle windowHandle() override;
     DrawContext drawContext() override;
+    DrawContext boldDrawContext() override;
     void clear() override;
     void repaint() override;
     platform::Rect clientRect() override;

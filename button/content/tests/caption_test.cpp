@@ -73,7 +73,6 @@ TEST_P(CaptionLooks, DrawsItsCopiesInOrder)
     platform::Surface surface(50, 30, kBack);
     platform::TestFont font;
     DrawCaption(s, surface, font, c.look);
-    EXPECT_EQ(s.CaptionState, c.look);
     EXPECT_EQ(at(surface, kUpOnly), c.upOnly);
     EXPECT_EQ(at(surface, kDownOnly), c.downOnly);
     EXPECT_EQ(at(surface, kBoth), c.both);
@@ -96,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"DownShadowedSoft", 14, true, CaptionDownShadowed, 0xFFFFFF, 0x676767, 0xFFFFFF}),
     [](const testing::TestParamInfo<LookCase>& info) { return info.param.name; });
 
-TEST(DrawCaption, EmptyCaptionDrawsNothingButRecordsTheLook)
+TEST(DrawCaption, EmptyCaptionDrawsNothing)
 {
     for (std::uint8_t look = CaptionUp; look <= CaptionDownShadowed; ++look) {
         ButtonState s = classicState();
@@ -106,7 +105,6 @@ TEST(DrawCaption, EmptyCaptionDrawsNothingButRecordsTheLook)
         const platform::Surface before = surface;
         platform::TestFont font;
         DrawCaption(s, surface, font, look);
-        EXPECT_EQ(s.CaptionState, look);
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 50; ++x) {
                 ASSERT_EQ(surface.pixel(x, y), before.pixel(x, y)) << "look " << int(look);
@@ -201,7 +199,7 @@ TEST_P(CaptionEffectBase, ShadowTakesTheFaceBehindTheText)
     s.HighlightFillColor = 0xD1ADAD;
     platform::Surface surface(50, 30, kBack);
     platform::TestFont font;
-    DrawCaptionEffect(s, surface, font, s.CaptionRect);
+    DrawCaptionEffect(s, surface, font, s.CaptionRect, s.BrightFaceColor);
     EXPECT_EQ(at(surface, kDownOnly), ShiftColor(c.base, -40, false, false));
 }
 

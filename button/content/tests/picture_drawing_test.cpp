@@ -87,7 +87,7 @@ TEST_P(DrawPictureLooks, DrawsThePictureWhereAndHowItsStateSays)
     }
     platform::Surface surface(20, 12, kBack);
     platform::TestFont font;
-    DrawPicture(s, surface, font, c.pictureState);
+    DrawPicture(s, surface, font, c.pictureState, s.CaptionState);
     for (const Expect& e : c.pixels) {
         EXPECT_EQ(surface.pixel(kX + e.dx, kY + e.dy), e.color)
             << "at (" << e.dx << ", " << e.dy << ")";
@@ -205,12 +205,12 @@ TEST(DrawPicture, GreyWhileAwayAndColouredOnHover)
     s.UseGreyscale = kTrue;
     platform::TestFont font;
     platform::Surface away(20, 12, kBack);
-    DrawPicture(s, away, font, PicStateUp);
+    DrawPicture(s, away, font, PicStateUp, s.CaptionState);
     // Dark pixel (64, 48, 32) gives N(19.2) = 19, then N(28.32 + 19 + 3.52) = 51.
     EXPECT_EQ(away.pixel(kX, kY), 0x333333u);
     s.IsOver = kTrue;
     platform::Surface over(20, 12, kBack);
-    DrawPicture(s, over, font, PicStateUp);
+    DrawPicture(s, over, font, PicStateUp, s.CaptionState);
     EXPECT_EQ(over.pixel(kX, kY), kDark);
 }
 
@@ -219,7 +219,7 @@ TEST(DrawPicture, Style9AwayBlendsTwoThirdsWithTheFace)
     ButtonState s = pictureState(StyleHoverHighlight);
     platform::TestFont font;
     platform::Surface surface(20, 12, 0xC0C0C0);
-    DrawPicture(s, surface, font, PicStateUp);
+    DrawPicture(s, surface, font, PicStateUp, s.CaptionState);
     // (2 * 0x40 + 0xC0) / 3 = 106, (2 * 0x30 + 0xC0) / 3 = 96, (2 * 0x20 + 0xC0) / 3 = 85.
     EXPECT_EQ(surface.pixel(kX, kY), platform::rgb(106, 96, 85));
 }
@@ -236,7 +236,7 @@ TEST(DrawPicture, NothingWithoutPictureNormalEvenWithPictureOver)
     s.CaptionState = CaptionUp;
     platform::TestFont font;
     platform::Surface surface(30, 14, kBack);
-    DrawPicture(s, surface, font, PicStateUp);
+    DrawPicture(s, surface, font, PicStateUp, s.CaptionState);
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 30; ++x) {
             ASSERT_EQ(surface.pixel(x, y), kBack);
@@ -254,7 +254,7 @@ TEST(DrawPicture, BehindTheCaptionRedrawsTheCaptionOnTopInItsLastLook)
     s.CaptionState = CaptionDisabledFlat;
     platform::TestFont font;
     platform::Surface surface(20, 20, kBack);
-    DrawPicture(s, surface, font, PicStateUp);
+    DrawPicture(s, surface, font, PicStateUp, s.CaptionState);
     EXPECT_EQ(surface.pixel(kX, kY), s.ShadowColor);
     EXPECT_EQ(surface.pixel(kX + 1, kY), s.ShadowColor);
     EXPECT_EQ(s.CaptionState, CaptionDisabledFlat);
@@ -285,7 +285,7 @@ TEST_P(PictureEffects, SilhouettesUnderThePicture)
     }
     platform::TestFont font;
     platform::Surface surface(20, 12, kBack);
-    DrawPicture(s, surface, font, c.pictureState);
+    DrawPicture(s, surface, font, c.pictureState, s.CaptionState);
     for (const Expect& e : c.pixels) {
         EXPECT_EQ(surface.pixel(kX + e.dx, kY + e.dy), e.color)
             << "at (" << e.dx << ", " << e.dy << ")";
@@ -381,7 +381,7 @@ TEST(DrawPicture, OffsetBeyondTheIntegerRangeIsAnError)
     s.PictureX = std::numeric_limits<int>::max();
     platform::TestFont font;
     platform::Surface surface(4, 4, kBack);
-    EXPECT_THROW(DrawPicture(s, surface, font, PicStateDown), std::overflow_error);
+    EXPECT_THROW(DrawPicture(s, surface, font, PicStateDown, s.CaptionState), std::overflow_error);
 }
 
 } // namespace

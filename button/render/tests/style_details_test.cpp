@@ -18,6 +18,7 @@ TEST(FramedGradient, DefaultButtonCaptionIsBoldAndTheFontComesBack)
     PainterRig plain(StyleFramedGradient);
     PainterRig asDefault(StyleFramedGradient);
     asDefault.host.setDisplayAsDefault(true);
+    asDefault.host.clearCalls();
     plain.draw(StateUp);
     asDefault.draw(StateUp);
 
@@ -38,14 +39,16 @@ TEST(FramedGradient, DefaultButtonCaptionIsBoldAndTheFontComesBack)
     EXPECT_FALSE(asDefault.button.FontBold());
     EXPECT_EQ(asDefault.state().RefreshEnabled, kTrue);
     EXPECT_EQ(asDefault.state().CaptionRect, caption);
-    EXPECT_EQ(asDefault.host.calls({"setFont"}).back().find("bold"), std::string::npos);
+    // Drawn in the host's bold face, without changing the button's font.
+    EXPECT_TRUE(asDefault.host.calls({"setFont"}).empty());
+    EXPECT_EQ(asDefault.host.calls({"boldDrawContext"}).size(), 1u);
 }
 
 TEST(FramedGradient, FailedBoldCaptionLeavesDrawingOn)
 {
     PainterRig rig(StyleFramedGradient);
     rig.host.setDisplayAsDefault(true);
-    rig.host.failOn("setFont");
+    rig.host.failOn("boldDrawContext");
     EXPECT_THROW(rig.draw(StateUp), button::HostError);
     EXPECT_EQ(rig.state().RefreshEnabled, kTrue);
     rig.host.clearFailures();
