@@ -37,7 +37,8 @@ private:
 
 } // namespace
 
-ButtonDrawing::ButtonDrawing(WidgetButtonHost& host) : m_host(host), m_painter(&m_real)
+ButtonDrawing::ButtonDrawing(WidgetButtonHost& host)
+    : m_host(host), m_real(std::make_unique<button::FacetPainter>()), m_painter(m_real.get())
 {
 }
 
@@ -69,7 +70,7 @@ void ButtonDrawing::paint(button::FacetButton& button, std::uint8_t state)
     }
     // Only the real painter's drawing is a function of the record alone, so only it is made
     // again; another painter's shows as lost once the shared surface is taken.
-    m_recorded = m_painter == &m_real;
+    m_recorded = m_painter == m_real.get();
     if (m_recorded) {
         m_record.state = button.state();
         m_record.look = state;

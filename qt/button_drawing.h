@@ -2,11 +2,11 @@
 
 #include "button/model/button_painter.h"
 #include "button/model/button_state.h"
-#include "button/render/facet_painter.h"
 #include "platform/geometry.h"
 #include "qt/widget_button_host.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 class Surface;
@@ -65,7 +65,7 @@ private:
     void drawAgain(const button::FacetButton& button, platform::Surface& target);
 
     WidgetButtonHost& m_host;
-    button::FacetPainter m_real;
+    std::unique_ptr<button::ButtonPainter> m_real;
     button::ButtonPainter* m_painter;
     Record m_record;
     bool m_recorded = false;
