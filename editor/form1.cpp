@@ -89,7 +89,7 @@ bool Form1::openRom(const std::filesystem::path& path)
         openChosen();
         cmdAdd_Click();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode);
-        if (!m_session.rom()->tmTable()) {
+        if (!m_session.rom()->tmTable() || !m_session.rom()->tmTable()->writable()) {
             m_view.showMessage({std::string(kReadOnly), std::string(kMessageTitle),
                                 MessageIcon::Information, m_session.rom()->tmProblem()});
         }

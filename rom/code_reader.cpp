@@ -80,7 +80,10 @@ std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, st
         if (!(place.version == version) || CodeSignatures()[place.signature].table != table) {
             continue;
         }
-        const std::int64_t read = file.readAt(place.match, code.data(), code.size());
+        // Up to an instruction's reach past the literal: the rule counts the literals before it.
+        const std::size_t wanted =
+            std::min(code.size(), std::size_t(place.literal - place.match) + 1024 + 4);
+        const std::int64_t read = file.readAt(place.match, code.data(), wanted);
         const BytePattern& pattern = search.pattern(place.signature);
         if (read < pattern.length || !pattern.matches(code.data())) {
             continue;

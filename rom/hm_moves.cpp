@@ -22,7 +22,7 @@ public:
     std::string absence(const TableContext& context) const override
     {
         if (!context.game || !HasHmMoveList(context.game->gameCode)) {
-            return "only FireRed and LeafGreen keep an HM move list";
+            return "no HM move list is known for a game code none of the five games has";
         }
         return {};
     }
@@ -47,9 +47,17 @@ public:
                std::equal(list.begin(), list.end(), bytes.begin());
     }
     CheckResult check(const TableContext& context, const TableShape&,
-                      std::span<const std::uint8_t> bytes, bool) const override
+                      std::span<const std::uint8_t> bytes, bool strict) const override
     {
         const std::optional<std::vector<std::uint16_t>> moves = DecodeHmMoveList(bytes);
+        // Where the game's code reads it, eight moves and the end mark are enough: an HM edit
+        // made without it left it behind, and the next one puts it right.
+        if (!strict && moves && moves->size() == std::size_t(kHmMachines)) {
+            return CheckResult::Pass(
+                {*moves == context.hmMoves
+                     ? "it holds HM01..HM08's moves followed by 0xFFFF"
+                     : "it holds eight moves followed by 0xFFFF, not all HM01..HM08's"});
+        }
         if (!moves || *moves != context.hmMoves) {
             return CheckResult::Fail("it does not hold HM01..HM08's moves followed by 0xFFFF");
         }
@@ -67,7 +75,12 @@ const TableSpec& HmMoveListSpec()
 
 bool HasHmMoveList(std::string_view gameCode)
 {
-    return gameCode.starts_with("BPR") || gameCode.starts_with("BPG");
+    for (const std::string_view game : {"AXV", "AXP", "BPR", "BPG", "BPE"}) {
+        if (gameCode.starts_with(game)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::uint8_t> EncodeHmMoveList(std::span<const std::uint16_t> hmMoves)

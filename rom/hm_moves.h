@@ -1,9 +1,9 @@
 #pragma once
 
-// The HM move list of FireRed and LeafGreen: the moves of HM01..HM08 as little-endian u16 move
-// numbers, ended by 0xFFFF, which the game reads to refuse forgetting an HM move. It repeats
-// the last eight entries of the TM/HM list, so an HM that teaches another move must change here
-// too, or the new move is forgettable and the old one is not.
+// The HM move list of every game (Ruby, Sapphire, FireRed, LeafGreen, Emerald): the moves of
+// HM01..HM08 as little-endian u16 move numbers, ended by 0xFFFF, which the game reads to refuse
+// forgetting an HM move. It repeats the last eight entries of the TM/HM list, so an HM that teaches
+// another move must change here too, or the new move is forgettable and the old one is not.
 
 #include "rom/byte_change.h"
 #include "rom/table_spec.h"
@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kHmMoveListEnd = 0xFFFF;
 // Eight moves and the end mark.
 inline constexpr std::int32_t kHmMoveListBytes = 18;
 
-// Whether the game keeps such a list: FireRed and LeafGreen (game codes BPR* and BPG*).
+// Whether the game keeps such a list: each of the five (game codes AXV*, AXP*, BPR*, BPG*, BPE*).
 bool HasHmMoveList(std::string_view gameCode);
 
 // The list's spec: found by its content, the HM entries of the TM/HM list and the end mark.

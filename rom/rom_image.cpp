@@ -105,6 +105,10 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
     }
     image.m_tm = *located.tmList().place;
     image.m_identity.tmChecksum = image.checksumOf(image.m_file, *image.m_tm);
+    if (!image.m_tm->writable()) {
+        // Shown, and open for reading only.
+        image.m_tmProblem = image.m_tm->readOnlyReason();
+    }
     return image;
 }
 

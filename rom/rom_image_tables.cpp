@@ -144,11 +144,19 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
     if (report.changes.empty()) {
         return report;
     }
-    if (!m_tm) {
+    if (!m_tm || !m_tm->writable()) {
         throw SaveError(SaveError::Outcome::Unchanged,
                         "the ROM is open for reading only: " + m_tmProblem);
     }
     const std::int64_t end = offset + std::int64_t(expected.size());
+    // Only where the game's code reads, or the user gave the place: a table of the right shape
+    // that data refers to is never written.
+    for (const TableFinding& finding : m_located.all) {
+        const std::optional<TablePlace>& place = finding.place;
+        if (place && !place->writable() && offset < place->end() && place->offset < end) {
+            throw SaveError(SaveError::Outcome::Unchanged, place->readOnlyReason() + unchanged);
+        }
+    }
     // The TM/HM list's entries are written here; the list's checksum then follows the write.
     const bool insideTmTable = offset >= m_tm->offset && end <= m_tm->end();
     for (const TablePlace* place : {&m_names, &*m_tm}) {

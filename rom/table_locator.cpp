@@ -1,5 +1,6 @@
 #include "rom/table_locator.h"
 
+#include "rom/code_locator.h"
 #include "rom/offset_text.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
@@ -82,8 +83,36 @@ std::string originOf(const Attempt& way)
         return "a scan, referred to from " + HexOffset(way.pointerAt.value_or(0));
     case PlaceSource::ContentSearch:
         return "a search for what it holds";
+    case PlaceSource::Routine: {
+        const int others = way.routines - 1;
+        return "the game's routine " + way.routine + " at " + HexOffset(way.routineAt) +
+               " (its literal at " + HexOffset(way.literalAt) + ")" +
+               (others > 0
+                    ? " and " + std::to_string(others) + " other routine" + (others == 1 ? "" : "s")
+                    : "");
+    }
     }
     return "?";
+}
+
+// The table each kind is in the facts of the game's code.
+FactTable factTableOf(TableKind kind)
+{
+    switch (kind) {
+    case TableKind::MoveNames:
+        return FactTable::MoveNames;
+    case TableKind::TmList:
+        return FactTable::TmList;
+    case TableKind::Compatibility:
+        return FactTable::Compatibility;
+    case TableKind::SpeciesNames:
+        return FactTable::SpeciesNames;
+    case TableKind::BattleMoves:
+        return FactTable::BattleMoves;
+    case TableKind::HmMoveList:
+        return FactTable::HmMoves;
+    }
+    return FactTable::MoveNames;
 }
 
 class Locator {
@@ -107,6 +136,7 @@ public:
     }
 
     const TableContext& context() const { return m_context; }
+    void useCode(const CodeFindings* code) { m_code = code; }
 
     // Verifies the table at offset, reading it with one read.
     CheckResult verify(const TableSpec& spec, const TableShape& shape, std::int64_t offset,
@@ -168,11 +198,60 @@ public:
         return address - kRomAddressBase;
     }
 
-    // The profile's place and the game's pointer, as the spec names them.
+    // The game's code first: the place most of its routines read that verifies.
+    std::optional<TablePlace> findThroughCode(TableFinding& finding, const TableSpec& spec,
+                                              const TableShape& shape)
+    {
+        const CodeFinding* code = m_code ? m_code->of(factTableOf(finding.kind)) : nullptr;
+        if (code == nullptr) {
+            return std::nullopt;
+        }
+        std::optional<TablePlace> found;
+        for (const CodeTarget& target : code->targets) {
+            const RoutineReading& first = target.readings.front();
+            Attempt attempt;
+            attempt.source = PlaceSource::Routine;
+            attempt.offset = target.offset;
+            attempt.routine = std::string(first.facts().routine);
+            attempt.routineAt = first.match;
+            attempt.literalAt = first.literal.literalAt;
+            attempt.routines = int(target.readings.size());
+            const CheckResult verdict = verify(spec, shape, target.offset, false);
+            attempt.verified = verdict.passed;
+            attempt.reason = verdict.reason;
+            finding.attempts.push_back(attempt);
+            if (!verdict.passed) {
+                continue;
+            }
+            if (found) {
+                finding.notes.push_back("the game's code also reads a table of its shape at " +
+                                        HexOffset(target.offset) + " (" + originOf(attempt) +
+                                        "); the place most of its routines read is used");
+                continue;
+            }
+            std::vector<std::string> checks = verdict.checks;
+            checks.push_back("the game's code reads it: " + std::to_string(attempt.routines) +
+                             " routine" + (attempt.routines == 1 ? "" : "s"));
+            found = placeAt(shape, finding.kind, target.offset, attempt, std::move(checks));
+        }
+        return found;
+    }
+
+    void overruled(const ProfilePlace& given, TableKind kind, const TablePlace& used)
+    {
+        m_result.overruledProfile.push_back(
+            "profile " + m_result.profile.string() + " line " + std::to_string(given.line) +
+            " gives " + HexOffset(*given.offset) + " for " + TableName(kind) + "; " +
+            used.origin() + (used.source() == PlaceSource::Routine ? " reads " : " points to ") +
+            HexOffset(used.offset) + ", which is used instead");
+    }
+
+    // The game's code, the profile's place and the game's pointer, as the spec names them.
     void find(TableFinding& finding)
     {
         const TableSpec& spec = SpecOf(finding.kind);
         const TableShape shape = spec.shape(m_context);
+        const std::optional<TablePlace> fromCode = findThroughCode(finding, spec, shape);
         const ProfilePlace given = m_result.profile.empty()
                                        ? ProfilePlace{}
                                        : spec.profilePlace(m_result.profileValues, shape);
@@ -218,8 +297,31 @@ public:
             }
             finding.attempts.push_back(attempt);
         }
+        if (fromCode) {
+            if (fromPointer && fromPointer->offset != fromCode->offset) {
+                finding.notes.push_back(fromPointer->origin() + " points to " +
+                                        HexOffset(fromPointer->offset) + ", but " +
+                                        fromCode->origin() + " reads " +
+                                        HexOffset(fromCode->offset) + ": the game's code wins");
+            }
+            const bool keepProfile = fromProfile && m_preferProfile;
+            if (fromProfile && fromProfile->offset != fromCode->offset && !keepProfile) {
+                finding.notes.push_back(
+                    "the profile gives " + HexOffset(fromProfile->offset) + ", but " +
+                    fromCode->origin() + " reads " + HexOffset(fromCode->offset) +
+                    ": the game's code wins (a profile with [Rom] prefer=profile, or --profile, "
+                    "keeps the profile's place)");
+                overruled(given, finding.kind, *fromCode);
+            }
+            finding.place = keepProfile ? fromProfile : fromCode;
+            if (finding.kind == TableKind::TmList) {
+                readHmMoves();
+            }
+            return;
+        }
         finding.unconfirmedProfile = fromProfile && !fromPointer;
         if (fromProfile && fromPointer && fromProfile->offset != fromPointer->offset) {
+            overruled(given, finding.kind, *fromPointer);
             finding.notes.push_back("the profile gives " + HexOffset(fromProfile->offset) +
                                     ", but " + fromPointer->origin() + " points to " +
                                     HexOffset(fromPointer->offset) +
@@ -512,6 +614,7 @@ private:
     LocatedTables& m_result;
     bool m_preferProfile;
     TableContext& m_context;
+    const CodeFindings* m_code = nullptr;
 };
 
 // The deferred findings, no longer deferred.
@@ -564,8 +667,23 @@ std::string DescribeAttempt(const Attempt& attempt)
             return "a search: " + attempt.reason;
         }
         return "a search finds " + HexOffset(*attempt.offset) + ": " + verdictOf(attempt);
+    case PlaceSource::Routine:
+        return originOf(attempt) + " reads " + HexOffset(attempt.offset.value_or(0)) + ": " +
+               verdictOf(attempt);
     }
     return attempt.reason;
+}
+
+std::string TablePlace::readOnlyReason() const
+{
+    if (writable()) {
+        return {};
+    }
+    return TableName(kind) + " at " + HexOffset(offset) + " was found by its " +
+           (way.source == PlaceSource::ContentSearch ? "content" : "shape") +
+           " alone (no routine of the game was found reading it, and no profile gives it), so "
+           "it is shown but not written; `quillane-tm locate ROM --write-profile FILE` makes its "
+           "place the user's word";
 }
 
 std::string TablePlace::origin() const
@@ -645,11 +763,23 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
     }
     Locator locator(file, size, result,
                     !options.profile.empty() || result.profileValues.preferProfile);
+    // The routines of the game that read each table, where the five games' facts know them.
+    std::vector<FactTable> wanted;
+    for (const TableKind kind : AllTableKinds()) {
+        wanted.push_back(factTableOf(kind));
+    }
+    const CodeFindings code = result.game
+                                  ? FindTablesThroughCode(file, size, gameCode, revision, wanted)
+                                  : CodeFindings{};
+    result.routinesSearched = code.searched;
+    locator.useCode(&code);
     for (TableFinding& finding : result.all) {
-        if (!SpecOf(finding.kind).foundByContent()) {
+        const CodeFinding* read = code.of(factTableOf(finding.kind));
+        if (!SpecOf(finding.kind).foundByContent() || (read && !read->targets.empty())) {
             locator.find(finding);
         }
     }
+    locator.useCode(nullptr);
 
     // A scan needs to know the game's text and layout; for any other code a profile must say.
     std::vector<TableFinding*> pending;

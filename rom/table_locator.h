@@ -1,10 +1,11 @@
 #pragma once
 
-// Finding a ROM's tables. Each kind (rom/table_spec.h) is looked for, in this order, at the place
-// a profile gives (the user's own profile folder first, then the shipped Data/), where the game's
-// own pointer points (the header block of FireRed, LeafGreen and Emerald, the pointer slots known
-// for the version), and by a scan for the table's shape that keeps only a place some pointer in
-// the ROM refers to. Every place is verified before it is used; one that fails is kept as an
+// Finding a ROM's tables. Each kind (rom/table_spec.h) is looked for, in this order, where the
+// game's own code reads it (its routines, known by their signatures: rom/code_locator.h), at the
+// place a profile gives (the user's own profile folder first, then the shipped Data/), where the
+// game's own pointer points (the header block of FireRed, LeafGreen and Emerald, the pointer slots
+// known for the version), and by a scan for the table's shape that keeps only a place some pointer
+// in the ROM refers to. Every place is verified before it is used; one that fails is kept as an
 // attempt and the next way tried. When a profile and the game's pointer disagree, the pointer
 // wins (a hack moves a table and rewrites the pointers), unless the user asked for the profile.
 // A profile's place that no pointer of the game can confirm is compared with what a scan finds
@@ -42,6 +43,12 @@ struct Attempt {
     std::string reason;
     // Scan: other places of the shape that pointers refer to, when nothing says which is read.
     std::vector<std::int64_t> alsoFound;
+    // Routine: the first routine whose literal leads here ("CanMonLearnTMHM"), its first byte,
+    // its literal, and how many routines in all lead here.
+    std::string routine;
+    std::int64_t routineAt = 0;
+    std::int64_t literalAt = 0;
+    int routines = 0;
 };
 
 // The attempt as a line of what was tried: "profile /x/Data/BPRE.ini line 3 gives 0x247094:
@@ -61,6 +68,15 @@ struct TablePlace {
     std::vector<std::string> checks;
 
     PlaceSource source() const { return way.source; }
+    // Whether a save may write it: the game's code reads it (a routine, the game's pointer at a
+    // slot its code keeps, the header block), or the user gave it (a profile) and it verifies. A
+    // place found by its shape or content alone is shown and read, never written.
+    bool writable() const
+    {
+        return way.source != PlaceSource::StructureScan && way.source != PlaceSource::ContentSearch;
+    }
+    // Why it is not written, naming the way out; empty for a writable place.
+    std::string readOnlyReason() const;
     // Where it was found, for messages: "profile /x/Data/BPRE.ini line 3".
     std::string origin() const;
     std::int64_t usedBegin() const { return offset + std::int64_t(firstUsed) * recordBytes; }
@@ -115,6 +131,12 @@ struct LocatedTables {
     std::filesystem::path profile;
     ProfileValues profileValues;
     std::vector<std::string> profileNotes;
+    // The profile's places that the game's code or its pointer overruled, one line each naming
+    // the profile, its line and what was used instead.
+    std::vector<std::string> overruledProfile;
+    // Whether the file was searched whole for the game's routines (none lay where the facts
+    // place them for the version).
+    bool routinesSearched = false;
     // One finding per kind, in the order of AllTableKinds().
     std::vector<TableFinding> all;
     // What the specs know of this ROM: its game, profile, counts and HM entries.

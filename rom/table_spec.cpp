@@ -24,6 +24,8 @@ std::string_view SourceName(PlaceSource source)
         return "scan";
     case PlaceSource::ContentSearch:
         return "search";
+    case PlaceSource::Routine:
+        return "the game's code";
     }
     return "?";
 }

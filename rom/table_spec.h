@@ -23,9 +23,17 @@ enum class TableKind { MoveNames, TmList, Compatibility, SpeciesNames, BattleMov
 
 // How a place was found. A place the game's own code reads (its pointers) or that the user gave
 // and that verifies may be written; a place found by its shape alone is shown, never written.
-enum class PlaceSource { Profile, HeaderPointer, PointerSlot, StructureScan, ContentSearch };
+enum class PlaceSource {
+    Profile,
+    HeaderPointer,
+    PointerSlot,
+    StructureScan,
+    ContentSearch,
+    // A routine of the game, known by its signature, whose literal is the table's address.
+    Routine,
+};
 
-// "profile", "header block", "pointer slot", "scan", "search".
+// "profile", "header block", "pointer slot", "scan", "search", "the game's code".
 std::string_view SourceName(PlaceSource source);
 
 // The numbers every range check uses, taken once from the tables found: the move names give the

@@ -162,9 +162,8 @@ std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t>
         return "it holds " + std::to_string(bytes.size()) + " bytes, not " +
                std::to_string(expectedSpecies) + " masks of 8";
     }
-    if (maskAt(bytes, 0) != 0) {
-        return "species 0 learns a machine";
-    }
+    // Species 0 is not looked at: a hack's own table may teach its placeholder machines, and the
+    // evidence of a place is the game's code that reads it, not its first record.
     for (std::size_t s = 1; s < std::size_t(expectedSpecies); ++s) {
         if (maskAt(bytes, s) & ~kMachineBits) {
             return "species " + std::to_string(s) + " has a bit above HM08";
@@ -227,9 +226,17 @@ public:
                                     table.begin() + std::ptrdiff_t(at + kCompatibilityRecordBytes),
                                     [](std::uint8_t b) { return b != 0; });
         }
-        if (strict && learning < kLearningSpeciesAtLeast) {
+        if (strict && (learning < kLearningSpeciesAtLeast || maskAt(table, 0) != 0)) {
+            if (maskAt(table, 0) != 0) {
+                return CheckResult::Fail("species 0 learns a machine");
+            }
             return CheckResult::Fail("only " + std::to_string(learning) +
                                      " species learn any machine");
+        }
+        // How many learn is a scan's way to tell a table from data, no evidence where the game's
+        // code or the user gives the place.
+        if (!strict) {
+            return CheckResult::Pass({"no mask has a bit above HM08"});
         }
         return CheckResult::Pass({"species 0 learns nothing", "no mask has a bit above HM08",
                                   std::to_string(learning) + " species learn a machine"});

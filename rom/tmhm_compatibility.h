@@ -76,7 +76,7 @@ private:
 };
 
 // What a place must show before it is read or written as the compatibility table: whole
-// records, as many as expected, species 0 learning nothing, and no bit above HM08 in any mask.
+// records, as many as expected, and no bit above HM08 in the mask of any species after 0.
 // Returns the first failure in words; nullopt when the bytes pass.
 std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t> bytes,
                                                    int expectedSpecies = kSpeciesCount);

@@ -368,7 +368,10 @@ TEST_F(EditorTest, ARevisionNoProfileCoversOpensWhereTheGamesPointersLead)
     const auto rom = makeRom("rev2.gba", {"BPRE", 2, kNameOffset, kTmOffset});
     open(rom);
 
-    EXPECT_THAT(m_view.messages(), IsEmpty());
+    // No routine of the game is laid in this image, so a scan finds the TM table: shown, and
+    // open for reading only until a profile gives its place.
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_THAT(m_view.messages()[0].detail, HasSubstr("found by its shape alone"));
     EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_TRUE(m_form.profilePath().empty());
     EXPECT_EQ(m_form.workingFields().txtStart, "2388129");

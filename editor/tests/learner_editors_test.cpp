@@ -145,9 +145,14 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     EXPECT_EQ(rows[23].moveName, "THUNDER");
     EXPECT_FALSE(machines.save(57, 355).saved);
 
-    // Without the battle-move table (no profile key, and no pointer for the scan the All TMs
-    // window asks for to follow) the rows carry no types or powers.
+    // Without the battle-move table (no profile key, no routine of the game's code, and no
+    // pointer for the scan the All TMs window asks for to follow) the rows carry no types or
+    // powers.
     writeProfile("");
+    std::filesystem::remove(m_rom);
+    rom::demo::DemoRomLayout withoutRoutines = kLayout;
+    withoutRoutines.routines = false;
+    rom::demo::WriteDemoRom(m_rom, withoutRoutines);
     std::string bytes = ReadFile(m_rom);
     bytes.replace(std::size_t(rom::demo::kDemoBattleMovesPointerAt), 4, 4, '\xFF');
     WriteFile(m_rom, bytes);

@@ -27,6 +27,10 @@ struct DemoRomLayout {
     // version's known slots, and for a table without a known slot (the battle moves always) one
     // pointer in a stretch of made-up code at 0x400, where a scan finds it.
     bool pointers = true;
+    // With pointers, the game's routines that read each table the image holds, at the version's
+    // retail places, and every other word of the retail image that refers to a table
+    // (rom/demo/demo_routines.h). Without them only the pointers above say where the tables are.
+    bool routines = true;
     // A hack's layout: the move names and the TM/HM list copied to free space near the end, the
     // pointers rewritten to the copies, and the old places left holding an older TM/HM list
     // (TM01 teaching POUND), which the game no longer reads.

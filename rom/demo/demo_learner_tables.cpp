@@ -1,5 +1,6 @@
 #include "rom/demo/demo_learner_tables.h"
 
+#include "rom/code_facts.h"
 #include "rom/demo/demo_evolutions.h"
 #include "rom/demo/demo_moves.h"
 #include "rom/gen3.h"
@@ -80,7 +81,10 @@ DemoLearnerPlaces LearnerPlacesOf(const DemoRomLayout& layout)
     places.battleMoves =
         places.compatibility - (layout.gameCode.starts_with("BPE") ? 0x2000 : 0x1FC4);
     if (HasHmMoveList(layout.gameCode)) {
-        places.hmMoveList = aligned4(tmEnd + 0x40);
+        const RetailPlace* retail =
+            FindRetailPlace({layout.gameCode, layout.revision}, FactTable::HmMoves);
+        places.hmMoveList =
+            retail != nullptr ? std::int32_t(retail->offset) : aligned4(tmEnd + 0x40);
     }
     if (layout.gameCode.starts_with("BPR") || layout.gameCode.starts_with("BPG") ||
         layout.gameCode.starts_with("BPE")) {

@@ -5,6 +5,7 @@
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_tutors.h"
 #include "rom/file_access.h"
+#include "rom/demo/demo_routines.h"
 #include "rom/gen3.h"
 #include "rom/move_table.h"
 #include "rom/profile_locator.h"
@@ -184,12 +185,49 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     if (layout.learnerTables) {
         PlaceDemoLearnerTables(image, layout);
     }
-    if (layout.pointers && identity) {
-        putDemoPointers(image, layout, *identity, liveNames, liveTm);
-    }
     if (layout.learnerTables) {
         PlaceDemoEvolutions(image, layout);
         PlaceDemoTutors(image, layout);
+    }
+    if (layout.pointers && identity) {
+        putDemoPointers(image, layout, *identity, liveNames, liveTm);
+        const std::optional<DemoLearnerPlaces> places =
+            layout.learnerTables ? std::optional(LearnerPlacesOf(layout)) : std::nullopt;
+        if (layout.routines) {
+            LayDemoRoutines(
+                image, {layout.gameCode, layout.revision},
+                [&](FactTable table) -> std::optional<std::int64_t> {
+                    switch (table) {
+                    case FactTable::MoveNames:
+                        return liveNames;
+                    case FactTable::TmList:
+                        return liveTm;
+                    case FactTable::Compatibility:
+                        return places ? std::optional<std::int64_t>(places->compatibility)
+                                      : std::nullopt;
+                    case FactTable::SpeciesNames:
+                        return places ? std::optional<std::int64_t>(places->speciesNames)
+                                      : std::nullopt;
+                    case FactTable::BattleMoves:
+                        return places ? std::optional<std::int64_t>(places->battleMoves)
+                                      : std::nullopt;
+                    case FactTable::HmMoves:
+                        return places ? places->hmMoveList : std::nullopt;
+                    case FactTable::Evolutions:
+                        return layout.learnerTables ? DemoEvolutionPlace(layout) : std::nullopt;
+                    case FactTable::TutorMoves:
+                    case FactTable::TutorCompatibility:
+                        if (const RetailPlace* tutors =
+                                FindRetailPlace({layout.gameCode, layout.revision}, table);
+                            tutors != nullptr && layout.learnerTables) {
+                            return tutors->offset;
+                        }
+                        return std::nullopt;
+                    default:
+                        return std::nullopt;
+                    }
+                });
+        }
     }
     return image;
 }

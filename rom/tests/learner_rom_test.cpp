@@ -65,6 +65,11 @@ protected:
 
 TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
 {
+    // Only the profile and the game's pointers say where: no routine of the game's code.
+    std::filesystem::remove(m_rom);
+    demo::DemoRomLayout plain = kLayout;
+    plain.routines = false;
+    demo::WriteDemoRom(m_rom, plain);
     RomImage rom = open();
     // The HM move list is searched for when first needed.
     rom.locateDeferredTables();
@@ -91,6 +96,11 @@ TEST_F(LearnerRomTest, ReadsEveryTableWhereTheProfileSays)
 
 TEST_F(LearnerRomTest, WrongProfilePlacesGiveWayToTheGamesPointers)
 {
+    // Only the profile and the game's pointers say where: no routine of the game's code.
+    std::filesystem::remove(m_rom);
+    demo::DemoRomLayout plain = kLayout;
+    plain.routines = false;
+    demo::WriteDemoRom(m_rom, plain);
     // Each table pointed at another: the move names are no masks, the masks no names, and so on.
     // The game's own pointers (the compatibility slot, the header block) find the real tables;
     // the battle moves, which have no pointer slot, are found by a scan when asked for, and the
@@ -215,7 +225,8 @@ TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
     const MachineSaveReport report = rom.setMachineMove(52, 127);
     const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
     const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
-    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), (std::vector<std::size_t>{entry, list}));
+    EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)),
+              (std::vector<std::size_t>{std::min(entry, list), std::max(entry, list)}));
     EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[entry]), 127);
     EXPECT_EQ(std::uint8_t(ReadFile(m_rom)[list]), 127);
     EXPECT_EQ(report.before, 57);

@@ -96,8 +96,10 @@ TEST(TmhmCompatibility, CheckRefusesWhatNoCompatibilityTableHolds)
         std::uint8_t value;
         const char* reason;
     };
+    Bytes placeholderLearns = good;
+    placeholderLearns[0] |= 0x01;
+    EXPECT_EQ(CheckCompatibilityBytes(placeholderLearns), std::nullopt);
     const Case cases[] = {
-        {"placeholder learns", 0, 0x01, "species 0 learns a machine"},
         {"bit 58", 25 * 8 + 7, 0x04, "species 25 has a bit above HM08"},
         {"top bit", 411 * 8 + 7, 0x80, "species 411 has a bit above HM08"},
     };
@@ -242,7 +244,9 @@ TEST(HmMoves, FoundOnlyWhereOneAlignedCopyLies)
     EXPECT_THAT(HmMoveListChanges(list, surfAsStrength), ElementsAre(ByteChange{4, 57, 70}));
     EXPECT_THROW(HmMoveListChanges(std::span(list).first(16), surfAsStrength), RomError);
     EXPECT_TRUE(HasHmMoveList("BPGE"));
-    EXPECT_FALSE(HasHmMoveList("BPEE"));
+    EXPECT_TRUE(HasHmMoveList("BPEE"));
+    EXPECT_TRUE(HasHmMoveList("AXVD"));
+    EXPECT_FALSE(HasHmMoveList("AGBE"));
 }
 
 TEST(DemoLearnerTables, LieAtTheVersionsPlacesWithTheGamesPointers)
@@ -275,7 +279,7 @@ TEST(DemoLearnerTables, LieAtTheVersionsPlacesWithTheGamesPointers)
     ruby.tmOffset = 0x376504;
     const Bytes rubyImage = demo::BuildDemoRom(ruby);
     EXPECT_EQ(demo::LearnerPlacesOf(ruby).speciesNames, 0x1F716C);
-    EXPECT_EQ(demo::LearnerPlacesOf(ruby).hmMoveList, std::nullopt);
+    EXPECT_EQ(demo::LearnerPlacesOf(ruby).hmMoveList, 0x20831A);
     EXPECT_EQ(rubyImage[0x0403B0 + 3], 0x08);
     EXPECT_EQ(rubyImage[0x0403B0], 0xF0);
     EXPECT_EQ(CheckCompatibilityBytes(tableIn(rubyImage, 0x1FD0F0, kSpeciesCount * 8)),

@@ -6,6 +6,7 @@
 
 #include "rom/battle_moves.h"
 #include "rom/cartridge_header.h"
+#include "rom/code_facts.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/move_names.h"
@@ -29,6 +30,14 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteFile;
+
+// A layout whose tables only the pointers above and the scan find: no routine of the game's
+// code is laid, for the tests of those ways.
+demo::DemoRomLayout withoutRoutines(demo::DemoRomLayout layout)
+{
+    layout.routines = false;
+    return layout;
+}
 
 class LocatorTest : public ::testing::Test {
 protected:
@@ -70,47 +79,64 @@ std::vector<std::uint16_t> tmEntries(const RomImage& image)
 
 class EveryVersionTest : public LocatorTest, public ::testing::WithParamInterface<VersionFacts> {};
 
-// Without any profile, every table is found where the game reads it: from the header block or
-// the version's pointer slot where they are known, by a scan otherwise.
+// Without any profile, every table is found where the game reads it: through the game's code in
+// a retail version, whose routines are known (nothing is scanned, nothing waits); otherwise from
+// the header block or the version's pointer slot where they are known, by a scan, which makes the
+// place one to show and not to write, where not.
 TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
 {
     const VersionFacts& facts = GetParam();
     const demo::DemoRomLayout layout = demo::DemoLayoutOf(facts.gameCode, facts.revision);
     RomImage image = open(write(demo::BuildDemoRom(layout)));
     const GameIdentity game = *IdentifyGame(facts.gameCode, facts.revision);
+    const bool retail = FindRetailPlace({facts.gameCode, facts.revision}, FactTable::TmList);
 
     ASSERT_TRUE(image.game());
     EXPECT_EQ(image.game()->game, game.game);
     EXPECT_EQ(image.moveNameList(), demo::DemoMoveNamesFor(layout));
     EXPECT_EQ(image.moveNames().recordBytes, game.moveNameBytes());
-    EXPECT_EQ(image.moveNames().source(),
-              game.hasHeaderBlock() ? PlaceSource::HeaderPointer : PlaceSource::StructureScan);
     ASSERT_TRUE(image.tmTable()) << image.tmProblem();
     EXPECT_EQ(image.tmTable()->offset, facts.tmList);
-    // Ruby and Sapphire revision 2 are read with revision 1's pointer slots.
-    const VersionFacts& layoutFacts = *FindVersionFacts(facts.gameCode, game.layoutRevision);
-    EXPECT_EQ(image.tmTable()->source(),
-              layoutFacts.tmListPointerAt ? PlaceSource::PointerSlot : PlaceSource::StructureScan);
     EXPECT_EQ(tmEntries(image), demo::DemoTmMoves());
     const LocatedTables& located = image.located();
     ASSERT_TRUE(located.compatibility().place) << located.compatibility().problem();
     EXPECT_EQ(located.compatibility().place->offset, facts.compatibility);
     ASSERT_TRUE(located.speciesNames().place) << located.speciesNames().problem();
     EXPECT_EQ(located.speciesNames().place->recordBytes, game.speciesNameBytes());
-    // No version has a known slot for the battle moves: a scan finds them, at open when it is
-    // made for another table, otherwise when they are first asked for.
+    if (retail) {
+        for (const TableFinding& finding : located.all) {
+            ASSERT_TRUE(finding.place) << finding.problem();
+            EXPECT_EQ(finding.place->source(), PlaceSource::Routine) << TableName(finding.kind);
+            EXPECT_TRUE(finding.place->writable()) << TableName(finding.kind);
+        }
+        EXPECT_FALSE(located.scanned);
+        EXPECT_FALSE(located.routinesSearched);
+        EXPECT_FALSE(located.hasDeferred());
+        EXPECT_EQ(located.battleMoves().place->offset, demo::LearnerPlacesOf(layout).battleMoves);
+        EXPECT_EQ(located.hmMoveList().place->offset, *demo::LearnerPlacesOf(layout).hmMoveList);
+        EXPECT_TRUE(image.tmProblem().empty()) << image.tmProblem();
+        return;
+    }
+    EXPECT_EQ(image.moveNames().source(),
+              game.hasHeaderBlock() ? PlaceSource::HeaderPointer : PlaceSource::StructureScan);
+    const VersionFacts& layoutFacts = *FindVersionFacts(facts.gameCode, game.layoutRevision);
+    EXPECT_EQ(image.tmTable()->source(),
+              layoutFacts.tmListPointerAt ? PlaceSource::PointerSlot : PlaceSource::StructureScan);
+    EXPECT_EQ(image.tmTable()->writable(), bool(layoutFacts.tmListPointerAt));
+    // No such version has a known slot for the battle moves: a scan finds them, at open when it
+    // is made for another table, otherwise when they are first asked for.
     const std::vector<const TableFinding*> others = {
         &located.moveNames(), &located.tmList(), &located.compatibility(), &located.speciesNames()};
     const bool otherScanned = std::any_of(others.begin(), others.end(), [](const TableFinding* f) {
         return f->place->source() == PlaceSource::StructureScan;
     });
     EXPECT_EQ(located.scanned, otherScanned);
-    EXPECT_EQ(located.hasDeferred(), !otherScanned);
     image.locateDeferredTables();
     EXPECT_TRUE(located.scanned);
     ASSERT_TRUE(located.battleMoves().place) << located.battleMoves().problem();
     EXPECT_EQ(located.battleMoves().place->offset, demo::LearnerPlacesOf(layout).battleMoves);
     EXPECT_EQ(located.battleMoves().place->source(), PlaceSource::StructureScan);
+    EXPECT_FALSE(located.battleMoves().place->writable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersionTest, ::testing::ValuesIn(AllVersionFacts()),
@@ -144,7 +170,8 @@ TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
     ASSERT_TRUE(image.tmTable()) << image.tmProblem();
     EXPECT_EQ(image.tmTable()->offset, demo::DemoMovedTmOffset(layout));
     EXPECT_EQ(image.machineMove(0), demo::DemoTmMoves()[0]);
-    EXPECT_THAT(image.located().tmList().notes, Contains(HasSubstr("the game's pointer wins")));
+    // The routines' literals are the pointers the hack rewrote: the game's code leads there.
+    EXPECT_THAT(image.located().tmList().notes, Contains(HasSubstr("the game's code wins")));
     if (GetParam().namesFromPointer) {
         EXPECT_EQ(image.moveNames().usedBegin(), demo::DemoMovedNameOffset(layout));
     }
@@ -196,7 +223,8 @@ TEST_F(LocatorTest, TheUnusedCopyOfTheListIsNamedWhenItDiffers)
 
 TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
 {
-    const std::filesystem::path rom = write(demo::BuildDemoRom(demo::DemoLayoutOf("BPRE", 0)));
+    const std::filesystem::path rom =
+        write(demo::BuildDemoRom(withoutRoutines(demo::DemoLayoutOf("BPRE", 0))));
     writeProfile("BPRE.ini",
                  "[Nameoffset]\r\noffset=1000000\r\n[Dataoffset]\r\noffset=1000000\r\n");
     const RomImage image = open(rom);
@@ -213,7 +241,7 @@ TEST_F(LocatorTest, AProfilePlaceThatFailsItsChecksIsReportedAndThePointerUsed)
 // the ROM refers to it, wherever that is.
 TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
 {
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
     const std::size_t bytes = std::size_t(kBattleMoveRecords) * kBattleMoveRecordBytes;
     std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
@@ -249,7 +277,7 @@ TEST_F(LocatorTest, TheBattleMovesAreTakenOnlyWhereAPointerRefersToThem)
 
 TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatFailsIsReportedAndTheScanWins)
 {
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
     const std::filesystem::path rom = write(demo::BuildDemoRom(layout));
     // One record off: the profile's "move 0" is POUND.
@@ -305,7 +333,7 @@ TEST_F(LocatorTest, ABattleMovePlaceOfAProfileThatAScanDisagreesWithIsReported)
 // once, where the scan at open used to find them.
 TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
 {
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     const std::int64_t real = demo::LearnerPlacesOf(layout).battleMoves;
     const std::filesystem::path rom = write(demo::BuildDemoRom(layout));
     RomImage image = open(rom);
@@ -348,7 +376,7 @@ TEST_F(LocatorTest, TheBattleMovesAloneWaitForTheirScanUntilAskedFor)
 // found, and the reason is said.
 TEST_F(LocatorTest, NoBattleMoveScanIsMadeOfAFileThatIsNoLongerTheRomOpened)
 {
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     const std::vector<std::uint8_t> bytes = demo::BuildDemoRom(layout);
     auto changed = [&](std::int64_t at) {
         std::vector<std::uint8_t> other = bytes;
@@ -400,7 +428,7 @@ TEST_F(LocatorTest, NoBattleMoveScanIsMadeOfAFileThatIsNoLongerTheRomOpened)
 TEST_F(LocatorTest, TheScanOnDemandComparesAProfilesUnconfirmedPlaces)
 {
     // English Ruby has no header block: no pointer of the game confirms its move names.
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("AXVE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("AXVE", 0));
     const demo::DemoLearnerPlaces places = demo::LearnerPlacesOf(layout);
     std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
     const std::int64_t names = layout.nameOffset - 13;

@@ -16,6 +16,13 @@
 namespace rom {
 namespace {
 
+// A layout whose tables only pointers, a scan and a search find: no routine of the game's code.
+demo::DemoRomLayout withoutRoutines(demo::DemoRomLayout layout)
+{
+    layout.routines = false;
+    return layout;
+}
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::TempDir;
@@ -74,7 +81,7 @@ TEST_F(TableSpecTest, EachSpecRecognisesItsTableAndNothingBesideIt)
 TEST_F(TableSpecTest, AFindingKeepsEveryAttemptWithItsVerdict)
 {
     WriteFile(m_dir / "Data" / "BPRE.ini", "[Dataoffset]\noffset=1000000\n");
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     const RomImage image = open(layout);
     const TableFinding& tm = image.located().tmList();
 
@@ -128,7 +135,7 @@ TEST_F(TableSpecTest, TheCountsComeFromTheTablesFound)
 // keep one; elsewhere nothing is looked for and the finding says why.
 TEST_F(TableSpecTest, TheHmMoveListIsFoundByWhatItHoldsWhenFirstNeeded)
 {
-    const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
+    const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     RomImage image = open(layout);
     const TableFinding& list = image.located().hmMoveList();
     EXPECT_TRUE(list.deferred);
@@ -141,11 +148,14 @@ TEST_F(TableSpecTest, TheHmMoveListIsFoundByWhatItHoldsWhenFirstNeeded)
     EXPECT_THAT(list.tried(),
                 ElementsAre("a search finds " + HexOffset(list.place->offset) + ": verified"));
 
+    // Ruby keeps one too; its routine that asks whether a move is an HM reads it, so nothing
+    // waits for a search and the place may be written.
     const RomImage ruby = open(demo::DemoLayoutOf("AXVE", 0));
-    const TableFinding& none = ruby.located().hmMoveList();
-    EXPECT_FALSE(none.deferred);
-    EXPECT_FALSE(none.place);
-    EXPECT_THAT(none.problem(), HasSubstr("only FireRed and LeafGreen keep an HM move list"));
+    const TableFinding& read = ruby.located().hmMoveList();
+    EXPECT_FALSE(read.deferred);
+    ASSERT_TRUE(read.place) << read.problem();
+    EXPECT_EQ(read.place->source(), PlaceSource::Routine);
+    EXPECT_EQ(read.place->offset, 0x20831A);
 }
 
 } // namespace

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          "it holds 4565005 bytes, not 16777216",
                          "no usable TM table in <rom>: the TM table of <rom> was not found and "
-                         "verified; profile "},
+                         "verified; the game's routine "},
         BrokenBeforeSave{"ReplacedByAFifo",
                          [](BrokenBeforeSaveTest&, const std::filesystem::path& rom) {
                              std::filesystem::remove(rom);

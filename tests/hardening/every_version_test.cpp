@@ -1,12 +1,14 @@
 // Every version of the fact tables, generated, through the editor's actions and quillane-tm: it
-// opens with the right move names and TM list without any profile (the game's own pointers or a
-// scan find the tables) and with the profile `quillane-tm locate --write-profile` writes for it,
-// the battle moves found by the scan and by that profile, and a save changes exactly the two
-// bytes of its entry where the game reads it. Then a hack with moved tables, and the user's own
+// opens with the right move names and TM list without any profile (the game's code finds the
+// tables of a retail version; a scan those of the others, which then open for reading only) and
+// with the profile `quillane-tm locate --write-profile` writes for it, the battle moves found
+// by the game's code or the scan and by that profile, and a save changes exactly the two bytes
+// of its entry where the game reads it. Then a hack with moved tables, and the user's own
 // profile folder.
 
 #include "tests/hardening/hardening_fixture.h"
 
+#include "rom/code_facts.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/gen3.h"
 #include "rom/offset_text.h"
@@ -42,12 +44,21 @@ protected:
         }
     }
 
-    // Opens the ROM in the editor and checks every name and every TM's move.
+    // Opens the ROM in the editor and checks every name and every TM's move; a ROM whose TM
+    // table only a scan found says at open that it is open for reading only.
     void expectTheEditorReadsIt(const std::filesystem::path& rom,
-                                const rom::demo::DemoRomLayout& layout)
+                                const rom::demo::DemoRomLayout& layout, bool readOnly = false)
     {
+        const std::size_t before = m_view.messages().size();
         open(rom);
-        ASSERT_THAT(m_view.messages(), IsEmpty()) << m_view.messages()[0].detail;
+        const std::vector<editor::EditorMessage> shown(
+            m_view.messages().begin() + std::ptrdiff_t(before), m_view.messages().end());
+        if (readOnly) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_THAT(shown[0].detail, HasSubstr("found by its shape alone"));
+        } else {
+            ASSERT_THAT(shown, IsEmpty()) << shown[0].detail;
+        }
         EXPECT_EQ(list2().items, rom::demo::DemoMoveNamesFor(layout));
         EXPECT_EQ(m_view.caption(), "Quillane Professional - " + layout.gameCode);
         for (int t = 0; t < 50; ++t) {
@@ -66,8 +77,12 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     const std::string expectedList =
         listOf(rom::demo::DemoMoveNamesFor(layout), rom::demo::DemoTmMoves());
     removeShippedProfiles();
+    // The retail versions' routines are known; the others' tables only a scan finds.
+    const bool retail =
+        rom::FindRetailPlace({layout.gameCode, layout.revision}, rom::FactTable::TmList) != nullptr;
 
-    expectTheEditorReadsIt(rom, layout);
+    // Without its routines or a known pointer slot, the TM table is only shown.
+    expectTheEditorReadsIt(rom, layout, !retail && !facts.tmListPointerAt);
     EXPECT_TRUE(m_form.profilePath().empty());
     const ToolResult bare = tool({"list", rom.string()});
     EXPECT_EQ(bare.status, 0) << bare.err;
@@ -82,14 +97,21 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     const std::int64_t battleMoves = rom::demo::LearnerPlacesOf(layout).battleMoves;
     const std::string battleLine = "the battle-move table: " + std::to_string(battleMoves) + " (" +
                                    rom::HexOffset(battleMoves) + "), 355 records of 12 bytes, ";
-    EXPECT_THAT(located.out,
-                HasSubstr(battleLine + "found by scan (a scan, referred to from " +
-                          rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")\n"));
+    EXPECT_THAT(
+        located.out,
+        HasSubstr(battleLine +
+                  (retail ? "found by the game's code (the game's routine "
+                          : "found by scan (a scan, referred to from " +
+                                rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")\n")));
+    // The profile makes a place the scan found the user's word; the game's code still says where
+    // a retail version reads.
     expectTheEditorReadsIt(rom, layout);
     EXPECT_EQ(m_form.profilePath(), dataFolder() / name);
     EXPECT_THAT(m_form.session().tableReport(),
-                ::testing::Contains(HasSubstr(battleLine + "found by profile (profile " +
-                                              (dataFolder() / name).string())));
+                ::testing::Contains(
+                    HasSubstr(battleLine + (retail ? "found by the game's code (the game's routine "
+                                                   : "found by profile (profile " +
+                                                         (dataFolder() / name).string()))));
     const ToolResult info = tool({"info", rom.string()});
     EXPECT_THAT(info.out, HasSubstr("profile: " + (dataFolder() / name).string() + "\n"));
     EXPECT_EQ(tool({"list", rom.string()}).out, expectedList);
@@ -98,9 +120,10 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     FolderSnapshot expected = snapshot();
     selectTm(9);
     selectMove(99);
+    const std::size_t before = m_view.messages().size();
     m_form.cmdSave_Click();
-    ASSERT_EQ(m_view.messages().size(), 1u);
-    ASSERT_EQ(m_view.messages()[0].text, kSaveSuccess) << m_view.messages()[0].detail;
+    ASSERT_EQ(m_view.messages().size(), before + 1);
+    ASSERT_EQ(m_view.messages().back().text, kSaveSuccess) << m_view.messages().back().detail;
     EXPECT_EQ(tool({"set", rom.string(), "TM11", "354"}).status, 0);
     std::string& bytes = expected["demo.gba"];
     const std::size_t tm10 = std::size_t(facts.tmList) + 18 + 5; // after "file:"
@@ -120,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, EveryVersionTest, ::testing::ValuesIn(rom::Al
 class HackTest : public HardeningTest {};
 
 // The shipped FireRed profile gives the unmodified game's places; the hack moved its tables and
-// rewrote the game's pointers. The game's pointers win, and both places are shown.
+// rewrote the game's pointers. The game's code, whose literals those pointers are, wins, and both
+// places are shown.
 TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
 {
     rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf("BPRE", 0);
@@ -144,12 +168,12 @@ TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
 
     const ToolResult info = tool({"info", rom.string()});
     EXPECT_THAT(info.out, HasSubstr("note: the TM table: the profile gives 0x45A80C, but the "
-                                    "game's pointer at 0x125A8C points to 0xE10000, where the "
-                                    "game reads it: the game's pointer wins"));
+                                    "game's routine "));
+    EXPECT_THAT(info.out, HasSubstr("reads 0xE10000: the game's code wins"));
     EXPECT_THAT(info.out, HasSubstr("note: the TM table: the game's unused copy of the TM/HM "
                                     "list at 0x45A5A4 differs from the live one"));
     EXPECT_THAT(m_form.session().tableReport(),
-                ::testing::Contains(HasSubstr("the game's pointer wins")));
+                ::testing::Contains(HasSubstr("the game's code wins")));
     // Asked for, the profile is followed.
     const ToolResult asked =
         tool({"list", rom.string(), "--profile", (dataFolder() / "BPRE.ini").string()});

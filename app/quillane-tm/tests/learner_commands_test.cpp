@@ -145,9 +145,10 @@ TEST_F(LearnerCommandsTest, SetOfAnHmChangesItsEntryAndTheHmMoveList)
     EXPECT_THAT(set.out, ::testing::StartsWith("HM03\t127\tWATERFALL\n"));
     EXPECT_THAT(set.out, HasSubstr("of the HM move list"));
     EXPECT_THAT(set.out, HasSubstr("HM03's use outside battle belongs to its old move"));
+    const std::size_t entry = std::size_t(m_layout.tmOffset + 2 * 52);
+    const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)),
-              (std::vector<std::size_t>{std::size_t(m_layout.tmOffset + 2 * 52),
-                                        std::size_t(*m_places.hmMoveList + 4)}));
+              (std::vector<std::size_t>{std::min(entry, list), std::max(entry, list)}));
     EXPECT_THAT(run({"can", m_rom, "1"}).out + run({"learners", m_rom, "HM03", "--json"}).out,
                 HasSubstr("\"move\": 127, \"move_name\": \"WATERFALL\""));
     const Result none = run({"set", m_rom, "HM03", "0"});

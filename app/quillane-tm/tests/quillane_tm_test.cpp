@@ -149,8 +149,9 @@ TEST_F(QuillaneTmTest, JsonCarriesTheSameData)
         "\"English\", \"profile\": \"" +
         (m_data / "BPRE.ini").string() + "\", \"name_table\": 2388129, \"tm_table\": 4565004, "))
         << info.out;
+    // The profile agrees with the game's code, which is what vouches for the place.
     EXPECT_NE(info.out.find("{\"table\": \"the TM table\", \"offset\": 4565004, \"found_by\": "
-                            "\"profile\"}"),
+                            "\"the game's code\"}"),
               std::string::npos)
         << info.out;
     const Result list = run({"list", rom, "--json"});
@@ -285,7 +286,7 @@ TEST_F(QuillaneTmTest, SetWhoseEntryLeavesTheFileIsRefusedAndTheSizeKept)
     const Result set = run({"set", rom, "TM01", "1"});
     EXPECT_EQ(set.status, 1);
     EXPECT_NE(set.err.find("no usable TM table in " + rom + ": the TM table of " + rom +
-                           " was not found and verified; profile "),
+                           " was not found and verified; the game's routine "),
               std::string::npos)
         << set.err;
     EXPECT_NE(set.err.find("gives 0x45A80C: fails: it would lie at 4565004..4565120 "
@@ -309,10 +310,13 @@ TEST_F(QuillaneTmTest, ARevisionNoProfileCoversIsReadWhereTheGamesPointersLead)
                             (m_data / "BPRE.ini").string() + ", which is made for revision 0"),
               std::string::npos)
         << info.out;
-    EXPECT_NE(info.out.find("move-name table: 2388116 (0x247094), found by header block"),
+    // No routine lies where the facts place it for a revision they do not hold: the search of
+    // the whole file finds the game's code.
+    EXPECT_NE(info.out.find("move-name table: 2388116 (0x247094), found by the game's code"),
               std::string::npos)
         << info.out;
-    EXPECT_NE(info.out.find("TM table: 4565004 (0x45A80C), found by scan"), std::string::npos)
+    EXPECT_NE(info.out.find("TM table: 4565004 (0x45A80C), found by the game's code"),
+              std::string::npos)
         << info.out;
     EXPECT_EQ(run({"list", rom}).out, unmodifiedList());
     EXPECT_EQ(run({"set", rom, "TM01", "1"}).status, 0);

@@ -245,7 +245,7 @@ private slots:
         QVERIFY(!masksInFile().learners(51).empty());
     }
 
-    void allTmsFindsTheBattleMovesByTheScanItAsksFor()
+    void allTmsShowsTheBattleMovesTheGamesCodeNamed()
     {
         // Without a profile FireRed's own pointers give every table but the battle moves: the
         // open makes no scan, and the window asks for the one that finds them.
@@ -264,10 +264,11 @@ private slots:
         });
         QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(driven);
-        QVERIFY(located.scanned);
+        // The game's code named them at open: the window needs no scan.
+        QVERIFY(!located.scanned);
         QVERIFY(located.battleMoves().place);
         QCOMPARE(located.battleMoves().place->offset, m_places.battleMoves);
-        QCOMPARE(int(located.battleMoves().place->source()), int(rom::PlaceSource::StructureScan));
+        QCOMPARE(int(located.battleMoves().place->source()), int(rom::PlaceSource::Routine));
     }
 
     void allTmsListsTheMachinesAndChangesAnHmWithItsList()
@@ -325,7 +326,7 @@ private slots:
         const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
         const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
         QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)),
-                 (std::vector<std::size_t>{entry, list}));
+                 (std::vector<std::size_t>{std::min(entry, list), std::max(entry, list)}));
         QCOMPARE(std::uint8_t(ReadFile(m_rom)[list]), std::uint8_t(127));
     }
 };

@@ -90,9 +90,10 @@ keys "$chooser" Return
 confirm
 keys "$all" Escape
 gone 'All TMs'
-# HM03 is entry 52 of the TM/HM list at 4565004; the demo's HM move list lies at 4565184.
+# HM03 is entry 52 of the TM/HM list at 4565004; the demo's HM move list lies where FireRed
+# keeps it, at 0x25E014.
 actual=$(changes "$rom" "$work/before-hm.gba")
-[ "$actual" = "$((4565004 + 104)) 57 127"$'\n'"$((4565184 + 4)) 57 127" ] ||
+[ "$actual" = "$((0x25E014 + 4)) 57 127"$'\n'"$((4565004 + 104)) 57 127" ] ||
   fail $'expected HM03 and the HM move list to change from 57 to 127 and nothing else:\n'"$actual"
 echo "2. All TMs made HM03 teach WATERFALL: its entry and the HM move list's, nothing else"
 

@@ -61,7 +61,7 @@ private slots:
         const std::filesystem::path rom = m_dir->path() / "hack.gba";
         rom::demo::WriteDemoRom(rom, layout);
         QVERIFY(m_window->form().form().openRom(rom));
-        // The open makes no scan: the battle moves, which only a scan finds, wait for the window.
+        // The game's code, followed to the moved tables, finds every table: no scan.
         QVERIFY(!m_window->form().session().rom()->located().scanned);
 
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
@@ -71,10 +71,10 @@ private slots:
         const QString text = m_window->romTables().window()->text()->toPlainText();
         QVERIFY2(text.contains("FireRed (English), revision 0"), qPrintable(text));
         QVERIFY2(text.contains("the move-name table: 14680064 (0xE00000), 355 records of 13 "
-                               "bytes, found by header block"),
+                               "bytes, found by the game's code"),
                  qPrintable(text));
         QVERIFY2(text.contains("the TM table: 14745600 (0xE10000), 58 records of 2 bytes, found "
-                               "by pointer slot"),
+                               "by the game's code"),
                  qPrintable(text));
         QVERIFY2(text.contains("passed: all 58 entries are move numbers from 0 to 354"),
                  qPrintable(text));
@@ -82,10 +82,9 @@ private slots:
         QVERIFY2(
             text.contains(QString::fromStdString(
                 "the battle-move table: " + std::to_string(battle) + " (" + rom::HexOffset(battle) +
-                "), 355 records of 12 bytes, found by scan (a scan, " + "referred to from " +
-                rom::HexOffset(rom::demo::kDemoBattleMovesPointerAt) + ")")),
+                "), 355 records of 12 bytes, found by the game's code (the game's routine ")),
             qPrintable(text));
-        QVERIFY(m_window->form().session().rom()->located().scanned);
+        QVERIFY(!m_window->form().session().rom()->located().scanned);
     }
 
 private:

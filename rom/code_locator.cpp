@@ -1,0 +1,133 @@
+#include "rom/code_locator.h"
+
+#include "rom/offset_text.h"
+#include "rom/rom_error.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sys/mman.h>
+
+namespace rom {
+namespace {
+
+// The whole file, mapped where the system allows, read otherwise.
+class MappedFile {
+public:
+    MappedFile(const FileHandle& file, std::int64_t size) : m_size(std::size_t(size))
+    {
+        void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
+        if (mapped != MAP_FAILED) {
+            m_mapped = static_cast<const std::uint8_t*>(mapped);
+            return;
+        }
+        m_copy.reset(new std::uint8_t[m_size]);
+        if (file.readAt(0, m_copy.get(), m_size) != size) {
+            m_copy.reset();
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (m_mapped != nullptr) {
+            ::munmap(const_cast<std::uint8_t*>(m_mapped), m_size);
+        }
+    }
+    std::optional<std::span<const std::uint8_t>> bytes() const
+    {
+        const std::uint8_t* data = m_mapped != nullptr ? m_mapped : m_copy.get();
+        if (data == nullptr) {
+            return std::nullopt;
+        }
+        return std::span<const std::uint8_t>(data, m_size);
+    }
+
+private:
+    std::size_t m_size;
+    const std::uint8_t* m_mapped = nullptr;
+    std::unique_ptr<std::uint8_t[]> m_copy;
+};
+
+CodeFinding group(FactTable table, const std::vector<RoutineReading>& readings)
+{
+    std::map<std::int64_t, CodeTarget> byTarget;
+    for (const RoutineReading& reading : readings) {
+        if (reading.facts().table != table) {
+            continue;
+        }
+        CodeTarget& target = byTarget[reading.target];
+        target.offset = reading.target;
+        target.readings.push_back(reading);
+    }
+    CodeFinding finding;
+    finding.table = table;
+    for (auto& [offset, target] : byTarget) {
+        finding.targets.push_back(std::move(target));
+    }
+    std::stable_sort(finding.targets.begin(), finding.targets.end(),
+                     [](const CodeTarget& a, const CodeTarget& b) {
+                         return a.readings.size() > b.readings.size();
+                     });
+    return finding;
+}
+
+} // namespace
+
+const CodeFinding* CodeFindings::of(FactTable table) const
+{
+    for (const CodeFinding& finding : tables) {
+        if (finding.table == table) {
+            return &finding;
+        }
+    }
+    return nullptr;
+}
+
+CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size,
+                                   const std::string& gameCode, int revision,
+                                   std::span<const FactTable> wanted)
+{
+    CodeFindings findings;
+    const VersionId version{gameCode, revision};
+    std::vector<FactTable> unread;
+    for (const FactTable table : wanted) {
+        findings.tables.push_back(
+            group(table, ReadRoutinesAtKnownPlaces(file, size, version, table)));
+        if (findings.tables.back().targets.empty()) {
+            unread.push_back(table);
+        }
+    }
+    if (unread.empty() || size <= 0) {
+        return findings;
+    }
+    const MappedFile whole(file, size);
+    const std::optional<std::span<const std::uint8_t>> bytes = whole.bytes();
+    if (!bytes) {
+        findings.searchProblem = "the file cannot be read whole";
+        return findings;
+    }
+    findings.searched = true;
+    const std::vector<RoutineReading> readings = SearchRoutines(*bytes, gameCode);
+    for (CodeFinding& finding : findings.tables) {
+        if (finding.targets.empty()) {
+            finding = group(finding.table, readings);
+        }
+    }
+    return findings;
+}
+
+std::string DescribeTarget(const CodeTarget& target)
+{
+    const RoutineReading& first = target.readings.front();
+    std::string text = "the game's routine " + std::string(first.facts().routine) + " at " +
+                       HexOffset(first.match) + " (its literal at " +
+                       HexOffset(first.literal.literalAt) + ")";
+    const std::size_t others = target.readings.size() - 1;
+    if (others > 0) {
+        text += " and " + std::to_string(others) + " other routine" + (others == 1 ? "" : "s");
+    }
+    return text;
+}
+
+} // namespace rom
