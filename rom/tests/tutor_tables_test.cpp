@@ -88,8 +88,10 @@ TEST_F(TutorTablesTest, ATableThatFailsItsCheckIsRefused)
         EXPECT_FALSE(tutors.usable()) << c.name;
         EXPECT_THAT(tutors.problem(), HasSubstr(c.says)) << c.name;
     }
-    // Pointers that disagree are no place.
-    std::vector<std::uint8_t> image = demo::BuildDemoRom(demo::DemoLayoutOf("BPEE", 0));
+    // Pointers that disagree are no place, where no routine of the game's code says which.
+    demo::DemoRomLayout withoutRoutines = demo::DemoLayoutOf("BPEE", 0);
+    withoutRoutines.routines = false;
+    std::vector<std::uint8_t> image = demo::BuildDemoRom(withoutRoutines);
     const RetailPlace& moves = *FindRetailPlace({"BPEE", 0}, FactTable::TutorMoves);
     image[moves.slots()[1]] += 2;
     const TutorTables disagreeing = TutorTables::Read(open(image), 354);
