@@ -145,8 +145,8 @@ void BM_IdentifyAndLocateWithKnownSlots(benchmark::State& state)
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {battleMovesOnlyFolder()});
         if (!image.tmTable() || image.located().scanned ||
-            image.tmTable()->source() != rom::PlaceSource::PointerSlot) {
-            state.SkipWithError("the known slots did not find the tables");
+            image.tmTable()->source() != rom::PlaceSource::Routine) {
+            state.SkipWithError("the game's code did not find the tables");
             break;
         }
         benchmark::DoNotOptimize(image.tmTable()->offset);
@@ -159,8 +159,8 @@ void BM_IdentifyAndLocateWithKnownSlotsAndNoProfile(benchmark::State& state)
     const std::filesystem::path& rom = demoRom();
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
-        if (!image.tmTable() || image.located().scanned || !image.located().hasDeferred()) {
-            state.SkipWithError("the open did not leave the battle moves for later");
+        if (!image.tmTable() || image.located().scanned || image.located().hasDeferred()) {
+            state.SkipWithError("the open did not find every table through the game's code");
             break;
         }
         benchmark::DoNotOptimize(image.tmTable()->offset);
@@ -199,7 +199,8 @@ void BM_IdentifyAndLocateWithProfile(benchmark::State& state)
     const std::filesystem::path data = std::filesystem::path(QUILLANE_SHIPPED_DATA);
     for (auto _ : state) {
         const rom::RomImage image = rom::RomImage::Open(rom, {data});
-        if (!image.tmTable() || image.tmTable()->source() != rom::PlaceSource::Profile) {
+        if (!image.tmTable() || (image.tmTable()->source() != rom::PlaceSource::Profile &&
+                                 image.tmTable()->source() != rom::PlaceSource::Routine)) {
             state.SkipWithError("the profile did not give the tables");
             break;
         }
