@@ -13,7 +13,7 @@ using editor::MessageIcon;
 
 constexpr std::string_view kCaption = "Quillane Professional";
 constexpr std::string_view kMessageTitle = "Quillane Pro";
-constexpr std::string_view kRomFilter = "GBA ROM (*.gba)|*.gba";
+constexpr std::string_view kRomFilter = "GBA ROM (*.gba)|*.gba|All files (*)|*";
 constexpr std::string_view kOpenTitle = "Open a Pokemon Advance ROM...";
 constexpr std::string_view kLoadFailure =
     "An Error occured while trying to load your ROM, please try a Cleaner ROM.";
@@ -21,8 +21,8 @@ constexpr std::string_view kSaveFailure =
     "An Error occured while trying to save you TM Data, sorry for any inconvinence.";
 constexpr std::string_view kSaveSuccess = "Your TM Data was saved successfully.";
 constexpr std::string_view kReadOnly =
-    "This ROM is open for reading only: its TM table could not be found and verified, so "
-    "nothing can be saved to it.";
+    "This ROM is open for reading only, so nothing can be saved to it.";
+constexpr std::string_view kReadOnlyCaption = " (read only)";
 constexpr int kTmCount = 50;
 constexpr int kPlaceholderCount = 44;
 
@@ -61,13 +61,16 @@ bool Form1::cmdOpen_Click()
 {
     std::filesystem::path chosen;
     try {
-        m_romPath.clear();
         chosen = m_view.showOpenDialog(kRomFilter, kOpenTitle);
     } catch (const std::exception& failure) {
         showFailure(kLoadFailure, reasonFor(failure));
         return false;
     } catch (...) {
         showFailure(kLoadFailure, "an unexpected failure");
+        return false;
+    }
+    // A cancelled dialog changes nothing: the ROM open before stays open, as the user left it.
+    if (chosen.empty()) {
         return false;
     }
     return openRom(chosen);
@@ -88,10 +91,12 @@ bool Form1::openRom(const std::filesystem::path& path)
         m_view.setListEnabled(EditorList::List1, true);
         openChosen();
         cmdAdd_Click();
-        m_view.setCaption(std::string(kCaption) + " - " + m_gameCode);
-        if (!m_session.rom()->tmTable() || !m_session.rom()->tmTable()->writable()) {
+        const std::string readOnly = m_session.rom()->readOnlyReason();
+        m_view.setCaption(std::string(kCaption) + " - " + m_gameCode +
+                          (readOnly.empty() ? "" : std::string(kReadOnlyCaption)));
+        if (!readOnly.empty()) {
             m_view.showMessage({std::string(kReadOnly), std::string(kMessageTitle),
-                                MessageIcon::Information, m_session.rom()->tmProblem()});
+                                MessageIcon::Information, readOnly});
         }
         return true;
     } catch (const std::exception& failure) {
@@ -179,7 +184,8 @@ void Form1::cmdAdd_Click()
 
 void Form1::List1_Click()
 {
-    if (selected(EditorList::List1) != -1 && m_session.rom() != nullptr) {
+    // A ROM open for reading only shows its moves, but offers nothing that would edit them.
+    if (selected(EditorList::List1) != -1 && m_session.rom() != nullptr && !readOnly()) {
         m_view.setListEnabled(EditorList::List2, true);
         m_view.setSaveEnabled(true);
     }
@@ -216,6 +222,10 @@ void Form1::cmdSave_Click()
         if (m_session.rom() == nullptr) {
             throw rom::RomError("no ROM is open; open one, choose a TM and a move, then save");
         }
+        if (const std::string reason = m_session.rom()->readOnlyReason(); !reason.empty()) {
+            throw rom::RomError("the ROM is open for reading only: " + reason +
+                                "; nothing was written");
+        }
         const std::int16_t t = selected(EditorList::List1);
         const int position = selected(EditorList::List2);
         const std::string tm = tmLabel(t);
@@ -233,6 +243,14 @@ void Form1::cmdSave_Click()
                                           m_session.rom()->tmProblem());
         }
         const std::uint16_t moveNumber = std::uint16_t(position + 1);
+        if (m_session.rom()->machineMove(*entry) == moveNumber) {
+            m_view.showMessage({"Nothing was changed: " + tm + " already teaches " +
+                                    moveLabel(moveNumber) + ". Nothing was written.",
+                                std::string(kMessageTitle),
+                                MessageIcon::Information,
+                                {}});
+            return;
+        }
         const rom::MachineSaveReport report = m_session.rom()->setMachineMove(*entry, moveNumber);
         m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
                             MessageIcon::Information,

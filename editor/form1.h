@@ -31,7 +31,7 @@ public:
     void showStartState();
 
     // cmdOpen's Click: choose a ROM in the open-file dialog and open it with openRom. Returns
-    // whether a ROM was opened, as openRom does.
+    // whether a ROM was opened, as openRom does. A cancelled dialog changes nothing.
     bool cmdOpen_Click();
     // Everything cmdOpen_Click does after its dialog, for a ROM chosen another way (the command
     // line, a drop, a recent file). An empty path acts as a cancelled dialog. Returns whether the
@@ -49,6 +49,12 @@ public:
     void cmdSave_Click();
 
     const std::filesystem::path& romPath() const { return m_romPath; }
+    // Whether the open ROM can only be read (rom::RomImage::readOnlyReason): then nothing that
+    // would edit it is enabled.
+    bool readOnly() const
+    {
+        return m_session.rom() != nullptr && !m_session.rom()->readOnlyReason().empty();
+    }
     const std::string& gameCode() const { return m_gameCode; }
     // The profile the last open loaded its offsets from; empty when it loaded none.
     const std::filesystem::path& profilePath() const { return m_profile; }

@@ -66,6 +66,8 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
     image.m_path = rom;
     image.m_file = FileHandle::Open(rom, FileHandle::Mode::ReadWrite);
     if (!image.m_file.isOpen() && canOnlyRead(image.m_file.error())) {
+        image.m_notWritable =
+            "the file cannot be opened for writing: " + SystemReason(image.m_file.error());
         image.m_file = FileHandle::Open(rom, FileHandle::Mode::Read);
     }
     RequireRegularFile(image.m_file, rom);
@@ -223,6 +225,17 @@ void RomImage::readMoveNames(const NameTablePlace& place,
     for (const std::int32_t offset : offsets) {
         each(DecodeRecord(read(offset, count), charset()).text);
     }
+}
+
+std::string RomImage::readOnlyReason() const
+{
+    if (!m_notWritable.empty()) {
+        return m_notWritable;
+    }
+    if (!m_tm) {
+        return "its TM table could not be found and verified: " + m_tmProblem;
+    }
+    return m_tm->readOnlyReason();
 }
 
 FileHandle RomImage::writableSameRom()

@@ -156,6 +156,10 @@ public:
     const std::optional<TablePlace>& tmTable() const { return m_tm; }
     // Why there is no TM table; empty when there is one.
     const std::string& tmProblem() const { return m_tmProblem; }
+    // Why nothing can be saved to this ROM: the file could not be opened for writing at the open
+    // (no permission, a read-only mount, an immutable file), or its TM table, which identifies
+    // the ROM before each save, was not found and verified. Empty when it can be saved to.
+    std::string readOnlyReason() const;
 
     // The names of moves 1, 2, ... in list order, with one read of the table.
     std::vector<std::string> moveNameList() const;
@@ -249,6 +253,8 @@ private:
     int m_journalRefersTo = 0;
     // 0 outside a SaveGroup; -1 in one before its first entry; then that entry's id.
     int m_journalGroup = 0;
+    // Why the file opened for reading only; empty when it opened for writing too.
+    std::string m_notWritable;
 };
 
 } // namespace rom

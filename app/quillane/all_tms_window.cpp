@@ -1,12 +1,12 @@
 #include "app/quillane/all_tms_window.h"
 
+#include "app/quillane/move_choice.h"
 #include "app/quillane/window_dialogs.h"
 #include "rom/learner_tables.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +70,14 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
     close->setToolTip("Esc");
     for (QPushButton* button : {change, learners, close}) {
         button->setAutoDefault(false);
+    }
+    // A ROM open for reading only offers no change, and says why.
+    m_readOnly = QString::fromStdString(session.rom() != nullptr ? session.rom()->readOnlyReason()
+                                                                 : std::string());
+    change->setEnabled(m_readOnly.isEmpty());
+    if (!m_readOnly.isEmpty()) {
+        m_note->setText(m_note->text() + "\nThis ROM is open for reading only: " + m_readOnly +
+                        ".");
     }
 
     auto* searchRow = new QHBoxLayout;
@@ -159,19 +167,17 @@ int AllTmsWindow::currentMachine() const
 std::optional<std::uint16_t> AllTmsWindow::ChooseMove(QWidget* parent, const QString& label,
                                                       const QStringList& moves, int current)
 {
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(parent, "Change Move", label, moves, current, false, &ok);
-    if (!ok) {
+    MoveChoice choice(parent, label, moves, current);
+    if (choice.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return std::uint16_t(moves.indexOf(chosen) + 1);
+    return choice.chosen();
 }
 
 void AllTmsWindow::changeMove()
 {
     const int machine = currentMachine();
-    if (machine < 0) {
+    if (machine < 0 || !m_readOnly.isEmpty()) {
         return;
     }
     const rom::MachineRow& row = m_rows[std::size_t(machine)];

@@ -63,6 +63,8 @@ private:
     LearnersOpener m_openLearners;
     MoveChooser m_chooser = &AllTmsWindow::ChooseMove;
     std::vector<rom::MachineRow> m_rows;
+    // Why the ROM can only be read; empty when its moves can be changed.
+    QString m_readOnly;
     QLabel* m_note = nullptr;
     QLineEdit* m_search = nullptr;
     QTableWidget* m_table = nullptr;

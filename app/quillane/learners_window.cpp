@@ -2,9 +2,11 @@
 
 #include "app/quillane/window_dialogs.h"
 #include "rom/learner_tables.h"
+#include "rom/tmhm_compatibility.h"
 
 #include <QAbstractListModel>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -13,7 +15,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillane {
 
@@ -59,13 +65,18 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex&) const override
     {
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+        // A ROM open for reading only shows who learns the machine, with no check to change.
+        return m_readOnly ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                          : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     }
+
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     void rowsChanged() { emit dataChanged(index(0), index(rowCount() - 1)); }
 
 private:
     editor::LearnersEditor& m_editor;
+    bool m_readOnly = false;
 };
 
 LearnersWindow::LearnersWindow(editor::Session& session, int machine,
@@ -171,6 +182,35 @@ LearnersWindow::LearnersWindow(editor::Session& session, int machine,
     shortcut("Ctrl+S", [this] { save(); });
     shortcut("Ctrl+W", [this] { reject(); });
 
+    const QString readOnly = QString::fromStdString(
+        session.rom() != nullptr ? session.rom()->readOnlyReason() : std::string());
+    if (!readOnly.isEmpty()) {
+        m_model->setReadOnly(true);
+        for (QPushButton* edit : {all, none, m_save}) {
+            edit->setEnabled(false);
+        }
+        m_warning->setText(m_warning->text() + (m_warning->text().isEmpty() ? "" : "\n") +
+                           "This ROM is open for reading only: " + readOnly + ".");
+        m_warning->setVisible(true);
+    }
+    // The grid's cells are as wide as the longest species name, so that none is cut.
+    QStyleOptionViewItem option;
+    option.initFrom(m_grid);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const int check =
+        m_grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, m_grid) +
+        m_grid->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, m_grid);
+    int widest = 0;
+    // A changed row shows in bold, the widest its text gets.
+    QFont changed = m_grid->font();
+    changed.setBold(true);
+    const QFontMetrics metrics(changed);
+    for (int row = 0; row < m_editor.rows(); ++row) {
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(QString::fromStdString(m_editor.rowText(row))));
+    }
+    m_grid->setGridSize(QSize(widest + check + 16, metrics.height() + 6));
+
     refreshCount();
     m_grid->setFocus();
 }
@@ -202,7 +242,15 @@ void LearnersWindow::setFilter(const QString& text)
 
 void LearnersWindow::checkShown(bool checked)
 {
+    if (!m_save->isEnabled()) {
+        return;
+    }
     for (int row = 0; row < m_editor.rows(); ++row) {
+        // Select All leaves the unused "?" slots between the generations alone; row r is species
+        // r + 1.
+        if (checked && rom::IsUnusedSpecies(row + 1)) {
+            continue;
+        }
         if (!m_grid->isRowHidden(row)) {
             m_editor.setChecked(row, checked);
         }
@@ -221,6 +269,9 @@ void LearnersWindow::refreshCount()
 
 void LearnersWindow::save()
 {
+    if (!m_save->isEnabled()) {
+        return;
+    }
     const editor::LearnersSaveResult result = m_editor.save();
     m_model->rowsChanged();
     refreshCount();

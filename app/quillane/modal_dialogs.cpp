@@ -14,6 +14,13 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A report's "D2 -> 52" wraps as a whole: a word joiner keeps the line from breaking after the
+// hyphen.
+QString unbrokenArrows(QString text)
+{
+    return text.replace("->", QString("-") + QChar(0x2060) + ">");
+}
+
 } // namespace
 
 ModalDialogs::ModalDialogs(QSettings* settings) : m_settings(settings)
@@ -77,9 +84,10 @@ std::unique_ptr<QMessageBox> ModalDialogs::makeMessageBox(QWidget* parent,
     const QMessageBox::Icon icon = message.icon == editor::MessageIcon::Critical
                                        ? QMessageBox::Critical
                                        : QMessageBox::Information;
-    auto box = std::make_unique<QMessageBox>(icon, fromUtf8(message.title), fromUtf8(message.text),
+    auto box = std::make_unique<QMessageBox>(icon, fromUtf8(message.title),
+                                             unbrokenArrows(fromUtf8(message.text)),
                                              QMessageBox::Ok, parent);
-    box->setDetailedText(fromUtf8(message.detail));
+    box->setDetailedText(unbrokenArrows(fromUtf8(message.detail)));
     box->setDefaultButton(QMessageBox::Ok);
     return box;
 }

@@ -25,7 +25,7 @@ TEST_F(EditorTest, OpenShowsTheDialogAndListsTheRomsMovesInRecordOrder)
     open(rom);
 
     ASSERT_EQ(m_view.dialogs().size(), 1u);
-    EXPECT_EQ(m_view.dialogs()[0].filter, "GBA ROM (*.gba)|*.gba");
+    EXPECT_EQ(m_view.dialogs()[0].filter, "GBA ROM (*.gba)|*.gba|All files (*)|*");
     EXPECT_EQ(m_view.dialogs()[0].title, "Open a Pokemon Advance ROM...");
     EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_EQ(list2().items.size(), 354u);
@@ -40,36 +40,40 @@ TEST_F(EditorTest, OpenShowsTheDialogAndListsTheRomsMovesInRecordOrder)
     EXPECT_EQ(dataSnapshot(), data);
 }
 
-TEST_F(EditorTest, CancellingTheFirstDialogEmptiesTheMoveListAndDisablesSave)
+// Cancel changes nothing: the dialog is all that happens.
+TEST_F(EditorTest, CancellingTheFirstDialogChangesNothing)
 {
     m_view.clearLog();
     cancelOpen();
 
-    EXPECT_THAT(m_view.log(), ElementsAre("dialog", "List1.select -1", "cmdSave.enabled 0",
-                                          "List2.clear", "caption Quillane Professional"));
-    EXPECT_THAT(list2().items, IsEmpty());
+    EXPECT_THAT(m_view.log(), ElementsAre("dialog"));
+    EXPECT_EQ(list2().items, std::vector<std::string>(44, "N/A"));
     EXPECT_FALSE(list1().enabled);
     EXPECT_EQ(m_view.caption(), kStartCaption);
     EXPECT_THAT(m_view.messages(), IsEmpty());
     EXPECT_TRUE(m_form.romPath().empty());
 }
 
-// Nothing of the ROM that was open may stay in view: its caption would describe a ROM that is no
-// longer open, and its TM selection would be saved into whatever is opened next.
-TEST_F(EditorTest, CancellingAfterAnOpenForgetsTheRomAndPutsBackThePlainTitle)
+// A Cancel that closed the open document would lose the user's work: the ROM, its lists, the
+// selections, the caption and Save all stay as they were.
+TEST_F(EditorTest, CancellingAfterAnOpenKeepsTheRomAsItWas)
 {
-    open(makeRom("demo.gba"));
+    const auto rom = makeRom("demo.gba");
+    open(rom);
     selectTm(4);
+    selectMove(99);
     cancelOpen();
 
-    EXPECT_TRUE(m_form.romPath().empty());
-    EXPECT_EQ(m_form.session().rom(), nullptr);
-    EXPECT_TRUE(m_form.gameCode().empty());
+    EXPECT_EQ(m_form.romPath(), rom);
+    ASSERT_NE(m_form.session().rom(), nullptr);
+    EXPECT_EQ(m_form.gameCode(), "BPRE");
     EXPECT_EQ(m_form.workingFields().txtStart, "2388129");
-    EXPECT_EQ(m_view.caption(), kStartCaption);
-    EXPECT_THAT(list2().items, IsEmpty());
-    EXPECT_EQ(list1().selected, -1);
-    EXPECT_FALSE(m_view.saveEnabled());
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
+    EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
+    EXPECT_EQ(list1().selected, 4);
+    EXPECT_EQ(list2().selected, 99);
+    EXPECT_TRUE(m_view.saveEnabled());
+    EXPECT_THAT(m_view.messages(), IsEmpty());
 }
 
 TEST_F(EditorTest, ARevisionOneRomUsesItsOwnProfile)
@@ -325,17 +329,19 @@ TEST_P(ReadOnlyTest, ListsTheMovesShowsWhyAndWritesNothing)
 
     ASSERT_EQ(m_view.messages().size(), 1u);
     EXPECT_EQ(m_view.messages()[0].text,
-              "This ROM is open for reading only: its TM table could not be found and verified, "
-              "so nothing can be saved to it.");
+              "This ROM is open for reading only, so nothing can be saved to it.");
     EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Information);
     EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(reason));
     EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     EXPECT_EQ(m_form.workingFields().txtDataOffset, GetParam().txtDataOffset);
-    EXPECT_EQ(m_view.caption(), "Quillane Professional - QDMO");
+    EXPECT_EQ(m_view.caption(), "Quillane Professional - QDMO (read only)");
+    // Nothing that would edit is offered.
     selectTm(0);
     EXPECT_EQ(list2().selected, -1);
-    selectMove(99);
-    save();
+    EXPECT_FALSE(list2().enabled);
+    EXPECT_FALSE(m_view.saveEnabled());
+    // Save's action itself, should anything run it, writes nothing.
+    m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().size(), 2u);
     EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);
     EXPECT_THAT(m_view.messages()[1].detail, HasSubstr(reason));

@@ -65,7 +65,8 @@ TEST_P(SaveFailureTest, ShowsTheSaveFailureAndChangesNothing)
     const auto data = dataSnapshot();
     const std::size_t earlierMessages = m_view.messages().size();
 
-    save();
+    // The action itself: a ROM open for reading only does not even offer Save.
+    m_form.cmdSave_Click();
 
     ASSERT_EQ(m_view.messages().size(), earlierMessages + 1);
     const editor::EditorMessage& message = m_view.messages().back();
@@ -112,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
                             t.openWithTmTableAt("-4");
                             t.selectTm(0);
-                            t.selectMove(99);
                             return nullptr;
                         },
-                        "the ROM is open for reading only: the TM table of <rom> was not found "
-                        "and verified; profile <data>/QDMO.ini line 4: [Dataoffset] offset \"-4\" "
+                        "the ROM is open for reading only: its TM table could not be found and "
+                        "verified: the TM table of <rom> was not found and verified; profile "
+                        "<data>/QDMO.ini line 4: [Dataoffset] offset \"-4\" "
                         "is negative"},
         SaveFailureCase{"ProfileWithoutDataoffset",
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
@@ -124,7 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                             t.rom = t.makeRom("demo.gba", {"QDMO", 0, kNameOffset, kTmOffset});
                             t.open(t.rom);
                             t.selectTm(0);
-                            t.selectMove(99);
                             return nullptr;
                         },
                         "key offset missing in section [Dataoffset] of profile <data>/QDMO.ini"},
@@ -132,20 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                         [](SaveFailureTest& t) -> std::shared_ptr<void> {
                             t.openWithTmTableAt("4565004 bytes");
                             t.selectTm(0);
-                            t.selectMove(99);
                             return nullptr;
                         },
                         "line 4: [Dataoffset] offset \"4565004 bytes\" is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, AfterACancelledOpenSaveIsDisabledAndWritesNothing)
+TEST_F(EditorTest, WithoutAnOpenRomSaveIsDisabledAndWritesNothing)
 {
     const auto rom = makeRom("demo.gba");
     const std::string before = ReadBytes(rom);
-    open(rom);
-    selectTm(0);
     cancelOpen();
-    selectTm(1);
     EXPECT_FALSE(m_view.saveEnabled());
 
     // The action itself, should anything run it, has no ROM to write.

@@ -153,11 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Move13", 3, 0x00, 0x01, 12, "0D 00", "45A812",
                  "RAZOR WIND (move 13) instead of SWALLOW (move 256)"},
         SaveCase{"Move1", 3, 0x00, 0x01, 0, "01 00", "45A812", "POUND (move 1)"},
-        // Selecting 0x00 0x01 shows move 256, which saves back unchanged.
-        SaveCase{"Move256RoundTrip", 3, 0x00, 0x01, kKeepShown, "00 01", "45A812",
-                 "SWALLOW (move 256) instead of SWALLOW (move 256)"},
         SaveCase{"Tm50", 49, 0x0D, 0x00, 99, "64 00", "45A86E", "TM50 now teaches"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Saving the move a TM already teaches (0x00 0x01 shows move 256, saved as it is shown) says
+// nothing was changed and writes nothing.
+TEST_F(TmTest, SavingTheMoveATmAlreadyTeachesWritesNothing)
+{
+    setEntry(3, 0x00, 0x01);
+    const std::string before = ReadBytes(m_rom);
+    open(m_rom);
+    selectTm(3);
+    ASSERT_EQ(list2().selected, 255);
+
+    save();
+
+    ExpectUnchanged(before, m_rom);
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_view.messages()[0].text,
+              "Nothing was changed: TM04 already teaches SWALLOW (move 256). Nothing was written.");
+    EXPECT_EQ(m_view.messages()[0].icon, editor::MessageIcon::Information);
+    EXPECT_EQ(list2().selected, 255);
+}
 
 TEST_F(TmTest, ASavedMoveIsShownAfterSelectingAnotherTmAndComingBack)
 {
@@ -182,14 +199,14 @@ TEST_F(TmTest, TheSameRomOpenedAgainShowsWhatWasSaved)
     EXPECT_EQ(list2().selected, 300);
 }
 
-TEST_F(TmTest, AfterACancelledOpenATmShowsNoMoveAndCannotBeSaved)
+TEST_F(TmTest, AfterACancelledOpenTheRomStillShowsAndSavesItsTms)
 {
     open(m_rom);
     selectTm(0);
     cancelOpen();
     selectTm(1);
-    EXPECT_EQ(list2().selected, -1);
-    EXPECT_FALSE(m_view.saveEnabled());
+    EXPECT_EQ(list2().selected, int(rom::demo::DemoTmMoves()[1]) - 1);
+    EXPECT_TRUE(m_view.saveEnabled());
 }
 
 // A TM whose value has no place in the list (0, or past the last move) shows no move; Save then

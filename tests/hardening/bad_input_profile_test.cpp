@@ -116,7 +116,9 @@ TEST_P(ProfileTest, GivesItsOutcomeInEveryFrontEnd)
         return;
     }
 
-    EXPECT_EQ(m_view.caption(), "Quillane Professional - QHRD");
+    EXPECT_EQ(m_view.caption(), row.outcome == Outcome::SaveRefused
+                                    ? "Quillane Professional - QHRD (read only)"
+                                    : "Quillane Professional - QHRD");
     ASSERT_EQ(list2().items.size(), 354u);
     EXPECT_EQ(list2().items[0], row.firstMove);
     if (row.outcome == Outcome::SaveRefused) {
@@ -128,7 +130,10 @@ TEST_P(ProfileTest, GivesItsOutcomeInEveryFrontEnd)
         if (row.tmShowsNothing) {
             EXPECT_EQ(list2().selected, -1);
         }
-        selectMove(99);
+        // Nothing that would edit is offered; the action itself, should anything run it,
+        // refuses.
+        EXPECT_FALSE(list2().enabled);
+        EXPECT_FALSE(m_view.saveEnabled());
         m_form.cmdSave_Click();
         ASSERT_EQ(m_view.messages().size(), 2u);
         EXPECT_EQ(m_view.messages()[1].text, kSaveFailure);

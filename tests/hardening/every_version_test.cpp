@@ -60,7 +60,8 @@ protected:
             ASSERT_THAT(shown, IsEmpty()) << shown[0].detail;
         }
         EXPECT_EQ(list2().items, rom::demo::DemoMoveNamesFor(layout));
-        EXPECT_EQ(m_view.caption(), "Quillane Professional - " + layout.gameCode);
+        EXPECT_EQ(m_view.caption(),
+                  "Quillane Professional - " + layout.gameCode + (readOnly ? " (read only)" : ""));
         for (int t = 0; t < 50; ++t) {
             selectTm(t);
             ASSERT_EQ(list2().selected, rom::demo::DemoTmMoves()[std::size_t(t)] - 1)

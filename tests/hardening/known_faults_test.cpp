@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                        // quillane-tm's own save is the one change.
                        return std::make_tuple(kTmOffset + 2, std::uint8_t(1), std::uint8_t(0));
                    }},
-        // 5. After a cancelled or a failed open, the caption and Save used to describe the ROM
-        // before.
-        KnownFault{"CancelledOrFailedOpenForgetsTheRom",
+        // 5. After a failed open, the caption and Save used to describe the ROM before; a
+        // cancelled one used to close the ROM that was open, and now changes nothing.
+        KnownFault{"FailedOpenForgetsTheRomAndCancelKeepsIt",
                    [](KnownFaultTest& t) {
                        demo(t);
                        t.makeFile("short.gba", "too short");
@@ -169,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                        t.open(t.rom());
                        t.selectTm(3);
                        t.cancelOpen();
-                       EXPECT_EQ(t.view().caption(), kStartCaption);
-                       EXPECT_FALSE(t.view().saveEnabled());
+                       EXPECT_EQ(t.view().caption(), "Quillane Professional - BPRE");
+                       EXPECT_TRUE(t.view().saveEnabled());
+                       EXPECT_EQ(t.moves().items.size(), 354u);
                        t.open(t.rom());
                        t.selectTm(3);
                        t.open(t.root() / "short.gba");

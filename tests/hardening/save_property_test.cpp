@@ -112,9 +112,13 @@ TEST_P(SavePropertyTest, EverySaveChangesOnlyItsEntry)
         const int t = anyTm(random);
         const int position = anyMove(random);
         selectTm(t);
+        // The move the TM already teaches is saved as no change at all.
+        const bool same = list2().selected == position;
         selectMove(position);
         m_form.cmdSave_Click();
-        ASSERT_EQ(m_view.messages().back().text, kSaveSuccess) << m_view.messages().back().detail;
+        ASSERT_EQ(m_view.messages().back().text.starts_with("Nothing was changed: "), same);
+        ASSERT_TRUE(same || m_view.messages().back().text == kSaveSuccess)
+            << m_view.messages().back().detail;
         expectOnlyTheEntry(file, expected, game.tmOffset + 2 * t, unsigned(position + 1));
         if (HasFatalFailure()) {
             return;

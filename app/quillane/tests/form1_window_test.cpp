@@ -369,10 +369,11 @@ private slots:
     {
         click(*m_window->cmdOpen());
         QCOMPARE(m_dialogs->requests().size(), 1u);
-        QCOMPARE(m_dialogs->requests()[0].nameFilters, QStringList{"GBA ROM (*.gba)"});
+        QCOMPARE(m_dialogs->requests()[0].nameFilters,
+                 (QStringList{"GBA ROM (*.gba)", "All files (*)"}));
         QCOMPARE(m_dialogs->requests()[0].title, QString("Open a Pokemon Advance ROM..."));
-        // Cancelled: the placeholders go, nothing else changes.
-        QCOMPARE(m_window->list2()->count(), 0);
+        // Cancelled: nothing changes.
+        QCOMPARE(m_window->list2()->count(), 44);
         QVERIFY(!m_window->list1()->isEnabled());
         QVERIFY(!m_window->cmdSave()->Enabled());
         QCOMPARE(m_window->windowTitle(), QString("Quillane Professional"));
@@ -484,29 +485,32 @@ private slots:
         QCOMPARE(m_dialogs->messages()[0].icon, MessageIcon::Critical);
     }
 
-    // After a cancelled or a failed open, the window no longer describes the previous ROM.
-    void anOpenThatDoesNotOpenForgetsThePreviousRom_data()
+    // A Cancel in the open dialog leaves the open ROM as the user had it.
+    void aCancelledOpenChangesNothing()
     {
-        QTest::addColumn<bool>("cancelled");
-        QTest::newRow("cancelled") << true;
-        QTest::newRow("failed") << false;
+        openRom(romPath());
+        clickRow(*m_window->list1(), 4);
+        clickRow(*m_window->list2(), 99);
+        openRom({});
+        QCOMPARE(m_window->windowTitle(), QString("Quillane Professional - BPRE"));
+        QVERIFY(m_window->cmdSave()->Enabled());
+        QCOMPARE(m_window->list2()->count(), 354);
+        QCOMPARE(m_window->list1()->selectedRow(), 4);
+        QCOMPARE(m_window->list2()->selectedRow(), 99);
+        QVERIFY(m_window->form().session().rom() != nullptr);
     }
 
-    void anOpenThatDoesNotOpenForgetsThePreviousRom()
+    // After a failed open, the window no longer describes the previous ROM.
+    void aFailedOpenForgetsThePreviousRom()
     {
-        QFETCH(bool, cancelled);
         openRom(romPath());
         clickRow(*m_window->list1(), 4);
         QVERIFY(m_window->cmdSave()->Enabled());
-        if (cancelled) {
-            openRom({});
-        } else {
-            const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
-            rom::demo::DemoRomLayout layout;
-            layout.gameCode = "ZZZE";
-            rom::demo::WriteDemoRom(unknown, layout);
-            openRom(unknown);
-        }
+        const std::filesystem::path unknown = m_dir->path() / "unknown.gba";
+        rom::demo::DemoRomLayout layout;
+        layout.gameCode = "ZZZE";
+        rom::demo::WriteDemoRom(unknown, layout);
+        openRom(unknown);
         QCOMPARE(m_window->windowTitle(), QString("Quillane Professional"));
         QVERIFY(!m_window->cmdSave()->Enabled());
         QCOMPARE(m_window->list2()->count(), 0);
