@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace rom {
 namespace {
@@ -115,9 +114,11 @@ std::string joined(const std::vector<std::string>& parts)
 
 std::string TutorLabel(int tutor)
 {
-    char label[16];
-    std::snprintf(label, sizeof label, "TUTOR%02d", tutor + 1);
-    return label;
+    std::string number = std::to_string(tutor + 1);
+    if (number.size() < 2) {
+        number.insert(0, 1, '0');
+    }
+    return "TUTOR" + number;
 }
 
 std::optional<int> ParseTutorLabel(std::string_view text, int count)
