@@ -25,7 +25,7 @@ BattleMove moveAt(std::span<const std::uint8_t> bytes, std::size_t record)
 // No pointer slot of the battle moves is known: a profile or a scan finds them, and only the All
 // TMs window and the reports of how the tables were found show them, so the open is not made to
 // read the whole file for them.
-class Spec final : public TableSpec {
+class Rules final : public TableRules {
 public:
     TableKind kind() const override { return TableKind::BattleMoves; }
     std::string_view name() const override { return "the battle-move table"; }
@@ -67,10 +67,10 @@ public:
 
 } // namespace
 
-const TableSpec& BattleMovesSpec()
+const TableRules& BattleMovesSpec()
 {
-    static const Spec spec;
-    return spec;
+    static const Rules rules;
+    return rules;
 }
 
 std::vector<BattleMove> DecodeBattleMoves(std::span<const std::uint8_t> bytes)

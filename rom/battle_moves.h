@@ -4,7 +4,7 @@
 // effect, power, type, accuracy, PP, effect chance, target, priority and flags. Pure work on the
 // table's bytes; the program reads it for each move's type and power.
 
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,7 +50,7 @@ std::string_view MoveTypeName(std::uint8_t type);
 std::optional<std::string> CheckBattleMoveBytes(std::span<const std::uint8_t> bytes,
                                                 int expectedRecords = kBattleMoveRecords);
 
-const TableSpec& BattleMovesSpec();
+const TableRules& BattleMovesSpec();
 
 // Whether one 12-byte record of a move other than move 0 passes those checks; nullopt when it
 // does, the failure in words ("has type 18") otherwise.

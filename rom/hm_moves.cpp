@@ -9,7 +9,7 @@
 namespace rom {
 namespace {
 
-class Spec final : public TableSpec {
+class Rules final : public TableRules {
 public:
     TableKind kind() const override { return TableKind::HmMoveList; }
     std::string_view name() const override { return "the HM move list"; }
@@ -67,10 +67,10 @@ public:
 
 } // namespace
 
-const TableSpec& HmMoveListSpec()
+const TableRules& HmMoveListSpec()
 {
-    static const Spec spec;
-    return spec;
+    static const Rules rules;
+    return rules;
 }
 
 bool HasHmMoveList(std::string_view gameCode)

@@ -6,7 +6,7 @@
 // another move must change here too, or the new move is forgettable and the old one is not.
 
 #include "rom/byte_change.h"
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +23,8 @@ inline constexpr std::int32_t kHmMoveListBytes = 18;
 // Whether the game keeps such a list: each of the five (game codes AXV*, AXP*, BPR*, BPG*, BPE*).
 bool HasHmMoveList(std::string_view gameCode);
 
-// The list's spec: found by its content, the HM entries of the TM/HM list and the end mark.
-const TableSpec& HmMoveListSpec();
+// The list's rules: found by its content, the HM entries of the TM/HM list and the end mark.
+const TableRules& HmMoveListSpec();
 
 // The list's bytes for the eight HM moves.
 std::vector<std::uint8_t> EncodeHmMoveList(std::span<const std::uint16_t> hmMoves);

@@ -3,7 +3,7 @@
 // The tables of who learns which machine, as an opened ROM located them: the TM/HM compatibility
 // masks, the species names and the battle moves (type and power); the machines' moves are the
 // ROM object's (RomImage::machineMove). Each is read with one read and checked again with its
-// spec's checks before it is decoded (the file may have changed since the open); a table that has
+// rules' checks before it is decoded (the file may have changed since the open); a table that has
 // no place, or fails, is left out with the reason. Writes go through the ROM object's save engine.
 
 #include "rom/battle_moves.h"

@@ -9,7 +9,7 @@ constexpr std::uint8_t kEnd = 0xFF;
 // hack's own long name, a name the user blanked.
 constexpr int kBadRecordsAllowed = 20;
 
-class Spec final : public TableSpec {
+class Rules final : public TableRules {
 public:
     TableKind kind() const override { return TableKind::MoveNames; }
     std::string_view name() const override { return "the move-name table"; }
@@ -54,10 +54,10 @@ public:
 
 } // namespace
 
-const TableSpec& MoveNamesSpec()
+const TableRules& MoveNamesSpec()
 {
-    static const Spec spec;
-    return spec;
+    static const Rules rules;
+    return rules;
 }
 
 std::optional<std::vector<std::string>> CheckMoveNameBytes(std::span<const std::uint8_t> bytes,

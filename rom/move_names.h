@@ -5,7 +5,7 @@
 // 8 in the Japanese ones). The header block of FireRed, LeafGreen and Emerald points to it.
 
 #include "rom/game_text.h"
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@
 
 namespace rom {
 
-const TableSpec& MoveNamesSpec();
+const TableRules& MoveNamesSpec();
 
 // The checks of the move-name table on its bytes (records x recordBytes from record 0): the
 // checks passed, or the first failure in reason.

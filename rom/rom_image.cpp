@@ -153,7 +153,7 @@ std::optional<std::vector<std::uint8_t>> RomImage::readTable(TableKind kind,
         return std::nullopt;
     }
     const TableShape shape{place.recordBytes, place.records, place.firstUsed};
-    const CheckResult verdict = SpecOf(kind).check(m_located.context, shape, bytes, false);
+    const CheckResult verdict = RulesOf(kind).check(m_located.context, shape, bytes, false);
     if (!verdict.passed) {
         problem = TableName(kind) + " at " + HexOffset(place.offset) + " (from " +
                   std::string(SourceName(place.source())) + " (" + place.origin() +

@@ -183,7 +183,7 @@ public:
     // was saved, the message says so.
     MachineSaveReport setMachineMove(int machine, std::uint16_t move);
 
-    // A located table's bytes (record 0 on), read with one read and checked again with its spec's
+    // A located table's bytes (record 0 on), read with one read and checked again with its rules'
     // checks; nullopt with the reason in problem when it has no place or fails now.
     std::optional<std::vector<std::uint8_t>> readTable(TableKind kind, std::string& problem) const;
     // Bytes of the file, read with one read; throws

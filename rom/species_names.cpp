@@ -22,7 +22,7 @@ void requireWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t recor
 constexpr std::uint8_t kQuestionMark = 0xAC;
 constexpr std::uint8_t kEnd = 0xFF;
 
-class Spec final : public TableSpec {
+class Rules final : public TableRules {
 public:
     TableKind kind() const override { return TableKind::SpeciesNames; }
     std::string_view name() const override { return "the species-name table"; }
@@ -73,10 +73,10 @@ public:
 
 } // namespace
 
-const TableSpec& SpeciesNamesSpec()
+const TableRules& SpeciesNamesSpec()
 {
-    static const Spec spec;
-    return spec;
+    static const Rules rules;
+    return rules;
 }
 
 GameTextDecoder SpeciesNameDecoder(Charset charset)

@@ -5,7 +5,7 @@
 // table's bytes, with the decoding of the ROM's language handed in.
 
 #include "rom/game_text.h"
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@ const GameTextDecoder& DefaultGameTextDecoder();
 // character of the language's table decodes to nothing, so that the check refuses it.
 GameTextDecoder SpeciesNameDecoder(Charset charset);
 
-const TableSpec& SpeciesNamesSpec();
+const TableRules& SpeciesNamesSpec();
 
 // The decoded names, element s naming species s. Throws RomError unless bytes hold whole records.
 std::vector<std::string>

@@ -129,9 +129,9 @@ public:
         // A place found always has its shape's records, so the counts the shapes give are those
         // of the tables found.
         TableCounts& counts = m_context.counts;
-        counts.moves = SpecOf(TableKind::MoveNames).shape(m_context).records - 1;
-        counts.species = SpecOf(TableKind::SpeciesNames).shape(m_context).records;
-        counts.machines = SpecOf(TableKind::TmList).shape(m_context).records;
+        counts.moves = RulesOf(TableKind::MoveNames).shape(m_context).records - 1;
+        counts.species = RulesOf(TableKind::SpeciesNames).shape(m_context).records;
+        counts.machines = RulesOf(TableKind::TmList).shape(m_context).records;
         readHmMoves();
     }
 
@@ -139,7 +139,7 @@ public:
     void useCode(const CodeFindings* code) { m_code = code; }
 
     // Verifies the table at offset, reading it with one read.
-    CheckResult verify(const TableSpec& spec, const TableShape& shape, std::int64_t offset,
+    CheckResult verify(const TableRules& rules, const TableShape& shape, std::int64_t offset,
                        bool strict) const
     {
         const std::int64_t bytes = shape.bytes();
@@ -153,13 +153,13 @@ public:
         if (m_file.readAt(offset, table.data(), table.size()) != bytes) {
             return CheckResult::Fail("it cannot be read: " + SystemReason(errno));
         }
-        return check(spec, shape, table, strict);
+        return check(rules, shape, table, strict);
     }
 
-    CheckResult check(const TableSpec& spec, const TableShape& shape,
+    CheckResult check(const TableRules& rules, const TableShape& shape,
                       std::span<const std::uint8_t> table, bool strict) const
     {
-        CheckResult result = spec.check(m_context, shape, table, strict);
+        CheckResult result = rules.check(m_context, shape, table, strict);
         if (result.passed) {
             result.checks.insert(result.checks.begin(), "lies inside the file");
         }
@@ -199,7 +199,7 @@ public:
     }
 
     // The game's code first: the place most of its routines read that verifies.
-    std::optional<TablePlace> findThroughCode(TableFinding& finding, const TableSpec& spec,
+    std::optional<TablePlace> findThroughCode(TableFinding& finding, const TableRules& rules,
                                               const TableShape& shape)
     {
         const CodeFinding* code = m_code ? m_code->of(factTableOf(finding.kind)) : nullptr;
@@ -216,7 +216,7 @@ public:
             attempt.routineAt = first.match;
             attempt.literalAt = first.literal.literalAt;
             attempt.routines = int(target.readings.size());
-            const CheckResult verdict = verify(spec, shape, target.offset, false);
+            const CheckResult verdict = verify(rules, shape, target.offset, false);
             attempt.verified = verdict.passed;
             attempt.reason = verdict.reason;
             finding.attempts.push_back(attempt);
@@ -246,15 +246,15 @@ public:
             HexOffset(used.offset) + ", which is used instead");
     }
 
-    // The game's code, the profile's place and the game's pointer, as the spec names them.
+    // The game's code, the profile's place and the game's pointer, as the rules name them.
     void find(TableFinding& finding)
     {
-        const TableSpec& spec = SpecOf(finding.kind);
-        const TableShape shape = spec.shape(m_context);
-        const std::optional<TablePlace> fromCode = findThroughCode(finding, spec, shape);
+        const TableRules& rules = RulesOf(finding.kind);
+        const TableShape shape = rules.shape(m_context);
+        const std::optional<TablePlace> fromCode = findThroughCode(finding, rules, shape);
         const ProfilePlace given = m_result.profile.empty()
                                        ? ProfilePlace{}
-                                       : spec.profilePlace(m_result.profileValues, shape);
+                                       : rules.profilePlace(m_result.profileValues, shape);
         std::optional<TablePlace> fromProfile;
         std::optional<CheckResult> profileVerdict;
         if (!given.offset && !given.problem.empty()) {
@@ -267,7 +267,7 @@ public:
             attempt.profile = m_result.profile;
             attempt.line = given.line;
             attempt.offset = given.offset;
-            profileVerdict = verify(spec, shape, *given.offset, false);
+            profileVerdict = verify(rules, shape, *given.offset, false);
             attempt.verified = profileVerdict->passed;
             attempt.reason = profileVerdict->reason;
             finding.attempts.push_back(attempt);
@@ -277,7 +277,7 @@ public:
             }
         }
         std::optional<TablePlace> fromPointer;
-        const std::optional<PointerWay> pointer = spec.pointer(m_context);
+        const std::optional<PointerWay> pointer = rules.pointer(m_context);
         if (pointer && !(fromProfile && m_preferProfile)) {
             Attempt attempt;
             attempt.source = pointer->source;
@@ -287,7 +287,7 @@ public:
                 // Where the pointer and the profile agree, the bytes were verified once already.
                 const CheckResult verdict = profileVerdict && *attempt.offset == *given.offset
                                                 ? *profileVerdict
-                                                : verify(spec, shape, *attempt.offset, false);
+                                                : verify(rules, shape, *attempt.offset, false);
                 attempt.verified = verdict.passed;
                 attempt.reason = verdict.reason;
                 if (verdict.passed) {
@@ -348,7 +348,7 @@ public:
         m_result.scanned = true;
         std::vector<TableFinding*> searched;
         std::erase_if(pending, [&](TableFinding* finding) {
-            const bool content = SpecOf(finding->kind).foundByContent();
+            const bool content = RulesOf(finding->kind).foundByContent();
             if (content) {
                 searched.push_back(finding);
             }
@@ -380,13 +380,13 @@ public:
     // The copy of a table the game never reads, which some tools edit instead of the live one.
     void noteUnusedCopy(TableFinding& finding) const
     {
-        const TableSpec& spec = SpecOf(finding.kind);
-        const std::optional<std::int64_t> copy = spec.unusedCopy(m_context);
+        const TableRules& rules = RulesOf(finding.kind);
+        const std::optional<std::int64_t> copy = rules.unusedCopy(m_context);
         if (!copy || !finding.place || finding.place->offset == *copy) {
             return;
         }
-        const TableShape shape = spec.shape(m_context);
-        if (!verify(spec, shape, *copy, true).passed) {
+        const TableShape shape = rules.shape(m_context);
+        if (!verify(rules, shape, *copy, true).passed) {
             return;
         }
         std::vector<std::uint8_t> live(std::size_t(shape.bytes()));
@@ -396,7 +396,7 @@ public:
             m_file.readAt(*copy, other.data(), other.size()) != std::int64_t(other.size())) {
             return;
         }
-        if (std::string note = spec.copyNote(live, other, *copy); !note.empty()) {
+        if (std::string note = rules.copyNote(live, other, *copy); !note.empty()) {
             finding.notes.push_back(std::move(note));
         }
     }
@@ -448,7 +448,7 @@ private:
         std::vector<TableShape> shapes;
         std::vector<std::map<std::int64_t, Candidate>> candidates(pending.size());
         for (const TableFinding* finding : pending) {
-            shapes.push_back(SpecOf(finding->kind).shape(m_context));
+            shapes.push_back(RulesOf(finding->kind).shape(m_context));
         }
         // The words that are GBA addresses inside the file, in one tight pass; the rest below
         // looks only at those.
@@ -469,7 +469,7 @@ private:
                 if (target + shapes[i].bytes() > m_size) {
                     continue;
                 }
-                if (SpecOf(pending[i]->kind)
+                if (RulesOf(pending[i]->kind)
                         .quickLook(m_context, shapes[i], file.subspan(std::size_t(target)),
                                    target)) {
                     Candidate& candidate = candidates[i][target];
@@ -481,12 +481,12 @@ private:
         }
         for (std::size_t i = 0; i < pending.size(); ++i) {
             TableFinding& finding = *pending[i];
-            const TableSpec& spec = SpecOf(finding.kind);
+            const TableRules& rules = RulesOf(finding.kind);
             const bool confirming = i >= unplaced;
             std::vector<std::pair<std::int64_t, const Candidate*>> passed;
             for (auto& [offset, candidate] : candidates[i]) {
                 candidate.verdict =
-                    check(spec, shapes[i],
+                    check(rules, shapes[i],
                           file.subspan(std::size_t(offset), std::size_t(shapes[i].bytes())), true);
                 if (candidate.verdict->passed) {
                     passed.emplace_back(offset, &candidate);
@@ -525,7 +525,7 @@ private:
                 for (std::size_t k = 1; k < passed.size(); ++k) {
                     others.push_back(passed[k].first);
                 }
-                if (spec.scanNeedsOnePlace()) {
+                if (rules.scanNeedsOnePlace()) {
                     Attempt ambiguous;
                     ambiguous.source = PlaceSource::StructureScan;
                     ambiguous.alsoFound = others;
@@ -555,9 +555,9 @@ private:
     // The one 2-aligned place outside every other table found that holds what the table must.
     void search(std::span<const std::uint8_t> file, TableFinding& finding)
     {
-        const TableSpec& spec = SpecOf(finding.kind);
+        const TableRules& rules = RulesOf(finding.kind);
         std::string reason;
-        const std::optional<std::vector<std::uint8_t>> content = spec.content(m_context, reason);
+        const std::optional<std::vector<std::uint8_t>> content = rules.content(m_context, reason);
         if (!content) {
             finding.untried = reason;
             return;
@@ -587,9 +587,9 @@ private:
             finding.attempts.push_back(attempt);
             return;
         }
-        const TableShape shape = spec.shape(m_context);
+        const TableShape shape = rules.shape(m_context);
         const CheckResult verdict = check(
-            spec, shape, file.subspan(std::size_t(found[0]), std::size_t(shape.bytes())), true);
+            rules, shape, file.subspan(std::size_t(found[0]), std::size_t(shape.bytes())), true);
         attempt.offset = found[0];
         attempt.verified = verdict.passed;
         attempt.reason = verdict.reason;
@@ -698,7 +698,7 @@ std::vector<std::string> TableFinding::tried() const
         lines.push_back(DescribeAttempt(attempt));
     }
     if (deferred) {
-        lines.emplace_back(SpecOf(kind).foundByContent() ? kDeferredSearch : kDeferredScan);
+        lines.emplace_back(RulesOf(kind).foundByContent() ? kDeferredSearch : kDeferredScan);
     }
     if (lines.empty() && !untried.empty()) {
         lines.push_back(untried);
@@ -775,7 +775,7 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
     locator.useCode(&code);
     for (TableFinding& finding : result.all) {
         const CodeFinding* read = code.of(factTableOf(finding.kind));
-        if (!SpecOf(finding.kind).foundByContent() || (read && !read->targets.empty())) {
+        if (!RulesOf(finding.kind).foundByContent() || (read && !read->targets.empty())) {
             locator.find(finding);
         }
     }
@@ -785,12 +785,12 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
     std::vector<TableFinding*> pending;
     bool mayWait = true;
     for (TableFinding& finding : result.all) {
-        const TableSpec& spec = SpecOf(finding.kind);
-        if (std::string absence = spec.absence(locator.context()); !absence.empty()) {
+        const TableRules& rules = RulesOf(finding.kind);
+        if (std::string absence = rules.absence(locator.context()); !absence.empty()) {
             finding.untried = std::move(absence);
         } else if (!finding.place && result.game) {
             pending.push_back(&finding);
-            mayWait = mayWait && spec.scanMayWait();
+            mayWait = mayWait && rules.scanMayWait();
         }
     }
     if (mayWait) {
@@ -822,8 +822,8 @@ void RefuseDeferredTables(LocatedTables& located, const std::string& reason)
 {
     for (TableFinding* finding : takeDeferred(located)) {
         Attempt attempt;
-        attempt.source = SpecOf(finding->kind).foundByContent() ? PlaceSource::ContentSearch
-                                                                : PlaceSource::StructureScan;
+        attempt.source = RulesOf(finding->kind).foundByContent() ? PlaceSource::ContentSearch
+                                                                 : PlaceSource::StructureScan;
         attempt.reason = "not made: " + reason;
         finding->attempts.push_back(attempt);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Finding a ROM's tables. Each kind (rom/table_spec.h) is looked for, in this order, where the
+// Finding a ROM's tables. Each kind (rom/table_rules.h) is looked for, in this order, where the
 // game's own code reads it (its routines, known by their signatures: rom/code_locator.h), at the
 // place a profile gives (the user's own profile folder first, then the shipped Data/), where the
 // game's own pointer points (the header block of FireRed, LeafGreen and Emerald, the pointer slots
@@ -15,7 +15,7 @@
 #include "rom/file_access.h"
 #include "rom/gen3.h"
 #include "rom/profile.h"
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -139,7 +139,7 @@ struct LocatedTables {
     bool routinesSearched = false;
     // One finding per kind, in the order of AllTableKinds().
     std::vector<TableFinding> all;
-    // What the specs know of this ROM: its game, profile, counts and HM entries.
+    // What the rules know of this ROM: its game, profile, counts and HM entries.
     TableContext context;
     // Whether the file was scanned (read whole, once).
     bool scanned = false;

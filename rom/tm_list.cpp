@@ -14,7 +14,7 @@ std::uint16_t halfWord(const std::uint8_t* bytes)
     return std::uint16_t(bytes[0] | bytes[1] << 8);
 }
 
-class Spec final : public TableSpec {
+class Rules final : public TableRules {
 public:
     TableKind kind() const override { return TableKind::TmList; }
     std::string_view name() const override { return "the TM table"; }
@@ -84,10 +84,10 @@ public:
 
 } // namespace
 
-const TableSpec& TmListSpec()
+const TableRules& TmListSpec()
 {
-    static const Spec spec;
-    return spec;
+    static const Rules rules;
+    return rules;
 }
 
 std::optional<std::vector<std::string>> CheckTmListBytes(std::span<const std::uint8_t> bytes,

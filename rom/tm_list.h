@@ -4,7 +4,7 @@
 // which the game reads through a pointer in its code. The entries of the list are what the
 // program writes when a machine is given another move.
 
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@
 
 namespace rom {
 
-const TableSpec& TmListSpec();
+const TableRules& TmListSpec();
 
 // The checks of the TM/HM list on its bytes: the checks passed, or the first failure in reason.
 std::optional<std::vector<std::string>> CheckTmListBytes(std::span<const std::uint8_t> bytes,

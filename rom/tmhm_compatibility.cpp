@@ -1,7 +1,7 @@
 #include "rom/tmhm_compatibility.h"
 
 #include "rom/rom_error.h"
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include <algorithm>
 
@@ -183,7 +183,7 @@ std::uint32_t word(const std::uint8_t* bytes)
            std::uint32_t(bytes[3]) << 24;
 }
 
-class Spec final : public TableSpec {
+class Rules final : public TableRules {
 public:
     TableKind kind() const override { return TableKind::Compatibility; }
     std::string_view name() const override { return "the compatibility table"; }
@@ -245,10 +245,10 @@ public:
 
 } // namespace
 
-const TableSpec& CompatibilitySpec()
+const TableRules& CompatibilitySpec()
 {
-    static const Spec spec;
-    return spec;
+    static const Rules rules;
+    return rules;
 }
 
 } // namespace rom

@@ -15,7 +15,7 @@
 
 namespace rom {
 
-class TableSpec;
+class TableRules;
 
 inline constexpr int kTmMachines = 50;
 inline constexpr int kHmMachines = 8;
@@ -81,7 +81,7 @@ private:
 std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t> bytes,
                                                    int expectedSpecies = kSpeciesCount);
 
-// The table's spec (rom/table_spec.h); its records are the species the species names count.
-const TableSpec& CompatibilitySpec();
+// The table's rules (rom/table_rules.h); its records are the species the species names count.
+const TableRules& CompatibilitySpec();
 
 } // namespace rom

@@ -161,7 +161,7 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
                             : "none: " + image.tmProblem())
         << '\n';
     for (const rom::TableFinding& finding : located.all) {
-        out << rom::SpecOf(finding.kind).label() << ": " << tableLine(finding) << '\n';
+        out << rom::RulesOf(finding.kind).label() << ": " << tableLine(finding) << '\n';
     }
     for (const std::string& note : notes) {
         out << "note: " << note << '\n';

@@ -1,4 +1,4 @@
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 
 #include "rom/battle_moves.h"
 #include "rom/hm_moves.h"
@@ -30,7 +30,7 @@ std::string_view SourceName(PlaceSource source)
     return "?";
 }
 
-const TableSpec& SpecOf(TableKind kind)
+const TableRules& RulesOf(TableKind kind)
 {
     switch (kind) {
     case TableKind::MoveNames:

@@ -1,4 +1,4 @@
-// Tests of the table specs as the locator uses them: each kind's quick look and checks pass at
+// Tests of the table rules as the locator uses them: each kind's quick look and checks pass at
 // the table's real place in a generated image and fail a record away; a finding holds every way
 // tried as data; the counts of the tables found bound every check; the HM move list is found by
 // what it holds, when it is first needed.
@@ -7,7 +7,7 @@
 #include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
-#include "rom/table_spec.h"
+#include "rom/table_rules.h"
 #include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -28,9 +28,9 @@ using ::testing::HasSubstr;
 using testing::TempDir;
 using testing::WriteFile;
 
-class TableSpecTest : public ::testing::Test {
+class TableRulesTest : public ::testing::Test {
 protected:
-    TableSpecTest() { std::filesystem::create_directories(m_dir / "Data"); }
+    TableRulesTest() { std::filesystem::create_directories(m_dir / "Data"); }
 
     RomImage open(const demo::DemoRomLayout& layout)
     {
@@ -47,30 +47,30 @@ protected:
     std::vector<std::uint8_t> m_image;
 };
 
-// Every kind's spec knows its own table: where the locator found it, the quick look and the
+// Every kind's rules know its own table: where the locator found it, the quick look and the
 // strict check pass; a few bytes further on, the check fails with its reason.
-TEST_F(TableSpecTest, EachSpecRecognisesItsTableAndNothingBesideIt)
+TEST_F(TableRulesTest, EachSpecRecognisesItsTableAndNothingBesideIt)
 {
     RomImage image = open(demo::DemoLayoutOf("BPRE", 0));
     image.locateDeferredTables();
     const LocatedTables& located = image.located();
     for (const TableKind kind : AllTableKinds()) {
         SCOPED_TRACE(TableName(kind));
-        const TableSpec& spec = SpecOf(kind);
+        const TableRules& rules = RulesOf(kind);
         ASSERT_TRUE(located[kind].place) << located[kind].problem();
         const TablePlace& place = *located[kind].place;
-        const TableShape shape = spec.shape(located.context);
+        const TableShape shape = rules.shape(located.context);
         EXPECT_EQ(shape.records, place.records);
         EXPECT_EQ(shape.recordBytes, place.recordBytes);
         const std::size_t rest = m_image.size() - std::size_t(place.offset);
-        EXPECT_TRUE(spec.quickLook(located.context, shape,
-                                   std::span(m_image).subspan(std::size_t(place.offset), rest),
-                                   place.offset));
+        EXPECT_TRUE(rules.quickLook(located.context, shape,
+                                    std::span(m_image).subspan(std::size_t(place.offset), rest),
+                                    place.offset));
         EXPECT_TRUE(
-            spec.check(located.context, shape, at(place.offset, shape.bytes()), true).passed);
+            rules.check(located.context, shape, at(place.offset, shape.bytes()), true).passed);
 
         const CheckResult shifted =
-            spec.check(located.context, shape, at(place.offset + 4, shape.bytes()), true);
+            rules.check(located.context, shape, at(place.offset + 4, shape.bytes()), true);
         EXPECT_FALSE(shifted.passed);
         EXPECT_FALSE(shifted.reason.empty());
     }
@@ -78,7 +78,7 @@ TEST_F(TableSpecTest, EachSpecRecognisesItsTableAndNothingBesideIt)
 
 // What was tried is data: the profile's place that failed, with its line and the check's
 // reason, then the game's pointer that found the table; the words are made from them.
-TEST_F(TableSpecTest, AFindingKeepsEveryAttemptWithItsVerdict)
+TEST_F(TableRulesTest, AFindingKeepsEveryAttemptWithItsVerdict)
 {
     WriteFile(m_dir / "Data" / "BPRE.ini", "[Dataoffset]\noffset=1000000\n");
     const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
@@ -106,7 +106,7 @@ TEST_F(TableSpecTest, AFindingKeepsEveryAttemptWithItsVerdict)
 
 // A profile that lists more moves than the game makes every check count them: the TM/HM list
 // may hold move 358, and the battle moves have a record for each listed move.
-TEST_F(TableSpecTest, TheCountsComeFromTheTablesFound)
+TEST_F(TableRulesTest, TheCountsComeFromTheTablesFound)
 {
     const demo::DemoRomLayout layout = demo::DemoLayoutOf("BPRE", 0);
     WriteFile(m_dir / "Data" / "BPRE.ini",
@@ -118,7 +118,7 @@ TEST_F(TableSpecTest, TheCountsComeFromTheTablesFound)
     EXPECT_EQ(image.moveNames().usedRecords(), 360);
     EXPECT_EQ(located.counts().machines, image.tmTable()->records);
     EXPECT_EQ(located.counts().species, located.speciesNames().place->records);
-    const TableSpec& tm = SpecOf(TableKind::TmList);
+    const TableRules& tm = RulesOf(TableKind::TmList);
     std::vector<std::uint8_t> list(at(layout.tmOffset, 116).begin(),
                                    at(layout.tmOffset, 116).end());
     list[0] = 358 & 0xFF;
@@ -127,13 +127,13 @@ TEST_F(TableSpecTest, TheCountsComeFromTheTablesFound)
     list[0] = 361 & 0xFF;
     list[1] = 361 >> 8;
     EXPECT_FALSE(tm.check(located.context, tm.shape(located.context), list, true).passed);
-    EXPECT_EQ(SpecOf(TableKind::BattleMoves).shape(located.context).records, 361);
+    EXPECT_EQ(RulesOf(TableKind::BattleMoves).shape(located.context).records, 361);
 }
 
 // The HM move list has no pointer: it is searched for by the HMs' moves and its end mark when
 // first needed, outside the TM/HM list that ends with the same moves. Only FireRed and LeafGreen
 // keep one; elsewhere nothing is looked for and the finding says why.
-TEST_F(TableSpecTest, TheHmMoveListIsFoundByWhatItHoldsWhenFirstNeeded)
+TEST_F(TableRulesTest, TheHmMoveListIsFoundByWhatItHoldsWhenFirstNeeded)
 {
     const demo::DemoRomLayout layout = withoutRoutines(demo::DemoLayoutOf("BPRE", 0));
     RomImage image = open(layout);

@@ -4,7 +4,7 @@
 // where it gives one, from the game's layout and the counts of the tables found otherwise), where
 // a profile gives its place, the pointer of the game that refers to it, a quick look that picks
 // out the places worth checking, and the checks a place must pass. The decoder of each kind lives
-// beside its spec. The locator (rom/table_locator.h) loops over the specs; it knows no kind.
+// beside its rules. The locator (rom/table_locator.h) loops over the rules; it knows no kind.
 
 #include "rom/gen3.h"
 #include "rom/profile.h"
@@ -54,7 +54,7 @@ struct TableShape {
     std::int64_t bytes() const { return std::int64_t(recordBytes) * records; }
 };
 
-// What the specs may ask of the ROM being located.
+// What the rules may ask of the ROM being located.
 struct TableContext {
     std::optional<GameIdentity> game;
     const VersionFacts* facts = nullptr;
@@ -93,9 +93,9 @@ struct CheckResult {
     static CheckResult Fail(std::string reason) { return {false, {}, std::move(reason)}; }
 };
 
-class TableSpec {
+class TableRules {
 public:
-    virtual ~TableSpec() = default;
+    virtual ~TableRules() = default;
 
     virtual TableKind kind() const = 0;
     // What the table is called in messages: "the move-name table".
@@ -150,14 +150,14 @@ public:
                               std::span<const std::uint8_t> bytes, bool strict) const = 0;
 };
 
-// The spec of each kind, and every kind in the order the locator finds and reports them.
-const TableSpec& SpecOf(TableKind kind);
+// The rules of each kind, and every kind in the order the locator finds and reports them.
+const TableRules& RulesOf(TableKind kind);
 std::span<const TableKind> AllTableKinds();
 
 // "the move-name table", ...
 inline std::string TableName(TableKind kind)
 {
-    return std::string(SpecOf(kind).name());
+    return std::string(RulesOf(kind).name());
 }
 
 } // namespace rom
