@@ -17,7 +17,7 @@ public:
     TableShape shape(const TableContext& context) const override
     {
         const ProfileValues& values = context.profile;
-        const int moves = values.nameCount ? int(values.nameCount->value) : kMoveCount;
+        const int moves = values.nameCount ? int(values.nameCount->value) : context.counts.moves;
         return {values.nameLength ? std::int32_t(values.nameLength->value)
                                   : std::int32_t(context.japanese() ? 8 : 13),
                 std::int32_t(moves + 1), 1};

@@ -173,7 +173,8 @@ void RomImage::adoptTmListWrite()
         m_identity.tmChecksum = checksumOf(m_file, *m_tm);
         std::string reason;
         const std::vector<std::uint8_t> list = readPlace(m_file, *m_tm);
-        const auto hms = HmEntriesOf(list, m_located.counts().moves, reason);
+        const auto hms =
+            HmEntriesOf(list, m_located.counts().moves, reason, m_located.counts().machineSet());
         m_located.context.hmMoves = hms ? *hms : std::vector<std::uint16_t>();
     } catch (const RomError&) {
     }

@@ -33,7 +33,9 @@ public:
         return {values.speciesLength ? std::int32_t(values.speciesLength->value)
                                      : std::int32_t(context.japanese() ? kJapaneseSpeciesNameBytes
                                                                        : kSpeciesNameBytes),
-                values.speciesCount ? std::int32_t(values.speciesCount->value) : kSpeciesCount, 1};
+                values.speciesCount ? std::int32_t(values.speciesCount->value)
+                                    : std::int32_t(context.counts.species),
+                1};
     }
     ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
     {

@@ -4,6 +4,7 @@
 #include "rom/offset_text.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
+#include "rom/table_counts.h"
 #include "rom/tm_list.h"
 
 #include <algorithm>
@@ -431,7 +432,8 @@ private:
             return;
         }
         std::string reason;
-        if (const auto hms = HmEntriesOf(list, m_context.counts.moves, reason)) {
+        if (const auto hms =
+                HmEntriesOf(list, m_context.counts.moves, reason, m_context.counts.machineSet())) {
             m_context.hmMoves = *hms;
         }
     }
@@ -772,6 +774,22 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
                                   ? FindTablesThroughCode(file, size, gameCode, revision, wanted)
                                   : CodeFindings{};
     result.routinesSearched = code.searched;
+    // The counts the game's code says come before any shape is verified: a hack's longer tables
+    // are read at their full length.
+    const GameCounts counts = CountsFromGame(file, size, code, result.context);
+    TableCounts& used = result.context.counts;
+    const ProfileValues& values = result.profileValues;
+    if (counts.moves && !values.nameCount) {
+        used.moves = *counts.moves;
+    }
+    if (counts.species && !values.speciesCount) {
+        used.species = *counts.species;
+    }
+    if (counts.tms && !values.tmCount) {
+        used.tms = *counts.tms;
+        used.machines = *counts.tms + kHmMachines;
+    }
+    result.countSources = counts.sources;
     locator.useCode(&code);
     for (TableFinding& finding : result.all) {
         const CodeFinding* read = code.of(factTableOf(finding.kind));
@@ -837,6 +855,13 @@ bool LocatedTables::hasDeferred() const
 std::vector<std::string> LocatedTables::report() const
 {
     std::vector<std::string> lines;
+    const TableCounts& used = counts();
+    lines.push_back("counts: " + std::to_string(used.moves) + " moves, " +
+                    std::to_string(used.species) + " species, " + std::to_string(used.machines) +
+                    " machines (" + MachineRange(used.machineSet()) + ")");
+    for (const std::string& source : countSources) {
+        lines.push_back("  from: " + source);
+    }
     for (const TableFinding& finding : all) {
         std::string line = TableName(finding.kind) + ": ";
         if (finding.place) {

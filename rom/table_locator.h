@@ -141,6 +141,8 @@ struct LocatedTables {
     std::vector<TableFinding> all;
     // What the rules know of this ROM: its game, profile, counts and HM entries.
     TableContext context;
+    // Where the counts came from, where the game's code or tables say them, in words.
+    std::vector<std::string> countSources;
     // Whether the file was scanned (read whole, once).
     bool scanned = false;
 

@@ -42,6 +42,10 @@ struct TableCounts {
     int moves = kMoveCount;
     int species = kSpeciesCount;
     int machines = kMachineCount;
+    // The TMs among the machines; the HMs follow them.
+    int tms = kTmMachines;
+
+    MachineSet machineSet() const { return {tms, machines - tms}; }
 };
 
 struct TableShape {

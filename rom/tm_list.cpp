@@ -23,7 +23,10 @@ public:
     TableShape shape(const TableContext& context) const override
     {
         const ProfileValues& values = context.profile;
-        return {2, values.tmCount ? std::int32_t(values.tmCount->value) : kMachineCount, 0};
+        return {2,
+                values.tmCount ? std::int32_t(values.tmCount->value)
+                               : std::int32_t(context.counts.machines),
+                0};
     }
     ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
     {
@@ -132,20 +135,22 @@ std::vector<std::uint16_t> DecodeTmList(std::span<const std::uint8_t> bytes)
 }
 
 std::optional<std::vector<std::uint16_t>> HmEntriesOf(std::span<const std::uint8_t> list,
-                                                      int moveCount, std::string& reason)
+                                                      int moveCount, std::string& reason,
+                                                      const MachineSet& set)
 {
     const std::vector<std::uint16_t> entries = DecodeTmList(list);
-    if (entries.size() < std::size_t(kMachineCount)) {
+    if (entries.size() < std::size_t(set.count()) || set.hms != kHmMachines) {
         reason = "the TM/HM list holds " + std::to_string(entries.size()) + " entries, not the " +
-                 std::to_string(kMachineCount) + " of TM01..HM08";
+                 std::to_string(set.count()) + " of " + MachineRange(set);
         return std::nullopt;
     }
-    std::vector<std::uint16_t> hms(entries.begin() + kTmMachines, entries.begin() + kMachineCount);
-    for (int i = 0; i < kHmMachines; ++i) {
+    std::vector<std::uint16_t> hms(entries.begin() + set.tms, entries.begin() + set.count());
+    for (int i = 0; i < set.hms; ++i) {
         const std::uint16_t move = hms[std::size_t(i)];
         if (move < 1 || move > moveCount) {
             reason = "the HM entries of the TM/HM list hold " + std::to_string(move) + " for " +
-                     MachineLabel(kTmMachines + i) + ", no move of 1.." + std::to_string(moveCount);
+                     MachineLabel(set.tms + i, set) + ", no move of 1.." +
+                     std::to_string(moveCount);
             return std::nullopt;
         }
     }

@@ -24,9 +24,10 @@ std::optional<std::vector<std::string>> CheckTmListBytes(std::span<const std::ui
 // The entries' move numbers.
 std::vector<std::uint16_t> DecodeTmList(std::span<const std::uint8_t> bytes);
 
-// The moves of HM01..HM08 as a whole list holds them after TM50; nullopt with the reason when
-// the list has no such entries or one holds no move of 1..moveCount.
+// The moves of HM01..HM08 as a whole list holds them after the last TM; nullopt with the reason
+// when the list has no such entries or one holds no move of 1..moveCount.
 std::optional<std::vector<std::uint16_t>> HmEntriesOf(std::span<const std::uint8_t> list,
-                                                      int moveCount, std::string& reason);
+                                                      int moveCount, std::string& reason,
+                                                      const MachineSet& set = {});
 
 } // namespace rom

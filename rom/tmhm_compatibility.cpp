@@ -36,32 +36,50 @@ void appendChanges(std::vector<ByteChange>& changes, int species, LearnMask befo
 
 } // namespace
 
-std::string MachineLabel(int machine)
+std::string MachineLabel(int machine, const MachineSet& set)
 {
     // Room for any int, so the compiler can see nothing is cut.
     char label[16];
-    if (machine < kTmMachines) {
+    if (machine < set.tms) {
         std::snprintf(label, sizeof label, "TM%02d", machine + 1);
     } else {
-        std::snprintf(label, sizeof label, "HM%02d", machine - kTmMachines + 1);
+        std::snprintf(label, sizeof label, "HM%02d", machine - set.tms + 1);
     }
     return label;
 }
 
-std::optional<int> ParseMachineLabel(std::string_view text)
+std::optional<int> ParseMachineLabel(std::string_view text, const MachineSet& set)
 {
-    if (text.size() != 4 || (text[1] != 'M' && text[1] != 'm') || text[2] < '0' || text[2] > '9' ||
-        text[3] < '0' || text[3] > '9') {
+    if (text.size() < 4 || text.size() > 5 || (text[1] != 'M' && text[1] != 'm')) {
         return std::nullopt;
     }
-    const int number = (text[2] - '0') * 10 + (text[3] - '0');
-    if ((text[0] == 'T' || text[0] == 't') && number >= 1 && number <= kTmMachines) {
+    int number = 0;
+    for (const char c : text.substr(2)) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (c - '0');
+    }
+    // Three digits only where two cannot say the number: "TM100", never "TM050".
+    if (text.size() == 5 && number < 100) {
+        return std::nullopt;
+    }
+    if ((text[0] == 'T' || text[0] == 't') && number >= 1 && number <= set.tms) {
         return number - 1;
     }
-    if ((text[0] == 'H' || text[0] == 'h') && number >= 1 && number <= kHmMachines) {
-        return kTmMachines + number - 1;
+    if ((text[0] == 'H' || text[0] == 'h') && number >= 1 && number <= set.hms) {
+        return set.tms + number - 1;
     }
     return std::nullopt;
+}
+
+std::string MachineRange(const MachineSet& set)
+{
+    if (set == MachineSet{}) {
+        return "TM01..HM08";
+    }
+    return "TM01.." + MachineLabel(set.tms - 1, set) + " and HM01.." +
+           MachineLabel(set.count() - 1, set);
 }
 
 CompatibilityTable CompatibilityTable::Decode(std::span<const std::uint8_t> bytes)
@@ -80,6 +98,9 @@ CompatibilityTable CompatibilityTable::Decode(std::span<const std::uint8_t> byte
 std::vector<int> CompatibilityTable::learners(int machine) const
 {
     std::vector<int> species;
+    if (machine < 0 || machine >= kMaskBits) {
+        return species;
+    }
     const LearnMask bit = LearnMask(1) << machine;
     for (std::size_t s = 1; s < m_masks.size(); ++s) {
         if (m_masks[s] & bit) {
@@ -89,11 +110,11 @@ std::vector<int> CompatibilityTable::learners(int machine) const
     return species;
 }
 
-std::vector<int> CompatibilityTable::machinesOf(int species) const
+std::vector<int> CompatibilityTable::machinesOf(int species, const MachineSet& set) const
 {
     std::vector<int> machines;
     const LearnMask m = mask(species);
-    for (int machine = 0; machine < kMachineCount; ++machine) {
+    for (int machine = 0; machine < std::min(set.count(), kMaskBits); ++machine) {
         if ((m >> machine) & 1) {
             machines.push_back(machine);
         }
@@ -102,10 +123,17 @@ std::vector<int> CompatibilityTable::machinesOf(int species) const
 }
 
 std::vector<ByteChange> CompatibilityTable::changesFor(int machine, std::span<const int> species,
-                                                       bool learn) const
+                                                       bool learn, const MachineSet& set) const
 {
-    if (machine < 0 || machine >= kMachineCount) {
-        throw RomError("machine " + std::to_string(machine) + " is not one of TM01..HM08");
+    if (machine < 0 || machine >= set.count()) {
+        throw RomError("machine " + std::to_string(machine) + " is not one of " +
+                       MachineRange(set));
+    }
+    if (!set.hasBit(machine)) {
+        throw RomError(MachineLabel(machine, set) + " has no bit in the compatibility table: its " +
+                       std::to_string(kMaskBits) + "-bit masks stand for " + MachineLabel(0, set) +
+                       ".." + MachineLabel(kMaskBits - 1, set) +
+                       " alone, so the game cannot say a species learns it");
     }
     std::vector<LearnMask> wanted = m_masks;
     const LearnMask bit = LearnMask(1) << machine;
@@ -156,7 +184,7 @@ std::vector<std::uint8_t> CompatibilityTable::encode() const
 }
 
 std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t> bytes,
-                                                   int expectedSpecies)
+                                                   int expectedSpecies, const MachineSet& set)
 {
     if (bytes.size() != std::size_t(expectedSpecies) * kCompatibilityRecordBytes) {
         return "it holds " + std::to_string(bytes.size()) + " bytes, not " +
@@ -165,8 +193,9 @@ std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t>
     // Species 0 is not looked at: a hack's own table may teach its placeholder machines, and the
     // evidence of a place is the game's code that reads it, not its first record.
     for (std::size_t s = 1; s < std::size_t(expectedSpecies); ++s) {
-        if (maskAt(bytes, s) & ~kMachineBits) {
-            return "species " + std::to_string(s) + " has a bit above HM08";
+        if (maskAt(bytes, s) & ~set.maskBits()) {
+            return "species " + std::to_string(s) + " has a bit above " +
+                   MachineLabel(set.count() - 1, set);
         }
     }
     return std::nullopt;
@@ -213,11 +242,12 @@ public:
         return at % 4 == 0 && word(p) == 0 && word(p + 4) == 0 &&
                (word(p + 8) != 0 || word(p + 12) != 0);
     }
-    CheckResult check(const TableContext&, const TableShape& shape,
+    CheckResult check(const TableContext& context, const TableShape& shape,
                       std::span<const std::uint8_t> table, bool strict) const override
     {
+        const MachineSet set = context.counts.machineSet();
         if (const std::optional<std::string> failure =
-                CheckCompatibilityBytes(table, shape.records)) {
+                CheckCompatibilityBytes(table, shape.records, set)) {
             return CheckResult::Fail(*failure);
         }
         int learning = 0;
@@ -235,10 +265,14 @@ public:
         }
         // How many learn is a scan's way to tell a table from data, no evidence where the game's
         // code or the user gives the place.
+        const std::string bits =
+            set.count() >= kMaskBits
+                ? "its masks are " + std::to_string(kMaskBits) + " bits"
+                : "no mask has a bit above " + MachineLabel(set.count() - 1, set);
         if (!strict) {
-            return CheckResult::Pass({"no mask has a bit above HM08"});
+            return CheckResult::Pass({bits});
         }
-        return CheckResult::Pass({"species 0 learns nothing", "no mask has a bit above HM08",
+        return CheckResult::Pass({"species 0 learns nothing", bits,
                                   std::to_string(learning) + " species learn a machine"});
     }
 };

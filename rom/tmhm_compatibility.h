@@ -33,14 +33,38 @@ inline constexpr std::int32_t kCompatibilityRecordBytes = 8;
 
 using LearnMask = std::uint64_t;
 inline constexpr LearnMask kMachineBits = (LearnMask(1) << kMachineCount) - 1;
+// A mask has a bit for each of the first 64 machines; a machine past them has none.
+inline constexpr int kMaskBits = 64;
 
-// "TM01".."TM50" for machines 0..49, "HM01".."HM08" for 50..57.
-std::string MachineLabel(int machine);
-// The machine a label names, without regard to case ("TM24", "hm3" is not one: two digits).
-std::optional<int> ParseMachineLabel(std::string_view text);
-inline bool IsHm(int machine)
+// The machines of one game: its TMs, then its HMs, one entry each of the TM/HM list, as the
+// game's code counts them (the retail games 50 and 8; a hack base may have more TMs).
+struct MachineSet {
+    int tms = kTmMachines;
+    int hms = kHmMachines;
+
+    int count() const { return tms + hms; }
+    bool isHm(int machine) const { return machine >= tms && machine < count(); }
+    // Whether a compatibility mask can say the machine is learned: its bit is one of the 64.
+    bool hasBit(int machine) const { return machine >= 0 && machine < kMaskBits; }
+    // The bits of a mask that stand for machines: the first count(), at most all 64.
+    LearnMask maskBits() const
+    {
+        return count() >= kMaskBits ? ~LearnMask(0) : (LearnMask(1) << count()) - 1;
+    }
+    bool operator==(const MachineSet&) const = default;
+};
+
+// "TM01".."TM50" for machines 0..49, "HM01".."HM08" for 50..57; with more TMs, "TM100" for
+// machine 99 and the HMs after the last TM.
+std::string MachineLabel(int machine, const MachineSet& set = {});
+// The machine a label names, without regard to case ("TM24", "TM100" where the game has 100 TMs;
+// "hm3" is not one: two digits at least).
+std::optional<int> ParseMachineLabel(std::string_view text, const MachineSet& set = {});
+// "TM01..HM08", "TM01..TM100 and HM01..HM08".
+std::string MachineRange(const MachineSet& set = {});
+inline bool IsHm(int machine, const MachineSet& set = {})
 {
-    return machine >= kTmMachines && machine < kMachineCount;
+    return set.isHm(machine);
 }
 
 class CompatibilityTable {
@@ -55,15 +79,17 @@ public:
     LearnMask mask(int species) const { return m_masks.at(std::size_t(species)); }
     bool learns(int species, int machine) const { return (mask(species) >> machine) & 1; }
 
-    // The species (1.., species 0 never) that learn the machine, in table order.
+    // The species (1.., species 0 never) that learn the machine, in table order; none for a
+    // machine without a bit.
     std::vector<int> learners(int machine) const;
-    // The machines the species learns, TM01 first.
-    std::vector<int> machinesOf(int species) const;
+    // The machines of set the species learns, TM01 first.
+    std::vector<int> machinesOf(int species, const MachineSet& set = {}) const;
 
     // The bytes that change when every listed species is taught (learn) or made to forget the
     // machine; a species that already has it as asked changes nothing. Throws RomError for a
-    // species or machine outside the table.
-    std::vector<ByteChange> changesFor(int machine, std::span<const int> species, bool learn) const;
+    // species outside the table or a machine outside set or without a bit in the masks.
+    std::vector<ByteChange> changesFor(int machine, std::span<const int> species, bool learn,
+                                       const MachineSet& set = {}) const;
     // The bytes that change to turn this table into wanted, which must have as many species.
     std::vector<ByteChange> changesTo(const std::vector<LearnMask>& wanted) const;
     // Puts changes (as made by changesFor/changesTo of this table) into the masks.
@@ -76,10 +102,12 @@ private:
 };
 
 // What a place must show before it is read or written as the compatibility table: whole
-// records, as many as expected, and no bit above HM08 in the mask of any species after 0.
-// Returns the first failure in words; nullopt when the bytes pass.
+// records, as many as expected, and no bit past the last machine (HM08 in the retail games) in
+// the mask of any species after 0. Returns the first failure in words; nullopt when the bytes
+// pass.
 std::optional<std::string> CheckCompatibilityBytes(std::span<const std::uint8_t> bytes,
-                                                   int expectedSpecies = kSpeciesCount);
+                                                   int expectedSpecies = kSpeciesCount,
+                                                   const MachineSet& set = {});
 
 // The table's rules (rom/table_rules.h); its records are the species the species names count.
 const TableRules& CompatibilitySpec();

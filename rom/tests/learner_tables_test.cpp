@@ -86,6 +86,44 @@ TEST(TmhmCompatibility, MachineLabels)
     }
 }
 
+// A hack base with 100 TMs: its HMs follow TM100, at 100..107.
+TEST(TmhmCompatibility, MachineLabelsFollowTheGamesTmCount)
+{
+    const MachineSet hundred{100, 8};
+    for (int machine = 0; machine < hundred.count(); ++machine) {
+        EXPECT_EQ(ParseMachineLabel(MachineLabel(machine, hundred), hundred), machine)
+            << MachineLabel(machine, hundred);
+    }
+    EXPECT_EQ(MachineLabel(99, hundred), "TM100");
+    EXPECT_EQ(MachineLabel(100, hundred), "HM01");
+    EXPECT_EQ(ParseMachineLabel("TM51", hundred), 50);
+    EXPECT_EQ(ParseMachineLabel("hm08", hundred), 107);
+    EXPECT_EQ(ParseMachineLabel("TM100"), std::nullopt);
+    for (const char* refused : {"TM101", "TM050", "HM09", "TM1000"}) {
+        EXPECT_EQ(ParseMachineLabel(refused, hundred), std::nullopt) << refused;
+    }
+    EXPECT_EQ(MachineRange(hundred), "TM01..TM100 and HM01..HM08");
+    EXPECT_EQ(MachineRange(), "TM01..HM08");
+}
+
+// Its masks keep 64 bits: TM01..TM64 have one, TM65 on and the HMs none.
+TEST(TmhmCompatibility, AMachinePastTheMasksBitsIsRefused)
+{
+    const MachineSet hundred{100, 8};
+    const CompatibilityTable table(std::vector<LearnMask>(3, 0));
+    const int one[] = {1};
+    EXPECT_THAT(table.changesFor(57, one, true, hundred), ElementsAre(ByteChange{8 + 7, 0, 0x02}));
+    EXPECT_THAT(table.changesFor(63, one, true, hundred), ElementsAre(ByteChange{8 + 7, 0, 0x80}));
+    for (const int machine : {64, 99, 100, 107, 108}) {
+        EXPECT_THROW(table.changesFor(machine, one, true, hundred), RomError) << machine;
+    }
+    EXPECT_THAT(table.learners(100), ::testing::IsEmpty());
+    Bytes bits(3 * 8, 0);
+    bits[8 + 7] = 0x80;
+    EXPECT_EQ(CheckCompatibilityBytes(bits, 3, hundred), std::nullopt);
+    EXPECT_EQ(CheckCompatibilityBytes(bits, 3), "species 1 has a bit above HM08");
+}
+
 TEST(TmhmCompatibility, CheckRefusesWhatNoCompatibilityTableHolds)
 {
     const Bytes good = CompatibilityTable(demo::DemoCompatibility()).encode();
