@@ -5,49 +5,9 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
-#include <sys/mman.h>
 
 namespace rom {
 namespace {
-
-// The whole file, mapped where the system allows, read otherwise.
-class MappedFile {
-public:
-    MappedFile(const FileHandle& file, std::int64_t size) : m_size(std::size_t(size))
-    {
-        void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
-        if (mapped != MAP_FAILED) {
-            m_mapped = static_cast<const std::uint8_t*>(mapped);
-            return;
-        }
-        m_copy.reset(new std::uint8_t[m_size]);
-        if (file.readAt(0, m_copy.get(), m_size) != size) {
-            m_copy.reset();
-        }
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile()
-    {
-        if (m_mapped != nullptr) {
-            ::munmap(const_cast<std::uint8_t*>(m_mapped), m_size);
-        }
-    }
-    std::optional<std::span<const std::uint8_t>> bytes() const
-    {
-        const std::uint8_t* data = m_mapped != nullptr ? m_mapped : m_copy.get();
-        if (data == nullptr) {
-            return std::nullopt;
-        }
-        return std::span<const std::uint8_t>(data, m_size);
-    }
-
-private:
-    std::size_t m_size;
-    const std::uint8_t* m_mapped = nullptr;
-    std::unique_ptr<std::uint8_t[]> m_copy;
-};
 
 CodeFinding group(FactTable table, const std::vector<RoutineReading>& readings)
 {
@@ -84,7 +44,7 @@ const CodeFinding* CodeFindings::of(FactTable table) const
     return nullptr;
 }
 
-CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size,
+CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size, WholeFile& whole,
                                    const std::string& gameCode, int revision,
                                    std::span<const FactTable> wanted)
 {
@@ -101,7 +61,6 @@ CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size,
     if (unread.empty() || size <= 0) {
         return findings;
     }
-    const MappedFile whole(file, size);
     const std::optional<std::span<const std::uint8_t>> bytes = whole.bytes();
     if (!bytes) {
         findings.searchProblem = "the file cannot be read whole";

@@ -8,6 +8,7 @@
 
 #include "rom/code_reader.h"
 #include "rom/file_access.h"
+#include "rom/whole_file.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,8 +40,9 @@ struct CodeFindings {
 };
 
 // Looks for the routines of the tables wanted in the open file (size bytes) of this game code and
-// revision. Throws nothing: a file that cannot be read is searchProblem.
-CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size,
+// revision; a search reads the file through whole, which the caller's later passes share. Throws
+// nothing: a file that cannot be read is searchProblem.
+CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size, WholeFile& whole,
                                    const std::string& gameCode, int revision,
                                    std::span<const FactTable> wanted);
 

@@ -1,8 +1,9 @@
 #include "rom/routine_search.h"
 
+#include "rom/whole_file.h"
+
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,10 +36,6 @@ std::uint64_t load64(const std::uint8_t* at, std::size_t available)
 // The opcodes most signatures can anchor on: push {..., lr} opens nearly every routine that
 // calls another, bx ends the small ones.
 constexpr std::uint8_t kPreferredOpcodes[] = {0xB5, 0x47};
-
-// A thread is worth its start for a few MiB; more than a few do not help a pass this short.
-constexpr std::size_t kBytesPerThread = 4 * 1024 * 1024;
-constexpr std::size_t kMostThreads = 8;
 
 #if defined(__SSE2__)
 // The opcode bytes at odd offsets in [at, to), 64 bytes a step; returns where it stopped.
@@ -250,29 +247,15 @@ void RoutineSearch::scan(std::span<const std::uint8_t> file, std::size_t from, s
 
 std::vector<RoutineMatch> RoutineSearch::find(std::span<const std::uint8_t> file) const
 {
-    std::vector<RoutineMatch> matches;
     // Large images are searched in parts at once, each part's anchors in its own range (a
     // signature may run on into the next part).
-    const std::size_t parts = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), kMostThreads), 1,
-        std::max<std::size_t>(1, file.size() / kBytesPerThread));
-    if (parts == 1) {
-        scan(file, 0, file.size(), matches);
-    } else {
-        std::vector<std::vector<RoutineMatch>> found(parts);
-        std::vector<std::thread> threads;
-        const std::size_t step = (file.size() / parts + 63) & ~std::size_t(63);
-        for (std::size_t part = 0; part < parts; ++part) {
-            const std::size_t from = std::min(file.size(), part * step);
-            const std::size_t to =
-                part + 1 == parts ? file.size() : std::min(file.size(), from + step);
-            threads.emplace_back(
-                [this, file, from, to, &out = found[part]] { scan(file, from, to, out); });
-        }
-        for (std::size_t part = 0; part < parts; ++part) {
-            threads[part].join();
-            matches.insert(matches.end(), found[part].begin(), found[part].end());
-        }
+    std::vector<std::vector<RoutineMatch>> found(PartsFor(file.size()));
+    InParts(file.size(), 64, [&](std::size_t part, std::size_t from, std::size_t to) {
+        scan(file, from, to, found[part]);
+    });
+    std::vector<RoutineMatch> matches;
+    for (const std::vector<RoutineMatch>& part : found) {
+        matches.insert(matches.end(), part.begin(), part.end());
     }
     std::sort(matches.begin(), matches.end(), [](const RoutineMatch& a, const RoutineMatch& b) {
         return a.offset != b.offset ? a.offset < b.offset : a.pattern < b.pattern;

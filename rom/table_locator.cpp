@@ -1,19 +1,23 @@
 #include "rom/table_locator.h"
 
 #include "rom/code_locator.h"
+#include "rom/even_search.h"
 #include "rom/offset_text.h"
 #include "rom/profile_locator.h"
 #include "rom/rom_error.h"
 #include "rom/table_counts.h"
 #include "rom/tm_list.h"
+#include "rom/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
-#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rom {
 namespace {
@@ -24,38 +28,46 @@ std::uint32_t word(const std::uint8_t* bytes)
            std::uint32_t(bytes[3]) << 24;
 }
 
-// The whole file for a scan: mapped where the system allows (the page cache is read in place,
-// with no copy), read into memory otherwise.
-class WholeFile {
-public:
-    WholeFile(const FileHandle& file, std::int64_t size) : m_size(std::size_t(size))
-    {
-        void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
-        if (mapped != MAP_FAILED) {
-            m_mapped = static_cast<const std::uint8_t*>(mapped);
-            return;
-        }
-        m_copy.reset(new std::uint8_t[m_size]);
-        if (file.readAt(0, m_copy.get(), m_size) != size) {
-            m_copy.reset();
-        }
-    }
-    WholeFile(const WholeFile&) = delete;
-    WholeFile& operator=(const WholeFile&) = delete;
-    ~WholeFile()
-    {
-        if (m_mapped != nullptr) {
-            ::munmap(const_cast<std::uint8_t*>(m_mapped), m_size);
-        }
-    }
-
-    const std::uint8_t* bytes() const { return m_mapped != nullptr ? m_mapped : m_copy.get(); }
-
-private:
-    std::size_t m_size;
-    const std::uint8_t* m_mapped = nullptr;
-    std::unique_ptr<std::uint8_t[]> m_copy;
+// A word of the file that is a GBA address inside it: the place it leads to, and where it is.
+struct Reference {
+    std::uint32_t target;
+    std::uint32_t at;
 };
+
+// The aligned words in [from, to) that are GBA addresses of the first span bytes, in order.
+void addressWords(const std::uint8_t* bytes, std::size_t from, std::size_t to, std::uint32_t span,
+                  std::vector<Reference>& out)
+{
+    std::size_t at = from;
+    auto add = [&](std::size_t place) {
+        out.push_back({word(bytes + place) - std::uint32_t(kRomAddressBase), std::uint32_t(place)});
+    };
+#if defined(__SSE2__)
+    // Sixteen words a step, compared at once: address - base < span, unsigned, is the signed
+    // comparison of both with their top bit flipped.
+    const __m128i base = _mm_set1_epi32(int(kRomAddressBase));
+    const __m128i flip = _mm_set1_epi32(int(0x80000000u));
+    const __m128i limit = _mm_set1_epi32(int(span ^ 0x80000000u));
+    auto inside = [&](std::size_t place) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + place));
+        const __m128i t = _mm_xor_si128(_mm_sub_epi32(x, base), flip);
+        return unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(t, limit))));
+    };
+    for (; at + 64 <= to; at += 64) {
+        unsigned bits =
+            inside(at) | inside(at + 16) << 4 | inside(at + 32) << 8 | inside(at + 48) << 12;
+        while (bits != 0) {
+            add(at + 4 * std::size_t(__builtin_ctz(bits)));
+            bits &= bits - 1;
+        }
+    }
+#endif
+    for (; at + 4 <= to; at += 4) {
+        if (word(bytes + at) - std::uint32_t(kRomAddressBase) < span) {
+            add(at);
+        }
+    }
+}
 
 std::string hexList(const std::vector<std::int64_t>& offsets)
 {
@@ -118,9 +130,10 @@ FactTable factTableOf(TableKind kind)
 
 class Locator {
 public:
-    Locator(const FileHandle& file, std::int64_t size, LocatedTables& result, bool preferProfile)
-        : m_file(file), m_size(size), m_result(result), m_preferProfile(preferProfile),
-          m_context(result.context)
+    Locator(const FileHandle& file, std::int64_t size, WholeFile& whole, LocatedTables& result,
+            bool preferProfile)
+        : m_file(file), m_size(size), m_whole(whole), m_result(result),
+          m_preferProfile(preferProfile), m_context(result.context)
     {
         m_context.game = result.game;
         m_context.facts = result.game
@@ -361,8 +374,8 @@ public:
                 pending.push_back(&finding);
             }
         }
-        const WholeFile whole(m_file, m_size);
-        if (whole.bytes() == nullptr) {
+        const std::optional<std::span<const std::uint8_t>> file = m_whole.bytes();
+        if (!file) {
             for (std::size_t i = 0; i < unplaced; ++i) {
                 pending[i]->attempts.push_back(scanAttempt("the file cannot be read whole"));
             }
@@ -371,10 +384,9 @@ public:
             }
             return;
         }
-        const std::span<const std::uint8_t> file(whole.bytes(), std::size_t(m_size));
-        scanShapes(file, pending, unplaced);
+        scanShapes(*file, pending, unplaced);
         for (TableFinding* finding : searched) {
-            search(file, *finding);
+            search(*file, *finding);
         }
     }
 
@@ -438,45 +450,63 @@ private:
         }
     }
 
+    // The references in [from, to) of the file whose place has the look of a pending table, for
+    // each table in the order they stand.
+    void lookInPart(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
+                    const std::vector<const TableRules*>& rules,
+                    const std::vector<TableShape>& shapes,
+                    std::vector<std::vector<Reference>>& found) const
+    {
+        const std::uint8_t* const bytes = file.data();
+        // The words that are addresses first, in one tight pass.
+        std::vector<Reference> pointers;
+        addressWords(bytes, from, to, std::uint32_t(m_size), pointers);
+        // Then the places they lead to, scattered over the file: each is fetched a few pointers
+        // ahead, so that the waits for memory overlap.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t k = 0; k < pointers.size(); ++k) {
+            if (k + kAhead < pointers.size()) {
+                __builtin_prefetch(bytes + pointers[k + kAhead].target);
+            }
+            const std::uint32_t target = pointers[k].target;
+            for (std::size_t i = 0; i < rules.size(); ++i) {
+                if (target + shapes[i].bytes() <= m_size &&
+                    rules[i]->quickLook(m_context, shapes[i], file.subspan(target), target)) {
+                    found[i].push_back(pointers[k]);
+                }
+            }
+        }
+    }
+
     void scanShapes(std::span<const std::uint8_t> file, const std::vector<TableFinding*>& pending,
                     std::size_t unplaced)
     {
-        const std::uint8_t* const bytes = file.data();
         struct Candidate {
             int references = 0;
             std::int64_t firstReference = 0;
             std::optional<CheckResult> verdict;
         };
+        std::vector<const TableRules*> rules;
         std::vector<TableShape> shapes;
         std::vector<std::map<std::int64_t, Candidate>> candidates(pending.size());
         for (const TableFinding* finding : pending) {
-            shapes.push_back(RulesOf(finding->kind).shape(m_context));
+            rules.push_back(&RulesOf(finding->kind));
+            shapes.push_back(rules.back()->shape(m_context));
         }
-        // The words that are GBA addresses inside the file, in one tight pass; the rest below
-        // looks only at those.
-        const std::uint32_t span = std::uint32_t(m_size);
-        const std::size_t words = std::size_t(m_size / 4);
-        std::vector<std::uint32_t> hits;
-        for (std::size_t w = 0; w < words && !pending.empty(); ++w) {
-            std::uint32_t value;
-            std::memcpy(&value, bytes + 4 * w, 4);
-            if (value - std::uint32_t(kRomAddressBase) < span) {
-                hits.push_back(std::uint32_t(w));
-            }
-        }
-        for (const std::uint32_t w : hits) {
-            const std::int64_t at = std::int64_t(w) * 4;
-            const std::int64_t target = word(bytes + at) - std::uint32_t(kRomAddressBase);
+        // Each part of the file at once: the aligned words that are GBA addresses inside the file
+        // and lead to a place of a pending table's look, in the order they stand.
+        std::vector<std::vector<std::vector<Reference>>> references(
+            PartsFor(file.size()), std::vector<std::vector<Reference>>(pending.size()));
+        InParts(pending.empty() ? 0 : file.size(), 4,
+                [&](std::size_t part, std::size_t from, std::size_t to) {
+                    lookInPart(file, from, to, rules, shapes, references[part]);
+                });
+        for (const std::vector<std::vector<Reference>>& part : references) {
             for (std::size_t i = 0; i < pending.size(); ++i) {
-                if (target + shapes[i].bytes() > m_size) {
-                    continue;
-                }
-                if (RulesOf(pending[i]->kind)
-                        .quickLook(m_context, shapes[i], file.subspan(std::size_t(target)),
-                                   target)) {
-                    Candidate& candidate = candidates[i][target];
+                for (const Reference& reference : part[i]) {
+                    Candidate& candidate = candidates[i][reference.target];
                     if (candidate.references++ == 0) {
-                        candidate.firstReference = at;
+                        candidate.firstReference = reference.at;
                     }
                 }
             }
@@ -571,15 +601,8 @@ private:
                        other.place->offset < at + length;
             });
         };
-        std::vector<std::int64_t> found;
-        for (auto at = file.begin();
-             (at = std::search(at, file.end(), content->begin(), content->end())) != file.end();
-             ++at) {
-            const std::int64_t offset = at - file.begin();
-            if (offset % 2 == 0 && !insideAnother(offset)) {
-                found.push_back(offset);
-            }
-        }
+        std::vector<std::int64_t> found = FindAtEvenOffsets(file, *content);
+        std::erase_if(found, insideAnother);
         Attempt attempt = searchAttempt(
             found.empty() ? "no place outside the other tables holds what it must hold" : "");
         if (found.size() > 1) {
@@ -613,6 +636,7 @@ private:
 
     const FileHandle& m_file;
     std::int64_t m_size;
+    WholeFile& m_whole;
     LocatedTables& m_result;
     bool m_preferProfile;
     TableContext& m_context;
@@ -763,16 +787,18 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
         finding.rom = rom;
         result.all.push_back(std::move(finding));
     }
-    Locator locator(file, size, result,
+    // One read of the whole file, if any, for the search of the game's code and the scan alike.
+    WholeFile whole(file, size);
+    Locator locator(file, size, whole, result,
                     !options.profile.empty() || result.profileValues.preferProfile);
     // The routines of the game that read each table, where the five games' facts know them.
     std::vector<FactTable> wanted;
     for (const TableKind kind : AllTableKinds()) {
         wanted.push_back(factTableOf(kind));
     }
-    const CodeFindings code = result.game
-                                  ? FindTablesThroughCode(file, size, gameCode, revision, wanted)
-                                  : CodeFindings{};
+    const CodeFindings code =
+        result.game ? FindTablesThroughCode(file, size, whole, gameCode, revision, wanted)
+                    : CodeFindings{};
     result.routinesSearched = code.searched;
     // The counts the game's code says come before any shape is verified: a hack's longer tables
     // are read at their full length.
@@ -833,7 +859,8 @@ void LocateDeferredTables(const FileHandle& file, std::int64_t size, LocatedTabl
         return;
     }
     // Only the scan is left of the ways: profile and pointers were tried at open.
-    Locator(file, size, located, false).scan(deferred);
+    WholeFile whole(file, size);
+    Locator(file, size, whole, located, false).scan(deferred);
 }
 
 void RefuseDeferredTables(LocatedTables& located, const std::string& reason)

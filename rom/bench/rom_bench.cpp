@@ -1,12 +1,15 @@
 // The ROM core's speed, each against a yardstick measured in the same run:
-// - identify and locate on a 32 MiB ROM that no profile or known pointer slot describes (every
-//   table found by the scan), against reading the whole file once with read();
+// - identify and locate on a 32 MiB ROM that no profile, known pointer slot or routine of the
+//   game describes (the file searched for every signature, then every table found by the scan
+//   and the search for what the HM move list holds), against reading the whole file once with
+//   read(); at most 2x;
 // - the same with known pointer slots (a profile giving only the battle moves, which have no
 //   slot) and with a full profile: the header, a few slots and the tables read, no scan;
-// - the known slots without any profile, where the battle moves alone need a scan, which the
-//   open leaves for when they are first needed (under a millisecond, as with a profile); the
-//   scan made then, on its own and with the open (what the open cost when it made the scan),
-//   against reading that 16 MiB file once;
+// - the game's code without any profile (under a millisecond, as with a profile);
+// - an image with the known slots but none of the game's routines, where the battle moves alone
+//   need a scan, which the open leaves for when they are first needed: the scan made then, on
+//   its own and with the open (which searches the file for the routines), against reading that
+//   16 MiB file once;
 // - listing the 354 move names the way the editor first did (one open and close per record, then
 //   decoding) against the floor set by the system: 354 times open, a 13-byte pread and close.
 
@@ -77,6 +80,18 @@ const std::filesystem::path& scannedRom()
     return file.path();
 }
 
+// FireRed with its pointer slots but none of its routines: the battle moves, which no slot
+// names, wait for a scan.
+const std::filesystem::path& slotsOnlyRom()
+{
+    static const DemoFile file("slots", [] {
+        rom::demo::DemoRomLayout layout = kLayout;
+        layout.routines = false;
+        return rom::demo::BuildDemoRom(layout);
+    }());
+    return file.path();
+}
+
 // A profile folder whose FireRed profile gives only the battle moves' place.
 const std::filesystem::path& battleMovesOnlyFolder()
 {
@@ -122,7 +137,7 @@ void BM_ReadWholeFile(benchmark::State& state, const std::filesystem::path& (*fi
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
 }
 BENCHMARK_CAPTURE(BM_ReadWholeFile, scanned32MiB, scannedRom)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadWholeFile, fire16MiB, demoRom)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWholeFile, fire16MiB, slotsOnlyRom)->Unit(benchmark::kMillisecond);
 
 void BM_IdentifyAndLocateByScan(benchmark::State& state)
 {
@@ -172,7 +187,7 @@ BENCHMARK(BM_IdentifyAndLocateWithKnownSlotsAndNoProfile)->Unit(benchmark::kMicr
 // left out of the time, and with it.
 void BM_DeferredBattleMoveScan(benchmark::State& state, bool withOpen)
 {
-    const std::filesystem::path& rom = demoRom();
+    const std::filesystem::path& rom = slotsOnlyRom();
     for (auto _ : state) {
         if (!withOpen) {
             state.PauseTiming();
@@ -182,7 +197,8 @@ void BM_DeferredBattleMoveScan(benchmark::State& state, bool withOpen)
             state.ResumeTiming();
         }
         image.locateDeferredTables();
-        if (!image.located().scanned || !image.located().battleMoves().place) {
+        if (!image.located().scanned || !image.located().battleMoves().place ||
+            image.located().battleMoves().place->source() != rom::PlaceSource::StructureScan) {
             state.SkipWithError("the scan did not find the battle moves");
             break;
         }
