@@ -171,7 +171,9 @@ void GalleryWindow::showEvent(QShowEvent* event)
 
 QWidget* GalleryWindow::buildWall()
 {
-    auto* wall = new QWidget;
+    // A child of the window from the start: a layout measured while its widget is a window of its
+    // own takes a window's margins, and the see-through button's copy of the wall measures it.
+    auto* wall = new QWidget(this);
     m_wall = wall;
     wall->setObjectName("styleWall");
     wall->setAutoFillBackground(true);
