@@ -1,5 +1,6 @@
 #include "rom/game_text.h"
 
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -564,8 +565,12 @@ GameTextRecord DecodeRecord(std::span<const std::uint8_t> record, Charset charse
         } else if (!table[byte].empty()) {
             decoded.text += table[byte];
         } else {
+            // Written as its code, so that what the ROM holds can be told from a character and
+            // read back: no character of either table is a backslash.
             ++decoded.unknownBytes;
-            decoded.text += "\uFFFD";
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(byte));
+            decoded.text += code;
         }
     }
     return decoded;

@@ -32,7 +32,8 @@ enum class Charset {
 
 // A record of game text read with a game's full character table.
 struct GameTextRecord {
-    // UTF-8; a line break (0xFE) is "\n", a byte without a character U+FFFD.
+    // UTF-8; a line break (0xFE) is "\n", a byte without a character its code as \xNN (a
+    // control code \xFD).
     std::string text;
     // Whether a 0xFF ended the text within the record.
     bool terminated = false;

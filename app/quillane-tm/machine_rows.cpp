@@ -12,9 +12,6 @@ std::string OneLine(std::string_view name)
     std::string out;
     for (const char c : name) {
         switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
         case '\n':
             out += "\\n";
             break;

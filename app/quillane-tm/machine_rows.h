@@ -13,7 +13,8 @@
 namespace quillane_tm {
 
 // A name as one line of text output, whatever bytes it holds: control characters (a 0xFE line
-// break decodes to CR LF) are written as escapes.
+// break decodes to CR LF) are written as escapes, as a game byte without a character already is
+// (\xFC); no character of the game's tables is a backslash, so none is doubled.
 std::string OneLine(std::string_view name);
 
 // "TM24\t85\tTHUNDERBOLT\n"; "?" stands for a move that could not be read.

@@ -135,15 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
             "Signs", {0xB5, 0xB6, 0xB0, 0xFF}, Charset::Western, "\u2642\u2640\u2026", true, 0},
         TextCase{"LineBreak", {0xC8, 0xFE, 0xC9, 0xFF}, Charset::Western, "N\nO", true, 0},
         TextCase{"NoEnd", {0xBB, 0xBB}, Charset::Western, "AA", false, 0},
-        // 0xFD starts a control sequence: no character.
-        TextCase{"ControlCode", {0xBB, 0xFD, 0xFF}, Charset::Western, "A\uFFFD", true, 1},
+        // 0xFC and 0xFD start control sequences: no character, their codes shown.
+        TextCase{"ControlCode", {0xBB, 0xFD, 0xFF}, Charset::Western, "A\\xFD", true, 1},
+        TextCase{"Escape", {0xFC, 0x0C, 0xBB, 0xFF}, Charset::Western, "\\xFC\u00CFA", true, 1},
         TextCase{
             "Hiragana", {0x01, 0x02, 0x2E, 0xFF}, Charset::Japanese, "\u3042\u3044\u3093", true, 0},
         TextCase{
             "Katakana", {0x51, 0x7E, 0xAE, 0xFF}, Charset::Japanese, "\u30A2\u30F3\u30FC", true, 0},
         TextCase{"JapaneseSpace", {0x00, 0xBB, 0xFF}, Charset::Japanese, "\u3000A", true, 0},
         // 0xF6 is a Western character only.
-        TextCase{"NotInTheJapaneseTable", {0xF6, 0xFF}, Charset::Japanese, "\uFFFD", true, 1}),
+        TextCase{"NotInTheJapaneseTable", {0xF6, 0xFF}, Charset::Japanese, "\\xF6", true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EncodeText, RefusesACharacterTheTableLacks)

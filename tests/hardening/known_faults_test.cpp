@@ -315,6 +315,26 @@ INSTANTIATE_TEST_SUITE_P(
                            << moves.out.substr(0, 40);
                        return std::nullopt;
                    }},
+        // ... and the control codes 0xFC and 0xFD printed as U+FFFD, losing which byte it was.
+        KnownFault{"ControlCodesInAName",
+                   [](KnownFaultTest& t) {
+                       demo(t);
+                       editor::testing::Patch(t.rom(), kNameOffset, {0xC8, 0xFC, 0xFD, 0xC9, 0xFF});
+                       editor::testing::Patch(t.rom(), kTmOffset, {0x01, 0x00});
+                   },
+                   [](KnownFaultTest& t) -> Saved {
+                       const ToolResult moves = t.tool({"moves", t.rom().string()});
+                       EXPECT_EQ(moves.status, 0) << moves.err;
+                       EXPECT_TRUE(moves.out.starts_with("1\tN\\xFC\\xFDO\n"))
+                           << moves.out.substr(0, 40);
+                       const ToolResult list = t.tool({"list", t.rom().string()});
+                       EXPECT_TRUE(list.out.starts_with("TM01\t1\tN\\xFC\\xFDO\n"))
+                           << list.out.substr(0, 40);
+                       const ToolResult json = t.tool({"list", t.rom().string(), "--json"});
+                       EXPECT_THAT(json.out, HasSubstr("\"move_name\": \"N\\\\xFC\\\\xFDO\""));
+                       EXPECT_THAT(moves.out + list.out + json.out, Not(HasSubstr("\uFFFD")));
+                       return std::nullopt;
+                   }},
         // ... the ROM and the TM swapped, move -1 and 000001, and an empty path, each used to get
         // a message that did not say what was wrong.
         KnownFault{
