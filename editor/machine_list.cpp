@@ -53,11 +53,28 @@ MachineSaveResult MachinesEditor::save(int machine, std::uint16_t move)
 {
     const std::string label = rom::MachineLabel(machine);
     try {
-        return {true, "Saved " + label + ": " +
-                          romOf(m_session).setMachineMove(machine, move).describe() + "."};
+        rom::RomImage& rom = romOf(m_session);
+        if (rom.machineMove(machine) == move) {
+            return {false, false,
+                    "Nothing was changed: " + label + " already teaches " + moveLabel(move) +
+                        ". Nothing was written."};
+        }
+        const rom::MachineSaveReport report = rom.setMachineMove(machine, move);
+        return {true, false,
+                "Saved " + label + ": it now teaches " + moveLabel(report.after) + " instead of " +
+                    moveLabel(report.before) + "; " + report.describe() + "."};
     } catch (const rom::RomError& error) {
-        return {false, label + " was not saved: " + std::string(error.what()) + "."};
+        return {false, true, label + " was not saved: " + std::string(error.what()) + "."};
     }
+}
+
+std::string MachinesEditor::moveLabel(std::uint16_t move) const
+{
+    const std::string number = "move " + std::to_string(move);
+    if (move >= 1 && move <= m_moveNames.size()) {
+        return m_moveNames[move - 1] + " (" + number + ")";
+    }
+    return number;
 }
 
 } // namespace editor

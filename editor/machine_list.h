@@ -15,7 +15,10 @@
 namespace editor {
 
 struct MachineSaveResult {
+    // Whether the machine teaches the move asked for now (false too when it already did).
     bool saved = false;
+    // Whether the save failed; a save that had nothing to change did not.
+    bool failed = false;
     std::string message;
 };
 
@@ -32,13 +35,17 @@ public:
     // matches).
     static bool matches(const rom::MachineRow& row, std::string_view text);
     // Makes the machine teach move (RomImage::setMachineMove: an HM's HM move list entry with
-    // it). One message says what was written or why nothing was.
+    // it). One message names the old and new moves and says what was written, or why nothing
+    // was: a machine that already teaches the move is left as it is.
     MachineSaveResult save(int machine, std::uint16_t move);
 
     // moveNames[k] names move k + 1, as the ROM was opened.
     const std::vector<std::string>& moveNames() const { return m_moveNames; }
 
 private:
+    // "THUNDER (move 87)"; "move 0" for none.
+    std::string moveLabel(std::uint16_t move) const;
+
     Session& m_session;
     std::vector<std::string> m_moveNames;
 };

@@ -196,7 +196,8 @@ void AllTmsWindow::changeMove()
     }
     const std::optional<std::uint16_t> move =
         m_chooser(this, label, moves, row.move ? int(*row.move) - 1 : 0);
-    if (!move || move == row.move) {
+    // Choosing the move the machine teaches saves nothing, and says so.
+    if (!move) {
         return;
     }
     const editor::MachineSaveResult result = m_machines.save(machine, *move);
@@ -204,7 +205,7 @@ void AllTmsWindow::changeMove()
     m_dialogs.message(
         this, {result.message,
                "Quillane Pro",
-               result.saved ? editor::MessageIcon::Information : editor::MessageIcon::Critical,
+               result.failed ? editor::MessageIcon::Critical : editor::MessageIcon::Information,
                {}});
 }
 

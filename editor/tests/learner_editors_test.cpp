@@ -132,7 +132,8 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     const std::string before = ReadFile(m_rom);
     const MachineSaveResult tm = machines.save(23, 87);
     EXPECT_TRUE(tm.saved) << tm.message;
-    EXPECT_THAT(tm.message, StartsWith("Saved TM24: wrote 57 00"));
+    EXPECT_THAT(tm.message, StartsWith("Saved TM24: it now teaches THUNDER (move 87) instead of "
+                                       "THUNDERBOLT (move 85); wrote 57 00"));
     const MachineSaveResult hm = machines.save(57, 127);
     EXPECT_TRUE(hm.saved) << hm.message;
     EXPECT_THAT(hm.message, HasSubstr("of the HM move list"));
@@ -143,7 +144,18 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
         EXPECT_EQ(row.changedSinceOpen, row.machine == 23 || row.machine == 57) << row.label;
     }
     EXPECT_EQ(rows[23].moveName, "THUNDER");
-    EXPECT_FALSE(machines.save(57, 355).saved);
+    const MachineSaveResult beyond = machines.save(57, 355);
+    EXPECT_FALSE(beyond.saved);
+    EXPECT_TRUE(beyond.failed);
+
+    // The move a machine already teaches: nothing is written, and the message says so.
+    const std::string saved = ReadFile(m_rom);
+    const MachineSaveResult same = machines.save(23, 87);
+    EXPECT_FALSE(same.saved);
+    EXPECT_FALSE(same.failed);
+    EXPECT_EQ(same.message,
+              "Nothing was changed: TM24 already teaches THUNDER (move 87). Nothing was written.");
+    EXPECT_EQ(ReadFile(m_rom), saved);
 
     // Without the battle-move table (no profile key, no routine of the game's code, and no
     // pointer for the scan the All TMs window asks for to follow) the rows carry no types or

@@ -306,8 +306,9 @@ private slots:
             window.setMoveChooser([&](QWidget*, const QString& label, const QStringList& moves,
                                       int current) -> std::optional<std::uint16_t> {
                 asked = label;
-                return moves.size() == 354 && current == 56 ? std::optional<std::uint16_t>(127)
-                                                            : std::nullopt;
+                return moves.size() == 354 && (current == 56 || current == 126)
+                           ? std::optional<std::uint16_t>(127)
+                           : std::nullopt;
             });
             table.setFocus();
             table.setCurrentCell(52, 0);
@@ -316,11 +317,21 @@ private slots:
             QCOMPARE(table.item(52, 1)->text(), QString("127 WATERFALL"));
             QCOMPARE(table.item(52, 4)->text(), QString("changed"));
             QCOMPARE(table.item(51, 4)->text(), QString(""));
+            // Waterfall again: nothing to write, and the message says so.
+            const std::string saved = ReadFile(m_rom);
+            QTest::keyClick(&table, Qt::Key_F2);
+            QCOMPARE(ReadFile(m_rom), saved);
         });
         QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(driven);
-        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
-        QVERIFY(m_dialogs.messages()[0].text.starts_with("Saved HM03: wrote 7F 00 at "));
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(2));
+        QVERIFY(m_dialogs.messages()[0].text.starts_with(
+            "Saved HM03: it now teaches WATERFALL (move 127) instead of SURF (move 57); wrote 7F "
+            "00 at "));
+        QCOMPARE(m_dialogs.messages()[1].text,
+                 std::string("Nothing was changed: HM03 already teaches WATERFALL (move 127). "
+                             "Nothing was written."));
+        QCOMPARE(int(m_dialogs.messages()[1].icon), int(editor::MessageIcon::Information));
         QVERIFY(m_dialogs.messages()[0].text.find("; wrote 1 byte of the HM move list") !=
                 std::string::npos);
         const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
