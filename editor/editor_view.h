@@ -57,6 +57,9 @@ public:
                                                  std::string_view title) = 0;
     // Shows the message box modally and returns when the user has closed it.
     virtual void showMessage(const EditorMessage& message) = 0;
+    // Shows a note in the window's status area in place of the one before, asking nothing of
+    // the user; the empty note takes it away.
+    virtual void showNote(std::string_view note) = 0;
 
     // The folder that holds the program, where Data/ lives. May throw std::exception.
     virtual std::filesystem::path applicationFolder() const = 0;

@@ -1,6 +1,7 @@
 #include "editor/form1.h"
 
 #include "rom/numeric_text.h"
+#include "rom/profile_warnings.h"
 #include "rom/rom_image.h"
 
 #include <cstdio>
@@ -94,6 +95,7 @@ bool Form1::openRom(const std::filesystem::path& path)
         const std::string readOnly = m_session.rom()->readOnlyReason();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode +
                           (readOnly.empty() ? "" : std::string(kReadOnlyCaption)));
+        showProfileNote();
         if (!readOnly.empty()) {
             m_view.showMessage({std::string(kReadOnly), std::string(kMessageTitle),
                                 MessageIcon::Information, readOnly});
@@ -118,8 +120,27 @@ void Form1::showFailedOpen(const std::string& reason)
     showFailure(kLoadFailure, reason);
 }
 
+void Form1::showProfileNote()
+{
+    // A profile passed over or overruled is said where it asks nothing of the user: the first
+    // in the status area, every one in ROM > Tables.
+    const std::vector<std::string> warnings = rom::ProfileWarnings(m_session.rom()->located());
+    if (warnings.empty()) {
+        return;
+    }
+    const std::size_t more = warnings.size() - 1;
+    m_view.showNote("Profile: " + warnings.front() +
+                    (more == 0 ? std::string(" (see ROM > Tables)")
+                               : " (and " + std::to_string(more) + " more in ROM > Tables)"));
+    m_noteShown = true;
+}
+
 void Form1::forgetRom()
 {
+    if (m_noteShown) {
+        m_view.showNote({});
+        m_noteShown = false;
+    }
     m_session.close();
     m_gameCode.clear();
     m_profile.clear();

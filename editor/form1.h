@@ -69,6 +69,7 @@ private:
     void openChosen();
     void forgetRom();
     void showFailedOpen(const std::string& reason);
+    void showProfileNote();
     std::optional<std::int32_t> readTmValue() const;
     std::int16_t selected(editor::EditorList list) const;
     std::string moveLabel(unsigned moveNumber) const;
@@ -79,6 +80,8 @@ private:
     std::filesystem::path m_romPath;
     std::string m_gameCode;
     std::filesystem::path m_profile;
+    // Whether the status area shows a note of the open ROM's profile.
+    bool m_noteShown = false;
     Session& m_session;
     // The names the fill listed, List2 position p being element p.
     std::vector<std::string> m_moveNames;

@@ -1,5 +1,7 @@
 #include "editor/session.h"
 
+#include "rom/profile_warnings.h"
+
 namespace editor {
 
 void Session::open(const std::filesystem::path& path, const rom::OpenOptions& options)
@@ -66,7 +68,7 @@ std::vector<std::string> Session::tableReport()
             (m_rom->game() ? m_rom->game()->describe()
                            : "game code " + code + ", none of the five games"),
         "profile: " + (m_rom->profile().empty() ? std::string("none") : m_rom->profile().string())};
-    for (const std::string& note : m_rom->located().profileNotes) {
+    for (const std::string& note : rom::ProfileNotes(m_rom->located())) {
         lines.push_back("  note: " + note);
     }
     for (const std::string& line : m_rom->located().report()) {

@@ -113,8 +113,8 @@ void CheckProfileRevision(const std::filesystem::path& profile, int revision, in
     if (values.revision && values.revision->value != revision &&
         values.revision->value != layoutRevision) {
         throw RomError("revision " + std::to_string(revision) + " is not covered by profile " +
-                       profile.string() + ", which is made for revision " +
-                       std::to_string(values.revision->value));
+                       profile.string() + " line " + std::to_string(values.revision->line) +
+                       ", which is made for revision " + std::to_string(values.revision->value));
     }
 }
 

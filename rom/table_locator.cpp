@@ -253,11 +253,14 @@ public:
 
     void overruled(const ProfilePlace& given, TableKind kind, const TablePlace& used)
     {
-        m_result.overruledProfile.push_back(
-            "profile " + m_result.profile.string() + " line " + std::to_string(given.line) +
-            " gives " + HexOffset(*given.offset) + " for " + TableName(kind) + "; " +
-            used.origin() + (used.source() == PlaceSource::Routine ? " reads " : " points to ") +
-            HexOffset(used.offset) + ", which is used instead");
+        m_result.overruledProfile.push_back("profile " + m_result.profile.string() + " line " +
+                                            std::to_string(given.line) + " gives " +
+                                            HexOffset(*given.offset) + " for " + TableName(kind) +
+                                            "; " + used.origin() +
+                                            (used.source() != PlaceSource::Routine ? " points to "
+                                             : used.way.routines > 1               ? " read "
+                                                                                   : " reads ") +
+                                            HexOffset(used.offset) + ", which is used instead");
     }
 
     // The game's code, the profile's place and the game's pointer, as the rules name them.
@@ -762,7 +765,15 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
         const ProfileSearch search =
             FindProfile(options.profileFolders, gameCode, revision, layoutRevision);
         result.profile = search.profile;
-        result.profileNotes = search.passedOver;
+        // A profile passed over, and what stands in for it.
+        for (const std::string& passedOver : search.passedOver) {
+            result.passedOverProfiles.push_back(
+                passedOver + "; " +
+                (search.profile.empty()
+                     ? "no profile is used instead"
+                     : "profile " + search.profile.string() + " is used instead"));
+        }
+        result.profileNotes = result.passedOverProfiles;
         if (search.profile.empty()) {
             std::string looked;
             for (std::size_t i = 0; i < search.looked.size(); ++i) {
@@ -771,8 +782,8 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
                                                            : ", ") +
                           search.looked[i].string();
             }
-            result.profileNotes.insert(result.profileNotes.begin(),
-                                       "no profile for game code " + gameCode + " at " + looked);
+            result.noProfile = "no profile for game code " + gameCode + " at " + looked;
+            result.profileNotes.insert(result.profileNotes.begin(), result.noProfile);
         }
     }
     if (!result.profile.empty()) {

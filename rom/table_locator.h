@@ -134,6 +134,10 @@ struct LocatedTables {
     // The profile's places that the game's code or its pointer overruled, one line each naming
     // the profile, its line and what was used instead.
     std::vector<std::string> overruledProfile;
+    // The profiles passed over for another revision, each naming the profile, its line and the
+    // profile used instead (or none); and, when no profile is used, where none was found.
+    std::vector<std::string> passedOverProfiles;
+    std::string noProfile;
     // Whether the file was searched whole for the game's routines (none lay where the facts
     // place them for the version).
     bool routinesSearched = false;

@@ -12,6 +12,7 @@
 #include "rom/offset_text.h"
 #include "rom/profile.h"
 #include "rom/profile_locator.h"
+#include "rom/profile_warnings.h"
 #include "rom/rom_error.h"
 #include "rom/rom_image.h"
 #include "rom/tmhm_compatibility.h"
@@ -111,7 +112,7 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
     // The offsets as profiles and the working fields give them: the record of move 1 and the
     // entry of TM01.
     const std::int64_t nameOffset = image.moveNames().usedBegin();
-    std::vector<std::string> notes = located.profileNotes;
+    std::vector<std::string> notes = rom::ProfileNotes(located);
     for (const rom::TableFinding& finding : located.all) {
         for (const std::string& note : finding.notes) {
             notes.push_back(rom::TableName(finding.kind) + ": " + note);
@@ -180,7 +181,7 @@ void locate(const Invocation& invocation, const std::filesystem::path& dataFolde
                          : "game code " + image.identity().gameCode + ", none of the five games")
         << '\n';
     out << "profile: " << (image.profile().empty() ? "none" : image.profile().string()) << '\n';
-    for (const std::string& note : located.profileNotes) {
+    for (const std::string& note : rom::ProfileNotes(located)) {
         out << "  note: " << note << '\n';
     }
     for (const std::string& line : located.report()) {

@@ -1,7 +1,7 @@
 #include "app/quillane-tm/journal_commands.h"
 
 #include "app/quillane-tm/json_text.h"
-#include "platform/folders.h"
+#include "app/quillane-tm/open_rom.h"
 #include "rom/rom_image.h"
 #include "rom/save_history.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder)
 {
-    return rom::RomImage::Open(invocation.operands[0],
-                               {dataFolder, platform::UserProfileFolder(), invocation.profile});
+    return OpenRom(invocation, dataFolder, invocation.operands[0]);
 }
 
 // What became of an entry: "done", "done, undone", "failed", "interrupted", ...

@@ -1,6 +1,9 @@
 #include "app/quillane-tm/open_rom.h"
 
 #include "platform/folders.h"
+#include "rom/profile_warnings.h"
+
+#include <iostream>
 
 namespace quillane_tm {
 
@@ -13,7 +16,16 @@ rom::OpenOptions OpenOptionsFor(const Invocation& invocation,
 rom::RomImage OpenRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
                       const std::filesystem::path& path)
 {
-    return rom::RomImage::Open(path, OpenOptionsFor(invocation, dataFolder));
+    rom::RomImage image = rom::RomImage::Open(path, OpenOptionsFor(invocation, dataFolder));
+    SayProfileWarnings(image);
+    return image;
+}
+
+void SayProfileWarnings(const rom::RomImage& image)
+{
+    for (const std::string& warning : rom::ProfileWarnings(image.located())) {
+        std::cerr << "quillane-tm: " << warning << '\n';
+    }
 }
 
 RomWithLearners OpenWithLearners(const Invocation& invocation,

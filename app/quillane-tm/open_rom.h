@@ -16,8 +16,14 @@ namespace quillane_tm {
 rom::OpenOptions OpenOptionsFor(const Invocation& invocation,
                                 const std::filesystem::path& dataFolder);
 
+// Opens the ROM and says on standard error, one line each, every profile passed over or
+// overruled (SayProfileWarnings).
 rom::RomImage OpenRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
                       const std::filesystem::path& path);
+
+// "quillane-tm: profile ... line 4 ...; ... is used instead" on standard error for each of the
+// open ROM's profile warnings (rom/profile_warnings.h).
+void SayProfileWarnings(const rom::RomImage& image);
 
 struct RomWithLearners {
     rom::RomImage image;

@@ -2,6 +2,7 @@
 
 #include "app/patching/byte_runs.h"
 #include "app/patching/patch_files.h"
+#include "app/quillane-tm/open_rom.h"
 #include "rom/hm_moves.h"
 #include "rom/learner_tables.h"
 #include "rom/offset_text.h"
@@ -26,6 +27,7 @@ struct OpenedRom {
 OpenedRom open(const std::filesystem::path& path, const rom::OpenOptions& options)
 {
     rom::RomImage image = rom::RomImage::Open(path, options);
+    SayProfileWarnings(image);
     image.locateDeferredTables();
     rom::LearnerTables tables = rom::LearnerTables::Read(image);
     std::vector<std::string> names = image.moveNameList();

@@ -343,6 +343,12 @@ void Form1Window::showMessage(const editor::EditorMessage& message)
     m_dialogs.message(this, message);
 }
 
+void Form1Window::showNote(std::string_view note)
+{
+    m_note = fromUtf8(note);
+    emit noteChanged(m_note);
+}
+
 std::filesystem::path Form1Window::applicationFolder() const
 {
     return m_applicationFolder.empty() ? platform::ApplicationFolder() : m_applicationFolder;

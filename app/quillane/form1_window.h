@@ -75,7 +75,10 @@ public:
     void setCaption(std::string_view caption) override;
     std::filesystem::path showOpenDialog(std::string_view filter, std::string_view title) override;
     void showMessage(const editor::EditorMessage& message) override;
+    void showNote(std::string_view note) override;
     std::filesystem::path applicationFolder() const override;
+    // The note the window's status area shows (the main window's status bar); empty for none.
+    const QString& note() const { return m_note; }
 
     // The open action with its dialog, as cmdOpen's Click runs it.
     void open();
@@ -90,6 +93,8 @@ signals:
     void romOpened(const QString& path);
     // cmdSave was enabled or disabled.
     void saveEnabledChanged(bool enabled);
+    // The note for the status area changed; empty when there is none.
+    void noteChanged(const QString& note);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -114,6 +119,7 @@ private:
 
     WindowDialogs& m_dialogs;
     std::filesystem::path m_applicationFolder;
+    QString m_note;
     editor::Session m_session;
     editor::Form1 m_form;
     FrameBox* m_frame1 = nullptr;

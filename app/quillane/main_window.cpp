@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace quillane {
@@ -43,6 +44,7 @@ MainWindow::MainWindow(quillane::Form1Window* form, quillane::WindowDialogs& dia
     connect(m_form, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     connect(m_form, &QWidget::windowIconChanged, this, &QWidget::setWindowIcon);
     connect(m_form, &quillane::Form1Window::romOpened, this, &MainWindow::remember);
+    connect(m_form, &quillane::Form1Window::noteChanged, this, &MainWindow::showNote);
     buildMenus();
     setAcceptDrops(true);
 
@@ -75,6 +77,24 @@ void MainWindow::buildMenus()
 bool MainWindow::openRom(const QString& path)
 {
     return m_form->openRom(path);
+}
+
+void MainWindow::showNote(const QString& note)
+{
+    // The status bar is made for the first note only, so that a window without one keeps the
+    // form's size below the menu bar.
+    if (note.isEmpty() && m_status == nullptr) {
+        return;
+    }
+    if (m_status == nullptr) {
+        m_status = statusBar();
+    }
+    m_status->setToolTip(note);
+    if (note.isEmpty()) {
+        m_status->clearMessage();
+    } else {
+        m_status->showMessage(note);
+    }
 }
 
 void MainWindow::remember(const QString& path)

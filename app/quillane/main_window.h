@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class QSettings;
+class QStatusBar;
 
 namespace quillane {
 class Form1Window;
@@ -67,6 +68,7 @@ private:
     void buildMenus();
     void openRecent(const QString& path);
     void remember(const QString& path);
+    void showNote(const QString& note);
 
     quillane::Form1Window* m_form;
     quillane::WindowDialogs& m_dialogs;
@@ -81,6 +83,7 @@ private:
     HistoryMenus* m_historyMenus = nullptr;
     LearnerMenus* m_learnerMenus = nullptr;
     RomTablesMenu* m_romTables = nullptr;
+    QStatusBar* m_status = nullptr;
 };
 
 } // namespace quillane

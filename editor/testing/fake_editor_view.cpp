@@ -132,4 +132,10 @@ void FakeEditorView::showMessage(const editor::EditorMessage& message)
     record("message " + message.text);
 }
 
+void FakeEditorView::showNote(std::string_view note)
+{
+    m_note = note;
+    record("note " + m_note);
+}
+
 } // namespace editor::testing

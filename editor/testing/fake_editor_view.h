@@ -39,6 +39,8 @@ public:
     const std::string& caption() const { return m_caption; }
     const std::vector<Dialog>& dialogs() const { return m_dialogs; }
     const std::vector<editor::EditorMessage>& messages() const { return m_messages; }
+    // The note the status area shows now.
+    const std::string& note() const { return m_note; }
     // Every call that changed what the window shows, in order ("List2.clear",
     // "List1.select 3", "cmdSave.enabled 0", "caption Quillane Professional", ...). Appends are
     // counted rather than logged one by one ("List2.append x354").
@@ -56,6 +58,7 @@ public:
     void setCaption(std::string_view caption) override;
     std::filesystem::path showOpenDialog(std::string_view filter, std::string_view title) override;
     void showMessage(const editor::EditorMessage& message) override;
+    void showNote(std::string_view note) override;
     std::filesystem::path applicationFolder() const override { return m_applicationFolder; }
     // A folder of its own under the application folder ("user-profiles"), so that no test reads
     // the profiles of the user who runs it.
@@ -76,6 +79,7 @@ private:
     std::deque<std::filesystem::path> m_answers;
     std::vector<Dialog> m_dialogs;
     std::vector<editor::EditorMessage> m_messages;
+    std::string m_note;
     std::vector<std::string> m_log;
     std::vector<std::string> m_violations;
 };

@@ -495,5 +495,33 @@ TEST_F(EditorTest, TheOpenActionSaysWhetherItOpenedARom)
     EXPECT_EQ(m_form.romPath(), demo);
 }
 
+// A profile value the open could not use is said in the status area, asking nothing of the user,
+// and every such line in the tables' report; a later open whose profile agrees takes it away.
+TEST_F(EditorTest, AProfilePassedOverIsNotedWithoutAMessageBox)
+{
+    const auto rom = makeRom("demo.gba");
+    const std::string profile = (dataFolder() / "BPRE.ini").string();
+    writeProfile("BPRE.ini", "[Nameoffset]\noffset=" + std::to_string(kNameOffset) +
+                                 "\n[Dataoffset]\noffset=abc\n");
+
+    open(rom);
+
+    const std::string warning = "profile " + profile +
+                                " line 4: [Dataoffset] offset \"abc\" is not a number; the TM "
+                                "table at 0x45A80C, found by the game's routine IsHMMove at ";
+    EXPECT_THAT(m_view.note(), ::testing::StartsWith("Profile: " + warning));
+    EXPECT_THAT(m_view.note(), ::testing::EndsWith(", is used instead (see ROM > Tables)"));
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+    EXPECT_THAT(m_session.tableReport(),
+                ::testing::Contains(::testing::StartsWith("  note: " + warning)));
+    EXPECT_EQ(list2().items.size(), 354u);
+
+    writeProfile("BPRE.ini", "[Nameoffset]\noffset=" + std::to_string(kNameOffset) +
+                                 "\n[Dataoffset]\noffset=" + std::to_string(kTmOffset) + "\n");
+    open(rom);
+    EXPECT_EQ(m_view.note(), "");
+    EXPECT_THAT(m_view.messages(), IsEmpty());
+}
+
 } // namespace
 } // namespace editor::testing

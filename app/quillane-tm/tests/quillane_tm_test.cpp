@@ -306,10 +306,12 @@ TEST_F(QuillaneTmTest, ARevisionNoProfileCoversIsReadWhereTheGamesPointersLead)
     const Result info = run({"info", rom});
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("profile: none\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("note: revision 2 is not covered by profile " +
-                            (m_data / "BPRE.ini").string() + ", which is made for revision 0"),
-              std::string::npos)
-        << info.out;
+    const std::string passedOver = "revision 2 is not covered by profile " +
+                                   (m_data / "BPRE.ini").string() +
+                                   " line 7, which is made for revision 0; no profile is used "
+                                   "instead\n";
+    EXPECT_NE(info.out.find("note: " + passedOver), std::string::npos) << info.out;
+    EXPECT_NE(info.err.find("quillane-tm: " + passedOver), std::string::npos) << info.err;
     // No routine lies where the facts place it for a revision they do not hold: the search of
     // the whole file finds the game's code.
     EXPECT_NE(info.out.find("move-name table: 2388116 (0x247094), found by the game's code"),

@@ -1,5 +1,6 @@
 // The ROM menu's "Tables..." window under the offscreen platform: it shows how the open ROM's
-// tables were found, and says so when no ROM is open.
+// tables were found, and says so when no ROM is open; a profile passed over is noted in the status
+// bar at the open and in the window.
 
 #include "app/quillane/form1_window.h"
 #include "app/quillane/main_window.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -85,6 +87,42 @@ private slots:
                 "), 355 records of 12 bytes, found by the game's code (the game's routine ")),
             qPrintable(text));
         QVERIFY(!m_window->form().session().rom()->located().scanned);
+    }
+
+    void noteAProfilePassedOverAtOpenAndInTheTables()
+    {
+        // The user's own profile gives a TM place that is no number: the game's code finds the
+        // table, and the window says which profile line was passed over, without a message box.
+        const rom::demo::DemoRomLayout layout;
+        const std::filesystem::path rom = m_dir->path() / "fire.gba";
+        rom::demo::WriteDemoRom(rom, layout);
+        const std::filesystem::path profile =
+            m_dir->path() / "user-data" / "quillane-pro" / "Data" / "BPRE.ini";
+        std::filesystem::create_directories(profile.parent_path());
+        rom::testing::WriteFile(profile,
+                                "[Nameoffset]\noffset=" + std::to_string(layout.nameOffset) +
+                                    "\n[Dataoffset]\noffset=abc\n");
+        QVERIFY(m_window->form().form().openRom(rom));
+
+        const QString warning = QString::fromStdString(
+            "profile " + profile.string() +
+            " line 4: [Dataoffset] offset \"abc\" is not a number; the TM table at " +
+            rom::HexOffset(layout.tmOffset) + ", found by the game's routine IsHMMove at ");
+        QVERIFY(m_window->statusBar() != nullptr);
+        const QString note = m_window->statusBar()->currentMessage();
+        QVERIFY2(note.startsWith("Profile: " + warning), qPrintable(note));
+        QCOMPARE(m_window->form().note(), note);
+        QVERIFY(m_dialogs.messages().empty());
+
+        m_window->romTables().tablesAction()->trigger();
+        QVERIFY(m_window->romTables().window() != nullptr);
+        const QString text = m_window->romTables().window()->text()->toPlainText();
+        QVERIFY2(text.contains("  note: " + warning), qPrintable(text));
+
+        // An open without that profile takes the note away.
+        std::filesystem::remove(profile);
+        QVERIFY(m_window->form().form().openRom(rom));
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
     }
 
 private:
