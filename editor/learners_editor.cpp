@@ -20,11 +20,37 @@ rom::LearnerTables& tablesOf(Session& session)
     return *tables;
 }
 
+rom::TutorTables* tutorsOf(Session& session, const Teacher& teacher)
+{
+    if (!teacher.tutor) {
+        return nullptr;
+    }
+    rom::TutorTables* tutors = session.tutorTables();
+    if (tutors == nullptr || !tutors->usable()) {
+        throw rom::RomError(tutors == nullptr ? std::string("no ROM is open") : tutors->problem());
+    }
+    if (teacher.index < 0 || teacher.index >= tutors->count()) {
+        throw rom::RomError("there is no " + teacher.label() + "; the game has TUTOR01.." +
+                            rom::TutorLabel(tutors->count() - 1));
+    }
+    return tutors;
+}
+
+std::string moveNameOf(Session& session, const rom::TutorTables* tutors, const Teacher& teacher)
+{
+    if (tutors == nullptr) {
+        return session.machineMoveName(teacher.index);
+    }
+    const std::uint16_t move = tutors->moves()[std::size_t(teacher.index)];
+    const std::vector<std::string> names = session.rom()->moveNameList();
+    return move >= 1 && move <= names.size() ? names[move - 1] : std::string();
+}
+
 } // namespace
 
-LearnersEditor::LearnersEditor(Session& session, int machine)
-    : m_session(session), m_tables(tablesOf(session)), m_machine(machine),
-      m_moveName(session.machineMoveName(machine))
+LearnersEditor::LearnersEditor(Session& session, Teacher teacher)
+    : m_session(session), m_tables(tablesOf(session)), m_tutors(tutorsOf(session, teacher)),
+      m_teacher(teacher), m_moveName(moveNameOf(session, m_tutors, teacher))
 {
     const rom::LearnerTables& tables = m_tables;
     if (!tables.compatibility()) {
@@ -35,22 +61,22 @@ LearnersEditor::LearnersEditor(Session& session, int machine)
         char number[16];
         std::snprintf(number, sizeof number, "%03d", s);
         m_texts.push_back(std::string(number) + " " + tables.speciesLabel(s));
-        m_checked.push_back(tables.compatibility()->learns(s, machine));
+        m_checked.push_back(inRom(s - 1));
     }
 }
 
 std::string LearnersEditor::heading() const
 {
-    return rom::MachineLabel(m_machine) + (m_moveName.empty() ? "" : " " + m_moveName);
+    return m_teacher.label() + (m_moveName.empty() ? "" : " " + m_moveName);
 }
 
 std::string LearnersEditor::hmWarning() const
 {
-    if (!rom::IsHm(m_machine)) {
+    if (m_teacher.tutor || !rom::IsHm(m_teacher.index)) {
         return {};
     }
     const std::string move = m_moveName.empty() ? "its move" : m_moveName;
-    return rom::MachineLabel(m_machine) + "'s use outside battle is tied to " + move +
+    return m_teacher.label() + "'s use outside battle is tied to " + move +
            " by the game's code: who can learn it changes here, what it does in the field does "
            "not.";
 }
@@ -62,7 +88,10 @@ std::string LearnersEditor::rowText(int row) const
 
 bool LearnersEditor::inRom(int row) const
 {
-    return m_tables.compatibility() && m_tables.compatibility()->learns(row + 1, m_machine);
+    if (m_tutors != nullptr) {
+        return m_tutors->learns(row + 1, m_teacher.index);
+    }
+    return m_tables.compatibility() && m_tables.compatibility()->learns(row + 1, m_teacher.index);
 }
 
 bool LearnersEditor::changed(int row) const
@@ -108,14 +137,9 @@ LearnersSaveResult LearnersEditor::save()
         return {false, "Nothing was saved: there is no TM/HM compatibility table (" +
                            tables.compatibilityProblem() + ")."};
     }
-    std::vector<rom::LearnMask> wanted = tables.compatibility()->masks();
-    const rom::LearnMask bit = rom::LearnMask(1) << m_machine;
-    for (int row = 0; row < rows(); ++row) {
-        rom::LearnMask& mask = wanted[std::size_t(row + 1)];
-        mask = checked(row) ? mask | bit : mask & ~bit;
-    }
     try {
-        const rom::TableSaveReport report = tables.saveMasks(rom, wanted);
+        const rom::TableSaveReport report =
+            m_tutors != nullptr ? saveTutorMasks(rom) : saveMachineMasks(rom);
         const std::string who =
             heading() + " is learned by " + std::to_string(checkedCount()) + " species";
         if (report.changes.empty()) {
@@ -125,6 +149,28 @@ LearnersSaveResult LearnersEditor::save()
     } catch (const rom::RomError& error) {
         return {false, std::string("The learners were not saved: ") + error.what() + "."};
     }
+}
+
+rom::TableSaveReport LearnersEditor::saveMachineMasks(rom::RomImage& rom)
+{
+    std::vector<rom::LearnMask> wanted = m_tables.compatibility()->masks();
+    const rom::LearnMask bit = rom::LearnMask(1) << m_teacher.index;
+    for (int row = 0; row < rows(); ++row) {
+        rom::LearnMask& mask = wanted[std::size_t(row + 1)];
+        mask = checked(row) ? mask | bit : mask & ~bit;
+    }
+    return m_tables.saveMasks(rom, wanted);
+}
+
+rom::TableSaveReport LearnersEditor::saveTutorMasks(rom::RomImage& rom)
+{
+    std::vector<rom::TutorMask> wanted = m_tutors->masks();
+    const rom::TutorMask bit = rom::TutorMask(1) << m_teacher.index;
+    for (int row = 0; row < rows() && std::size_t(row + 1) < wanted.size(); ++row) {
+        rom::TutorMask& mask = wanted[std::size_t(row + 1)];
+        mask = checked(row) ? mask | bit : mask & ~bit;
+    }
+    return m_tutors->saveMasks(rom, wanted);
 }
 
 } // namespace editor

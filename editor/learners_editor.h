@@ -1,10 +1,11 @@
 #pragma once
 
-// The Learners window's state, a view of the session: one machine, the 411 species with a check
-// each, as the ROM holds them and as the user has changed them, and the one save that writes
-// every change at once.
+// The Learners window's state, a view of the session: one machine or move tutor, the 411 species
+// with a check each, as the ROM holds them and as the user has changed them, and the one save that
+// writes every change at once.
 
 #include "editor/session.h"
+#include "editor/teacher.h"
 #include "rom/learner_tables.h"
 
 #include <string>
@@ -21,11 +22,17 @@ struct LearnersSaveResult {
 class LearnersEditor {
 public:
     // Throws rom::RomError when the session's ROM has no learner tables or no compatibility
-    // table.
-    LearnersEditor(Session& session, int machine);
+    // table (for a tutor: no usable tutor tables, or no tutor of that number).
+    LearnersEditor(Session& session, Teacher teacher);
+    LearnersEditor(Session& session, int machine)
+        : LearnersEditor(session, Teacher::Machine(machine))
+    {
+    }
 
-    int machine() const { return m_machine; }
-    // "TM24 THUNDERBOLT"
+    const Teacher& teacher() const { return m_teacher; }
+    // The machine's entry in the TM/HM list, or the tutor's number from 0.
+    int machine() const { return m_teacher.index; }
+    // "TM24 THUNDERBOLT", "TUTOR05 SOFTBOILED"
     std::string heading() const;
     // For an HM, why who learns it does not change what it does outside battle; empty for a TM.
     std::string hmWarning() const;
@@ -51,10 +58,14 @@ public:
 
 private:
     bool inRom(int row) const;
+    rom::TableSaveReport saveMachineMasks(rom::RomImage& rom);
+    rom::TableSaveReport saveTutorMasks(rom::RomImage& rom);
 
     Session& m_session;
     rom::LearnerTables& m_tables;
-    int m_machine;
+    // The tutors' tables for a tutor; null for a machine.
+    rom::TutorTables* m_tutors = nullptr;
+    Teacher m_teacher;
     std::string m_moveName;
     std::vector<std::string> m_texts;
     std::vector<bool> m_checked;

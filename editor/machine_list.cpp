@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 #include "rom/rom_error.h"
 #include "rom/tmhm_compatibility.h"
+#include "rom/tutor_tables.h"
 
 namespace editor {
 namespace {
@@ -32,6 +33,37 @@ std::vector<rom::MachineRow> MachinesEditor::rows() const
     const std::vector<rom::BattleMove>* battle =
         tables != nullptr && tables->battleMoves() ? &*tables->battleMoves() : nullptr;
     return rom::MachineRows(*rom, m_moveNames, battle, m_session.machineMovesAtOpen());
+}
+
+std::vector<rom::MachineRow> MachinesEditor::tutorRows() const
+{
+    rom::TutorTables* tutors = m_session.tutorTables();
+    if (tutors == nullptr || !tutors->usable()) {
+        return {};
+    }
+    rom::LearnerTables* tables = m_session.learnerTables();
+    const std::vector<rom::BattleMove>* battle =
+        tables != nullptr && tables->battleMoves() ? &*tables->battleMoves() : nullptr;
+    const std::vector<std::uint16_t>& atOpen = m_session.tutorMovesAtOpen();
+    std::vector<rom::MachineRow> rows;
+    for (int tutor = 0; tutor < tutors->count(); ++tutor) {
+        const std::uint16_t move = tutors->moves()[std::size_t(tutor)];
+        rom::MachineRow row = rom::MachineRowOf(tutor, move, m_moveNames, battle);
+        row.label = rom::TutorLabel(tutor);
+        row.changedSinceOpen =
+            std::size_t(tutor) < atOpen.size() && atOpen[std::size_t(tutor)] != move;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string MachinesEditor::tutorsProblem() const
+{
+    rom::TutorTables* tutors = m_session.tutorTables();
+    if (tutors == nullptr) {
+        return "no ROM is open";
+    }
+    return tutors->usable() ? std::string() : tutors->problem();
 }
 
 std::string MachinesEditor::battleMovesProblem() const
@@ -75,6 +107,32 @@ std::string MachinesEditor::moveLabel(std::uint16_t move) const
         return m_moveNames[move - 1] + " (" + number + ")";
     }
     return number;
+}
+
+MachineSaveResult MachinesEditor::saveTutor(int tutor, std::uint16_t move)
+{
+    const std::string label = rom::TutorLabel(tutor);
+    try {
+        rom::TutorTables* tutors = m_session.tutorTables();
+        if (tutors == nullptr) {
+            throw rom::RomError("no ROM is open");
+        }
+        if (tutor < 0 || tutor >= tutors->count()) {
+            throw rom::RomError("there is no " + label);
+        }
+        const std::uint16_t before = tutors->moves()[std::size_t(tutor)];
+        if (before == move) {
+            return {false, false,
+                    "Nothing was changed: " + label + " already teaches " + moveLabel(move) +
+                        ". Nothing was written."};
+        }
+        const rom::TableSaveReport report = tutors->saveMove(romOf(m_session), tutor, move);
+        return {true, false,
+                "Saved " + label + ": it now teaches " + moveLabel(move) + " instead of " +
+                    moveLabel(before) + "; " + report.describe() + "."};
+    } catch (const rom::RomError& error) {
+        return {false, true, label + " was not saved: " + std::string(error.what()) + "."};
+    }
 }
 
 } // namespace editor

@@ -1,8 +1,9 @@
 #pragma once
 
 // The All TMs window's state, a view of the session: the machines' rows (rom/machine_rows.h) as
-// the ROM holds them now, marked where they changed since the open, a search by part of a move's
-// name, and giving a machine another move through the ROM object, with one message.
+// the ROM holds them now, then the move tutors' where the game has them, marked where they changed
+// since the open, a search by part of a move's name, and giving a machine or a tutor another move
+// through the ROM object, with one message.
 
 #include "editor/session.h"
 #include "rom/machine_rows.h"
@@ -29,6 +30,10 @@ public:
 
     // Every machine's row, read afresh; types and powers where the battle moves are known.
     std::vector<rom::MachineRow> rows() const;
+    // The move tutors' rows after the machines' (row.machine is the tutor's number from 0, its
+    // label TUTOR01..); empty in a game without tutors, with the reason in tutorsProblem().
+    std::vector<rom::MachineRow> tutorRows() const;
+    std::string tutorsProblem() const;
     // Why types and powers are not shown; empty when they are.
     std::string battleMovesProblem() const;
     // Whether a row's move name holds the text, without regard to ASCII case (the empty text
@@ -38,6 +43,8 @@ public:
     // it). One message names the old and new moves and says what was written, or why nothing
     // was: a machine that already teaches the move is left as it is.
     MachineSaveResult save(int machine, std::uint16_t move);
+    // Makes the tutor teach move, writing its two bytes of the tutor move list.
+    MachineSaveResult saveTutor(int tutor, std::uint16_t move);
 
     // moveNames[k] names move k + 1, as the ROM was opened.
     const std::vector<std::string>& moveNames() const { return m_moveNames; }

@@ -19,6 +19,25 @@ void Session::close()
     m_tables.reset();
     m_problem.clear();
     m_movesAtOpen.clear();
+    m_tutors.reset();
+    m_tutorMovesAtOpen.clear();
+}
+
+rom::TutorTables* Session::tutorTables()
+{
+    if (!m_rom) {
+        return nullptr;
+    }
+    if (!m_tutors) {
+        // Reading throws only when the file cannot be read; that is a problem of the tutors too.
+        try {
+            m_tutors = rom::TutorTables::Read(*m_rom, int(m_rom->moveNameList().size()));
+        } catch (const std::exception& error) {
+            m_tutors = rom::TutorTables::Unusable(error.what());
+        }
+        m_tutorMovesAtOpen = m_tutors->moves();
+    }
+    return &*m_tutors;
 }
 
 rom::LearnerTables* Session::learnerTables()

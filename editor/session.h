@@ -1,13 +1,15 @@
 #pragma once
 
 // The open ROM and what the editing surfaces share of it: the ROM object, its learner tables
-// (read when a window first needs them) and the machines' moves as they were at open. The TM
+// and its move tutors (each read once, when a window first needs them) and the machines' moves as
+// they were at open. The TM
 // list window (Form1), the Learners and the All TMs editors are its views, and every window
 // reaches the ROM through it.
 
 #include "rom/learner_tables.h"
 #include "rom/machine_rows.h"
 #include "rom/rom_image.h"
+#include "rom/tutor_tables.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +40,13 @@ public:
     rom::LearnerTables* learnerTables();
     const std::string& learnerTablesProblem() const { return m_problem; }
 
+    // The move tutors of the open ROM, found and read the first time they are asked for and kept
+    // until the ROM is closed, so a window costs no search of the file; null when no ROM is open.
+    // Unusable, with the reason in problem(), in a game without tutors or when a table fails.
+    rom::TutorTables* tutorTables();
+    // The tutors' moves as they were when they were first read, to mark what changed since.
+    const std::vector<std::uint16_t>& tutorMovesAtOpen() const { return m_tutorMovesAtOpen; }
+
     // The machines' moves as they were when the ROM was opened, to mark what changed since.
     const std::vector<std::optional<std::uint16_t>>& machineMovesAtOpen() const
     {
@@ -56,6 +65,8 @@ private:
     std::optional<rom::LearnerTables> m_tables;
     std::string m_problem;
     std::vector<std::optional<std::uint16_t>> m_movesAtOpen;
+    std::optional<rom::TutorTables> m_tutors;
+    std::vector<std::uint16_t> m_tutorMovesAtOpen;
 };
 
 } // namespace editor

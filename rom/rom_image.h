@@ -27,6 +27,10 @@
 
 namespace rom {
 
+// rom/code_locator.h; not included here, since the facts' names clash with Qt's keywords.
+enum class FactTable : std::uint8_t;
+struct CodeFindings;
+
 struct RomIdentity {
     std::string gameCode;
     int revision = 0;
@@ -186,6 +190,10 @@ public:
     // A located table's bytes (record 0 on), read with one read and checked again with its rules'
     // checks; nullopt with the reason in problem when it has no place or fails now.
     std::optional<std::vector<std::uint8_t>> readTable(TableKind kind, std::string& problem) const;
+    // Where the game's code reads these tables: its routines where the facts place them for this
+    // version, read with a few small reads; the file read whole, once, only for the tables none
+    // of those routines names (rom/code_locator.h). Throws nothing.
+    CodeFindings findThroughCode(std::span<const FactTable> tables) const;
     // Bytes of the file, read with one read; throws
     // RomError naming the table when it lies outside the file or cannot be read.
     std::vector<std::uint8_t> readTableBytes(std::string_view table, std::int64_t offset,

@@ -1,7 +1,7 @@
 #include "rom/tutor_tables.h"
 
 #include "rom/code_facts.h"
-#include "rom/code_reader.h"
+#include "rom/code_locator.h"
 #include "rom/gen3.h"
 #include "rom/offset_text.h"
 #include "rom/tmhm_compatibility.h"
@@ -49,29 +49,23 @@ std::uint32_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t at, int
 
 // Where the game's code says the table lies: the routines that read it, else the words of the
 // version that point to it. Several places that disagree are no answer.
-std::optional<TutorPlace> placeOf(const RomImage& rom, const std::vector<RoutineReading>& readings,
-                                  FactTable table, std::vector<std::string>& tried)
+std::optional<TutorPlace> placeOf(const RomImage& rom, const CodeFindings& code, FactTable table,
+                                  std::vector<std::string>& tried)
 {
+    const CodeFinding* finding = code.of(table);
+    if (finding != nullptr && finding->targets.size() > 1) {
+        tried.push_back("the routines that read it point to " +
+                        HexOffset(finding->targets[0].offset) + " and " +
+                        HexOffset(finding->targets[1].offset));
+        return std::nullopt;
+    }
+    if (finding != nullptr && finding->targets.size() == 1) {
+        return TutorPlace{finding->targets[0].offset, DescribeTarget(finding->targets[0])};
+    }
+    tried.push_back(code.searchProblem.empty()
+                        ? "no routine that reads it was found"
+                        : "no routine that reads it was found (" + code.searchProblem + ")");
     std::optional<TutorPlace> found;
-    for (const RoutineReading& reading : readings) {
-        if (reading.facts().table != table) {
-            continue;
-        }
-        if (found && found->offset != reading.target) {
-            tried.push_back("the routines that read it point to " + HexOffset(found->offset) +
-                            " and " + HexOffset(reading.target));
-            return std::nullopt;
-        }
-        if (!found) {
-            found =
-                TutorPlace{reading.target, "the routine " + std::string(reading.facts().routine) +
-                                               " at " + HexOffset(reading.match)};
-        }
-    }
-    if (found) {
-        return found;
-    }
-    tried.push_back("no routine that reads it was found");
     const RetailPlace* facts =
         FindRetailPlace({rom.identity().gameCode, rom.identity().revision}, table);
     if (facts == nullptr) {
@@ -139,6 +133,13 @@ std::optional<int> ParseTutorLabel(std::string_view text, int count)
     return number - 1;
 }
 
+TutorTables TutorTables::Unusable(std::string problem)
+{
+    TutorTables tables;
+    tables.m_problem = std::move(problem);
+    return tables;
+}
+
 TutorTables TutorTables::Read(const RomImage& rom, int moveCount)
 {
     TutorTables tables;
@@ -150,10 +151,11 @@ TutorTables TutorTables::Read(const RomImage& rom, int moveCount)
         return tables;
     }
     tables.m_maskBytes = shape->maskBytes;
-    // The routines are looked for in the whole file, so a hack that moved its tables is followed.
-    const std::vector<std::uint8_t> image =
-        rom.readTableBytes("the ROM", 0, std::size_t(rom.identity().size));
-    const std::vector<RoutineReading> readings = SearchRoutines(image, rom.identity().gameCode);
+    // The routines are read where the version keeps them; the file is searched whole only when
+    // none is there, so a hack that moved its code is followed and a retail image costs a few
+    // small reads.
+    constexpr FactTable kTables[] = {FactTable::TutorMoves, FactTable::TutorCompatibility};
+    const CodeFindings readings = rom.findThroughCode(kTables);
 
     std::vector<std::string> tried;
     tables.m_movesPlace = placeOf(rom, readings, FactTable::TutorMoves, tried);

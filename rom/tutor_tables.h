@@ -36,6 +36,9 @@ public:
     // Throws only when the ROM cannot be read.
     static TutorTables Read(const RomImage& rom, int moveCount);
 
+    // Tables that cannot be used, for the reason given.
+    static TutorTables Unusable(std::string problem);
+
     // Whether the game has tutors and both tables were found and passed their checks.
     bool usable() const { return m_usable; }
     // Why not: "Ruby (English), revision 1 has no move tutors", or the table that failed.

@@ -38,6 +38,10 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
     if (const std::string problem = m_machines.battleMovesProblem(); !problem.empty()) {
         note += "\nTypes and powers are not shown: " + QString::fromStdString(problem) + ".";
     }
+    // The tutors follow the HMs; a game without them says so rather than listing none.
+    if (const std::string problem = m_machines.tutorsProblem(); !problem.empty()) {
+        note += "\nNo move tutors are listed: " + QString::fromStdString(problem) + ".";
+    }
     m_note = new QLabel(note, this);
     m_note->setObjectName("note");
     m_note->setWordWrap(true);
@@ -49,7 +53,7 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
     auto* searchLabel = new QLabel("&Find move:", this);
     searchLabel->setBuddy(m_search);
 
-    m_table = new QTableWidget(int(m_machines.rows().size()), kColumns, this);
+    m_table = new QTableWidget(0, kColumns, this);
     m_table->setObjectName("machines");
     m_table->setHorizontalHeaderLabels({"Machine", "Move", "Type", "Power", "Changed"});
     m_table->verticalHeader()->hide();
@@ -120,7 +124,13 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
 void AllTmsWindow::refresh()
 {
     m_rows = m_machines.rows();
-    for (const rom::MachineRow& row : m_rows) {
+    m_machineRows = m_rows.size();
+    for (rom::MachineRow& row : m_machines.tutorRows()) {
+        m_rows.push_back(std::move(row));
+    }
+    m_table->setRowCount(int(m_rows.size()));
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const rom::MachineRow& row = m_rows[r];
         const QString move =
             row.move ? QString("%1 %2").arg(*row.move).arg(QString::fromStdString(row.moveName))
                      : QString("(unreadable)");
@@ -132,7 +142,7 @@ void AllTmsWindow::refresh()
             QFont font = item->font();
             font.setBold(row.changedSinceOpen);
             item->setFont(font);
-            m_table->setItem(row.machine, column, item);
+            m_table->setItem(int(r), column, item);
         }
     }
     m_table->resizeColumnToContents(kMachine);
@@ -143,11 +153,11 @@ void AllTmsWindow::setSearch(const QString& text)
 {
     const std::string wanted = text.toStdString();
     int firstShown = -1;
-    for (const rom::MachineRow& row : m_rows) {
-        const bool shown = editor::MachinesEditor::matches(row, wanted);
-        m_table->setRowHidden(row.machine, !shown);
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const bool shown = editor::MachinesEditor::matches(m_rows[r], wanted);
+        m_table->setRowHidden(int(r), !shown);
         if (shown && firstShown < 0) {
-            firstShown = row.machine;
+            firstShown = int(r);
         }
     }
     // The cursor stays on a row that is shown, so the keys act on what the user sees.
@@ -158,7 +168,14 @@ void AllTmsWindow::setSearch(const QString& text)
     }
 }
 
-int AllTmsWindow::currentMachine() const
+editor::Teacher AllTmsWindow::teacherOf(int row) const
+{
+    return std::size_t(row) < m_machineRows
+               ? editor::Teacher::Machine(m_rows[std::size_t(row)].machine)
+               : editor::Teacher::Tutor(m_rows[std::size_t(row)].machine);
+}
+
+int AllTmsWindow::currentRow() const
 {
     const int row = m_table->currentRow();
     return row >= 0 && !m_table->isRowHidden(row) ? row : -1;
@@ -176,18 +193,19 @@ std::optional<std::uint16_t> AllTmsWindow::ChooseMove(QWidget* parent, const QSt
 
 void AllTmsWindow::changeMove()
 {
-    const int machine = currentMachine();
-    if (machine < 0 || !m_readOnly.isEmpty()) {
+    const int current = currentRow();
+    if (current < 0 || !m_readOnly.isEmpty()) {
         return;
     }
-    const rom::MachineRow& row = m_rows[std::size_t(machine)];
+    const rom::MachineRow& row = m_rows[std::size_t(current)];
+    const editor::Teacher teacher = teacherOf(current);
     QStringList moves;
     const std::vector<std::string>& names = m_machines.moveNames();
     for (std::size_t k = 0; k < names.size(); ++k) {
         moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(names[k]));
     }
     QString label = "The move " + QString::fromStdString(row.label) + " teaches:";
-    if (rom::IsHm(machine)) {
+    if (!teacher.tutor && rom::IsHm(teacher.index)) {
         label = QString::fromStdString(row.label) +
                 "'s use outside battle is tied to its move by the game's code: the field move "
                 "stays with the old move's code. The move it teaches in battle and the HM move "
@@ -200,7 +218,9 @@ void AllTmsWindow::changeMove()
     if (!move) {
         return;
     }
-    const editor::MachineSaveResult result = m_machines.save(machine, *move);
+    const editor::MachineSaveResult result = teacher.tutor
+                                                 ? m_machines.saveTutor(teacher.index, *move)
+                                                 : m_machines.save(teacher.index, *move);
     refresh();
     m_dialogs.message(
         this, {result.message,
@@ -211,9 +231,9 @@ void AllTmsWindow::changeMove()
 
 void AllTmsWindow::openLearners()
 {
-    const int machine = currentMachine();
-    if (machine >= 0 && m_openLearners) {
-        m_openLearners(machine);
+    const int current = currentRow();
+    if (current >= 0 && m_openLearners) {
+        m_openLearners(teacherOf(current));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/machine_list.h"
+#include "editor/teacher.h"
 
 #include <QDialog>
 
@@ -20,17 +21,17 @@ class WindowDialogs;
 
 namespace quillane {
 
-// The "All TMs" window: every TM and HM with its move and, when the battle-move table was found,
-// the move's type and power; an entry that differs from what it held when the ROM was opened is
-// marked; a search box shows only the moves that hold its text. A machine's move can be changed
-// here (HMs too, with the warning that an HM's field use is tied to its move by the game's
-// code), and its learners opened. Keys: Ctrl+F search, F2 or Return change the move, Ctrl+L
-// learners, Esc close.
+// The "All TMs" window: every TM and HM, then the move tutors where the game has them, with its
+// move and, when the battle-move table was found, the move's type and power; an entry that differs
+// from what it held when the ROM was opened is marked; a search box shows only the moves that hold
+// its text. A machine's move can be changed here (HMs too, with the warning that an HM's field use
+// is tied to its move by the game's code), and its learners opened. Keys: Ctrl+F search, F2 or
+// Return change the move, Ctrl+L learners, Esc close.
 class AllTmsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    using LearnersOpener = std::function<void(int machine)>;
+    using LearnersOpener = std::function<void(editor::Teacher teacher)>;
 
     // The move chosen for a machine, or nullopt when the user cancels; the program asks with a
     // list of the moves, tests answer themselves.
@@ -55,14 +56,20 @@ public:
     static std::optional<std::uint16_t> ChooseMove(QWidget* parent, const QString& label,
                                                    const QStringList& moves, int current);
 
+    // What the table's row teaches from; the tutors' rows follow the machines'.
+    editor::Teacher teacherOf(int row) const;
+
 private:
-    int currentMachine() const;
+    // The current row, or -1 when it is hidden or there is none.
+    int currentRow() const;
 
     editor::MachinesEditor m_machines;
     quillane::WindowDialogs& m_dialogs;
     LearnersOpener m_openLearners;
     MoveChooser m_chooser = &AllTmsWindow::ChooseMove;
+    // The machines' rows, then the tutors'.
     std::vector<rom::MachineRow> m_rows;
+    std::size_t m_machineRows = 0;
     // Why the ROM can only be read; empty when its moves can be changed.
     QString m_readOnly;
     QLabel* m_note = nullptr;

@@ -7,6 +7,7 @@
 #include "app/quillane/window_dialogs.h"
 #include "editor/machine_list.h"
 #include "rom/tmhm_compatibility.h"
+#include "rom/tutor_tables.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,6 +28,10 @@ LearnerMenus::LearnerMenus(QMainWindow& window, quillane::Form1Window& form,
         m_menu->addAction("&All TMs...", QKeySequence("Ctrl+T"), this, [this] { openAllTms(); });
     m_find = m_menu->addAction("&Find Move...", QKeySequence("Ctrl+F"), this,
                                [this] { openAllTms(true); });
+    m_tutors = m_menu->addMenu("T&utors");
+    m_tutors->setObjectName("tutors");
+    connect(m_tutors, &QMenu::aboutToShow, this, &LearnerMenus::refreshTutorsMenu);
+    refreshTutorsMenu();
     // The TM list's context menu: the key shows there too.
     m_form.tmList()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_form.tmList()->addAction(m_learners);
@@ -75,10 +80,47 @@ void LearnerMenus::openLearners()
     openLearnersOf(tm, &m_window);
 }
 
-void LearnerMenus::openLearnersOf(int machine, QWidget* parent)
+void LearnerMenus::refreshTutorsMenu()
+{
+    m_tutors->clear();
+    auto says = [this](const std::string& text) {
+        m_tutors->addAction(QString::fromStdString(text))->setEnabled(false);
+    };
+    rom::TutorTables* tutors = session().tutorTables();
+    if (tutors == nullptr) {
+        says("Open a ROM to see its move tutors");
+        return;
+    }
+    if (!tutors->usable()) {
+        says("No move tutors: " + tutors->problem());
+        return;
+    }
+    const std::vector<std::string> names = session().rom()->moveNameList();
+    for (int tutor = 0; tutor < tutors->count(); ++tutor) {
+        const std::uint16_t move = tutors->moves()[std::size_t(tutor)];
+        const std::string name = move >= 1 && move <= names.size() ? names[move - 1] : "";
+        QAction* action = m_tutors->addAction(
+            QString::fromStdString(rom::TutorLabel(tutor) + " " + name + " - Learners..."));
+        connect(action, &QAction::triggered, this,
+                [this, tutor] { openLearnersOf(editor::Teacher::Tutor(tutor), &m_window); });
+    }
+}
+
+void LearnerMenus::openLearnersOf(editor::Teacher teacher, QWidget* parent)
 {
     if (!ready(parent)) {
         return;
+    }
+    if (teacher.tutor) {
+        const rom::TutorTables* tutors = session().tutorTables();
+        if (tutors == nullptr || !tutors->usable()) {
+            m_dialogs.message(parent, {"There are no move tutors to show: " +
+                                           (tutors ? tutors->problem() : std::string("no ROM")),
+                                       "Quillane Pro",
+                                       editor::MessageIcon::Critical,
+                                       {}});
+            return;
+        }
     }
     const rom::LearnerTables& tables = *session().learnerTables();
     if (!tables.compatibility()) {
@@ -89,7 +131,7 @@ void LearnerMenus::openLearnersOf(int machine, QWidget* parent)
                                    {}});
         return;
     }
-    LearnersWindow window(session(), machine, m_dialogs, parent);
+    LearnersWindow window(session(), teacher, m_dialogs, parent);
     show(window);
 }
 
@@ -99,8 +141,8 @@ void LearnerMenus::openAllTms(bool search)
         return;
     }
     AllTmsWindow window(
-        session(), m_dialogs, [this, &window](int machine) { openLearnersOf(machine, &window); },
-        &m_window);
+        session(), m_dialogs,
+        [this, &window](editor::Teacher teacher) { openLearnersOf(teacher, &window); }, &m_window);
     if (search) {
         window.search()->setFocus();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/session.h"
+#include "editor/teacher.h"
 
 #include <QObject>
 #include <QString>
@@ -26,8 +27,9 @@ namespace quillane {
 class AllTmsWindow;
 
 // The TMs menu after File: "Learners..." (Ctrl+L, also in the TM list's context menu) for the TM
-// chosen in the TM list, "All TMs..." (Ctrl+T) and "Find Move..." (Ctrl+F, All TMs with its
-// search box). The windows it opens are views of the window's session.
+// chosen in the TM list, "All TMs..." (Ctrl+T), "Find Move..." (Ctrl+F, All TMs with its search
+// box) and "Tutors", one entry a move tutor opening its learners; in a game without tutors its one
+// entry, disabled, says why. The windows it opens are views of the window's session.
 class LearnerMenus : public QObject {
     Q_OBJECT
 
@@ -39,13 +41,20 @@ public:
     QAction* learnersAction() const { return m_learners; }
     QAction* allTmsAction() const { return m_allTms; }
     QAction* findAction() const { return m_find; }
+    QMenu* tutorsMenu() const { return m_tutors; }
+    // Fills the Tutors menu from the open ROM; run each time the menu is about to show.
+    void refreshTutorsMenu();
 
     // Runs window before it is shown, for tests that drive the windows themselves; the windows
     // are modal.
     void setWindowHook(std::function<void(QDialog&)> hook) { m_hook = std::move(hook); }
 
     void openLearners();
-    void openLearnersOf(int machine, QWidget* parent);
+    void openLearnersOf(editor::Teacher teacher, QWidget* parent);
+    void openLearnersOf(int machine, QWidget* parent)
+    {
+        openLearnersOf(editor::Teacher::Machine(machine), parent);
+    }
     void openAllTms(bool search = false);
 
 private:
@@ -60,6 +69,7 @@ private:
     QAction* m_learners = nullptr;
     QAction* m_allTms = nullptr;
     QAction* m_find = nullptr;
+    QMenu* m_tutors = nullptr;
     std::function<void(QDialog&)> m_hook;
 };
 

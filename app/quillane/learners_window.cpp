@@ -79,9 +79,9 @@ private:
     bool m_readOnly = false;
 };
 
-LearnersWindow::LearnersWindow(editor::Session& session, int machine,
+LearnersWindow::LearnersWindow(editor::Session& session, editor::Teacher teacher,
                                quillane::WindowDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_dialogs(dialogs), m_editor(session, machine),
+    : QDialog(parent), m_dialogs(dialogs), m_editor(session, teacher),
       m_model(std::make_unique<LearnersModel>(m_editor))
 {
     setObjectName("LearnersWindow");

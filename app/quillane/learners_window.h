@@ -24,20 +24,25 @@ namespace quillane {
 
 class LearnersModel;
 
-// The "Learners" window of one machine: a grid of the 411 species with a check box each, a
-// filter, select all and none (of the species the filter shows), the number checked, and its
-// own Save, which writes every change at once and reports one result; closing it with changes not
-// saved asks first. Modal to the main window,
-// so the ROM cannot change under it. Every action has a key: Ctrl+F filter, Space toggles the
-// species under the cursor, Ctrl+Shift+A all, Ctrl+Shift+N none, Ctrl+S save, Esc close.
+// The "Learners" window of one machine or move tutor: a grid of the 411 species with a check box
+// each, a filter, select all and none (of the species the filter shows), the number checked, and
+// its own Save, which writes every change at once and reports one result; closing it with changes
+// not saved asks first. Modal to the main window, so the ROM cannot change under it. Every action
+// has a key: Ctrl+F filter, Space toggles the species under the cursor, Ctrl+Shift+A all,
+// Ctrl+Shift+N none, Ctrl+S save, Esc close.
 class LearnersWindow : public QDialog {
     Q_OBJECT
 
 public:
     // session and dialogs must outlive the window. Throws rom::RomError without a
     // compatibility table.
+    LearnersWindow(editor::Session& session, editor::Teacher teacher,
+                   quillane::WindowDialogs& dialogs, QWidget* parent = nullptr);
     LearnersWindow(editor::Session& session, int machine, quillane::WindowDialogs& dialogs,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr)
+        : LearnersWindow(session, editor::Teacher::Machine(machine), dialogs, parent)
+    {
+    }
     ~LearnersWindow() override;
 
     editor::LearnersEditor& editor() { return m_editor; }

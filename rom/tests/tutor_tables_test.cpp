@@ -5,10 +5,13 @@
 #include "rom/code_facts.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/demo/demo_tutors.h"
+#include "rom/gen3.h"
 #include "rom/rom_image.h"
 #include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 #include "rom/tutor_tables.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,6 +57,13 @@ TEST_F(TutorTablesTest, EveryTutorAndSpeciesMatchesWhatTheGameHolds)
                   FindRetailPlace(place.version, FactTable::TutorCompatibility)->offset)
             << version;
         EXPECT_EQ(tutors.maskBytes(), place.version.code == "BPEE" ? 4 : 2) << version;
+        // Both are found through the routines the demo lays where the version keeps them.
+        EXPECT_THAT(tutors.movesPlace()->origin,
+                    HasSubstr(place.version.code == "BPEE" ? "GetBattleFrontierTutorMoveIndex"
+                                                           : "routine GetTutorMove"))
+            << version;
+        EXPECT_THAT(tutors.compatibilityPlace()->origin, HasSubstr("routine CanLearnTutorMove"))
+            << version;
     }
     for (const char* code : {"AXVE", "AXPD"}) {
         const TutorTables none =
@@ -97,6 +107,46 @@ TEST_F(TutorTablesTest, ATableThatFailsItsCheckIsRefused)
     const TutorTables disagreeing = TutorTables::Read(open(image), 354);
     EXPECT_FALSE(disagreeing.usable());
     EXPECT_THAT(disagreeing.problem(), HasSubstr("the game's pointers point to 0x61500C and"));
+}
+
+// A hack that moved a table and rewrote the routines' literals: the tables are read and written
+// where the routines lead, and the retail place, left as it was, is neither.
+TEST_F(TutorTablesTest, TheTablesAreReadAndWrittenWhereTheRoutinesLead)
+{
+    for (const VersionId version : {VersionId{"BPGE", 1}, VersionId{"BPEE", 0}}) {
+        const std::string name = std::string(version.code) + std::to_string(version.revision);
+        const demo::DemoRomLayout layout = demo::DemoLayoutOf(version.code, version.revision);
+        std::vector<std::uint8_t> image = demo::BuildDemoRom(layout);
+        const RetailPlace& retail = *FindRetailPlace(version, FactTable::TutorMoves);
+        // The copy lies in the free space at the end of the image, TUTOR01 teaching Pound there.
+        const std::size_t copy = image.size() - 0x1000;
+        std::copy_n(image.begin() + retail.offset, retail.bytes,
+                    image.begin() + std::ptrdiff_t(copy));
+        image[copy] = 1;
+        image[copy + 1] = 0;
+        int rewritten = 0;
+        for (const RoutinePlace& routine : RoutinePlaces()) {
+            if (routine.version == version &&
+                CodeSignatures()[routine.signature].table == FactTable::TutorMoves) {
+                const auto address = std::uint32_t(kRomAddressBase + std::int64_t(copy));
+                for (int i = 0; i < 4; ++i) {
+                    image[routine.literal + std::size_t(i)] = std::uint8_t(address >> (8 * i));
+                }
+                ++rewritten;
+            }
+        }
+        ASSERT_GT(rewritten, 0) << name;
+        RomImage rom = open(image);
+        TutorTables tutors = TutorTables::Read(rom, 354);
+        ASSERT_TRUE(tutors.usable()) << name << ": " << tutors.problem();
+        EXPECT_EQ(tutors.movesPlace()->offset, std::int64_t(copy)) << name;
+        EXPECT_THAT(tutors.movesPlace()->origin, HasSubstr("routine")) << name;
+        EXPECT_EQ(tutors.moves()[0], 1) << name;
+
+        const std::string before = ReadFile(m_rom);
+        tutors.saveMove(rom, 0, 58);
+        EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)), std::vector<std::size_t>{copy}) << name;
+    }
 }
 
 TEST_F(TutorTablesTest, EditsChangeExactlyTheirBytes)

@@ -1,7 +1,8 @@
 // The TMs menu's windows in the program's main window: the Learners grid shows the masks the ROM
 // holds and writes what the user checks, the All TMs window lists every machine (with the battle
 // moves' type and power, found by a scan when no profile gives them) and changes an HM with its
-// HM move list, each by keyboard alone; the ROM's bytes are checked after each save.
+// HM move list, each by keyboard alone; the move tutors are machines of the same windows, and a
+// game without them says so; the ROM's bytes are checked after each save.
 
 #include "app/quillane/all_tms_window.h"
 #include "app/quillane/form1_window.h"
@@ -13,9 +14,11 @@
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_rom.h"
+#include "rom/demo/demo_tutors.h"
 #include "rom/rom_image.h"
 #include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
+#include "rom/tutor_tables.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,7 +242,7 @@ private slots:
             QCOMPARE(learners.count()->text(), QString("0 of 411 species checked (not saved)"));
             QTest::keyClick(&learners, Qt::Key_S, Qt::ControlModifier);
         });
-        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        menus().openAllTms();
         QCOMPARE(windows, 2);
         QVERIFY(masksInFile().learners(52).empty());
         QVERIFY(!masksInFile().learners(51).empty());
@@ -281,7 +284,10 @@ private slots:
             driven = true;
             QCOMPARE(window.windowTitle(), QString("All TMs"));
             QTableWidget& table = *window.table();
-            QCOMPARE(table.rowCount(), 58);
+            // FireRed's 15 tutors follow the HMs.
+            QCOMPARE(table.rowCount(), 58 + 15);
+            QCOMPARE(table.item(58, 0)->text(), QString("TUTOR01"));
+            QCOMPARE(table.item(58, 1)->text(), QString("5 MEGA PUNCH"));
             QCOMPARE(table.item(23, 0)->text(), QString("TM24"));
             QCOMPARE(table.item(23, 1)->text(), QString("85 THUNDERBOLT"));
             QCOMPARE(table.item(23, 2)->text(), QString("Electric"));
@@ -339,6 +345,106 @@ private slots:
         QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)),
                  (std::vector<std::size_t>{std::min(entry, list), std::max(entry, list)}));
         QCOMPARE(std::uint8_t(ReadFile(m_rom)[list]), std::uint8_t(127));
+    }
+
+    void theTutorsAreMachinesOfTheWindows()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        const rom::TutorTables& tutors = *m_window->form().session().tutorTables();
+        QVERIFY2(tutors.usable(), tutors.problem().c_str());
+        const std::int64_t movesAt = tutors.movesPlace()->offset;
+        const std::int64_t masksAt = tutors.compatibilityPlace()->offset;
+        const std::vector<rom::TutorMask> masks = rom::demo::DemoTutorCompatibility(kLayout);
+
+        // The Tutors menu: one entry a tutor, each opening its learners.
+        menus().refreshTutorsMenu();
+        const QList<QAction*> entries = menus().tutorsMenu()->actions();
+        QCOMPARE(entries.size(), 15);
+        QCOMPARE(entries[0]->text(), QString("TUTOR01 MEGA PUNCH - Learners..."));
+        QCOMPARE(entries[14]->text(), QString("TUTOR15 SUBSTITUTE - Learners..."));
+        std::string bytesBefore = ReadFile(m_rom);
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::LearnersWindow&>(dialog);
+            driven = true;
+            QCOMPARE(window.editor().heading(), std::string("TUTOR02 SWORDS DANCE"));
+            QVERIFY(window.warning()->isHidden());
+            QAbstractItemModel& model = *window.grid()->model();
+            QCOMPARE(model.rowCount(), 411);
+            for (int row = 0; row < 411; ++row) {
+                const bool checked = model.index(row, 0).data(Qt::CheckStateRole) == Qt::Checked;
+                QCOMPARE(checked, bool(masks[std::size_t(row + 1)] >> 1 & 1));
+            }
+            // Ivysaur's check turns over and is saved.
+            window.grid()->setCurrentIndex(model.index(1, 0));
+            QTest::keyClick(window.grid(), Qt::Key_Space);
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        });
+        entries[1]->trigger();
+        QVERIFY(driven);
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
+        QVERIFY(m_dialogs.messages()[0].text.starts_with("Saved: TUTOR02 SWORDS DANCE is learned"));
+        // Species 2's mask, two bytes low first: bit 1 lies in its first byte.
+        QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)),
+                 std::vector<std::size_t>{std::size_t(masksAt + 2 * 2)});
+
+        // All TMs: TUTOR05 teaches Ice Beam instead of Double-Edge, and its learners open there.
+        bytesBefore = ReadFile(m_rom);
+        int windows = 0;
+        onWindows([&](QDialog& dialog) {
+            ++windows;
+            if (auto* learners = dynamic_cast<quillane::LearnersWindow*>(&dialog)) {
+                QCOMPARE(learners->editor().heading(), std::string("TUTOR05 ICE BEAM"));
+                return;
+            }
+            auto& window = dynamic_cast<quillane::AllTmsWindow&>(dialog);
+            QTableWidget& table = *window.table();
+            QCOMPARE(table.item(62, 0)->text(), QString("TUTOR05"));
+            QCOMPARE(table.item(62, 1)->text(), QString("38 DOUBLE-EDGE"));
+            window.setMoveChooser([&](QWidget*, const QString& label, const QStringList&,
+                                      int current) -> std::optional<std::uint16_t> {
+                return label.startsWith("The move TUTOR05 teaches") && current == 37
+                           ? std::optional<std::uint16_t>(58)
+                           : std::nullopt;
+            });
+            table.setFocus();
+            table.setCurrentCell(62, 0);
+            QTest::keyClick(&table, Qt::Key_F2);
+            QCOMPARE(table.item(62, 1)->text(), QString("58 ICE BEAM"));
+            QCOMPARE(table.item(62, 4)->text(), QString("changed"));
+            QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        });
+        menus().openAllTms();
+        QCOMPARE(windows, 2);
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(2));
+        QVERIFY(m_dialogs.messages()[1].text.starts_with(
+            "Saved TUTOR05: it now teaches ICE BEAM (move 58) instead of DOUBLE-EDGE (move 38); "
+            "wrote 1 byte of the tutor moves"));
+        QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)),
+                 std::vector<std::size_t>{std::size_t(movesAt + 2 * 4)});
+        QCOMPARE(std::uint8_t(ReadFile(m_rom)[std::size_t(movesAt + 2 * 4)]), std::uint8_t(58));
+    }
+
+    void aGameWithoutTutorsSaysSo()
+    {
+        const std::filesystem::path ruby = m_dir->path() / "ruby.gba";
+        rom::demo::WriteDemoRom(ruby, rom::demo::DemoLayoutOf("AXVE", 1));
+        QVERIFY(m_window->openRom(QString::fromStdString(ruby.string())));
+        menus().refreshTutorsMenu();
+        const QList<QAction*> entries = menus().tutorsMenu()->actions();
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(!entries[0]->isEnabled());
+        QVERIFY(entries[0]->text().startsWith("No move tutors: Ruby"));
+        QVERIFY(entries[0]->text().endsWith("has no move tutors"));
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::AllTmsWindow&>(dialog);
+            driven = true;
+            QCOMPARE(window.table()->rowCount(), 58);
+            QVERIFY(window.note()->text().contains("No move tutors are listed: Ruby"));
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(driven);
     }
 };
 
