@@ -16,6 +16,9 @@ enum class EditorList {
 
 enum class MessageIcon { Information, Critical };
 
+// What becomes of a change that is not saved.
+enum class UnsavedChoice { Save, Discard, Cancel };
+
 // A modal message box with one OK button. detail is shown as the box's detailed text and may be
 // empty.
 struct EditorMessage {
@@ -28,7 +31,8 @@ struct EditorMessage {
 };
 
 // What the editor window's actions need of the window: its lists, the Save button's enabled flag,
-// the caption, the open-file dialog, the message box and the folder the program lives in. The Qt
+// the caption, the open-file dialog, the message and question boxes and the folder the program
+// lives in. The Qt
 // binding implements it with the real window; tests use a fake that records every call.
 //
 // The window runs editor::Form1::List1_Click whenever the user makes or changes List1's
@@ -60,6 +64,10 @@ public:
     // Shows a note in the window's status area in place of the one before, asking nothing of
     // the user; the empty note takes it away.
     virtual void showNote(std::string_view note) = 0;
+    // Shows the question modally with Yes and No; true when the user answers Yes.
+    virtual bool askQuestion(const EditorMessage& question) = 0;
+    // Asks modally what becomes of a change not saved, with Save, Discard and Cancel.
+    virtual UnsavedChoice askUnsaved(const EditorMessage& question) = 0;
 
     // The folder that holds the program, where Data/ lives. May throw std::exception.
     virtual std::filesystem::path applicationFolder() const = 0;

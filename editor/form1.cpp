@@ -141,6 +141,8 @@ void Form1::forgetRom()
         m_view.showNote({});
         m_noteShown = false;
     }
+    m_shownTm = -1;
+    m_shownMove = -1;
     m_session.close();
     m_gameCode.clear();
     m_profile.clear();
@@ -203,10 +205,38 @@ void Form1::cmdAdd_Click()
     m_moveNames = std::move(names);
 }
 
+bool Form1::confirmRomOnDisk()
+{
+    const std::string changed = m_session.changedOnDisk();
+    if (changed.empty()) {
+        return true;
+    }
+    const std::filesystem::path path = m_romPath;
+    if (m_view.askQuestion({changed + ".\n\nOpen it again, to show and edit what it holds now? "
+                                      "No closes it.",
+                            std::string(kMessageTitle),
+                            MessageIcon::Information,
+                            {}})) {
+        openRom(path);
+    } else {
+        forgetRom();
+        m_romPath.clear();
+        showStartState();
+    }
+    return false;
+}
+
 void Form1::List1_Click()
 {
+    if (!confirmRomOnDisk()) {
+        return;
+    }
+    const int tm = selected(EditorList::List1);
+    if (!settleChosenMove(tm)) {
+        return;
+    }
     // A ROM open for reading only shows its moves, but offers nothing that would edit them.
-    if (selected(EditorList::List1) != -1 && m_session.rom() != nullptr && !readOnly()) {
+    if (tm != -1 && m_session.rom() != nullptr && !readOnly()) {
         m_view.setListEnabled(EditorList::List2, true);
         m_view.setSaveEnabled(true);
     }
@@ -216,6 +246,33 @@ void Form1::List1_Click()
     const int count = m_view.listItemCount(EditorList::List2);
     const bool listed = value && *value >= 1 && *value <= count;
     m_view.selectListItem(EditorList::List2, listed ? int(*value - 1) : -1);
+    m_shownTm = tm;
+    m_shownMove = listed ? int(*value - 1) : -1;
+}
+
+bool Form1::settleChosenMove(int tm)
+{
+    if (m_shownTm < 0 || tm == m_shownTm || m_session.rom() == nullptr || readOnly()) {
+        return true;
+    }
+    const int chosen = selected(EditorList::List2);
+    if (chosen < 0 || chosen == m_shownMove) {
+        return true;
+    }
+    const std::string shown = tmLabel(m_shownTm);
+    const UnsavedChoice choice =
+        m_view.askUnsaved({shown + " is to teach " + moveLabel(unsigned(chosen + 1)) +
+                               ", which is not saved. Save it before going to " + tmLabel(tm) + "?",
+                           std::string(kMessageTitle),
+                           MessageIcon::Information,
+                           {}});
+    if (choice == UnsavedChoice::Discard ||
+        (choice == UnsavedChoice::Save && saveMove(std::int16_t(m_shownTm), chosen))) {
+        return true;
+    }
+    // Cancelled, or the save failed (and said why): the TM stays shown with the move chosen.
+    m_view.selectListItem(EditorList::List1, m_shownTm);
+    return false;
 }
 
 std::optional<std::int32_t> Form1::readTmValue() const
@@ -239,6 +296,11 @@ std::optional<std::int32_t> Form1::readTmValue() const
 
 void Form1::cmdSave_Click()
 {
+    saveMove(selected(EditorList::List1), selected(EditorList::List2));
+}
+
+bool Form1::saveMove(std::int16_t t, int position)
+{
     try {
         if (m_session.rom() == nullptr) {
             throw rom::RomError("no ROM is open; open one, choose a TM and a move, then save");
@@ -247,8 +309,6 @@ void Form1::cmdSave_Click()
             throw rom::RomError("the ROM is open for reading only: " + reason +
                                 "; nothing was written");
         }
-        const std::int16_t t = selected(EditorList::List1);
-        const int position = selected(EditorList::List2);
         const std::string tm = tmLabel(t);
         if (position < 0) {
             throw rom::RomError("no move is chosen in the list; choose the move " + tm +
@@ -270,18 +330,24 @@ void Form1::cmdSave_Click()
                                 std::string(kMessageTitle),
                                 MessageIcon::Information,
                                 {}});
-            return;
+        } else {
+            const rom::MachineSaveReport report =
+                m_session.rom()->setMachineMove(*entry, moveNumber);
+            m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
+                                MessageIcon::Information,
+                                tm + " now teaches " + moveLabel(report.after) + " instead of " +
+                                    moveLabel(report.before) + ": " + report.describe() + "."});
         }
-        const rom::MachineSaveReport report = m_session.rom()->setMachineMove(*entry, moveNumber);
-        m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
-                            MessageIcon::Information,
-                            tm + " now teaches " + moveLabel(report.after) + " instead of " +
-                                moveLabel(report.before) + ": " + report.describe() + "."});
+        if (t == m_shownTm) {
+            m_shownMove = position;
+        }
+        return true;
     } catch (const std::exception& failure) {
         showFailure(kSaveFailure, reasonFor(failure));
     } catch (...) {
         showFailure(kSaveFailure, "an unexpected failure");
     }
+    return false;
 }
 
 std::string Form1::moveLabel(unsigned moveNumber) const

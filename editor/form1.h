@@ -42,11 +42,18 @@ public:
     // cmdAdd's Click: lists the move names of the ROM. Throws on failure (FieldError or
     // std::exception); whoever calls it reports.
     void cmdAdd_Click();
-    // Runs whenever List1's selection is made or changed: selects the TM's move in List2.
+    // Runs whenever List1's selection is made or changed: selects the TM's move in List2. A move
+    // chosen for the TM shown before but not saved is first saved, dropped or kept (List1 back
+    // on that TM), as the user answers; a file that is no longer the ROM that was opened is
+    // not read (confirmRomOnDisk).
     void List1_Click();
     // cmdSave's Click: writes the move selected in List2 into the selected TM's entry. With no
     // move selected it writes nothing and says why; the message of a save says what changed.
     void cmdSave_Click();
+    // Whether the open ROM's file is still the ROM that was opened; true when no ROM is open.
+    // When it is not, the window says so, naming the file, and offers to open it again;
+    // declined, the ROM is closed, so that nothing of another file is shown as this ROM's.
+    bool confirmRomOnDisk();
 
     const std::filesystem::path& romPath() const { return m_romPath; }
     // Whether the open ROM can only be read (rom::RomImage::readOnlyReason): then nothing that
@@ -68,6 +75,8 @@ public:
 private:
     void openChosen();
     void forgetRom();
+    bool settleChosenMove(int tm);
+    bool saveMove(std::int16_t t, int position);
     void showFailedOpen(const std::string& reason);
     void showProfileNote();
     std::optional<std::int32_t> readTmValue() const;
@@ -85,6 +94,10 @@ private:
     Session& m_session;
     // The names the fill listed, List2 position p being element p.
     std::vector<std::string> m_moveNames;
+    // The TM List1_Click last showed, and the List2 position of the move it showed for it (-1
+    // for none): a different move chosen since is not saved.
+    int m_shownTm = -1;
+    int m_shownMove = -1;
     WorkingFields m_fields;
 };
 

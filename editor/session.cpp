@@ -18,6 +18,7 @@ void Session::close()
     m_rom.reset();
     m_tables.reset();
     m_problem.clear();
+    m_tablesFailed = false;
     m_movesAtOpen.clear();
     m_tutors.reset();
     m_tutorMovesAtOpen.clear();
@@ -40,13 +41,24 @@ rom::TutorTables* Session::tutorTables()
     return &*m_tutors;
 }
 
+std::string Session::changedOnDisk()
+{
+    return m_rom ? m_rom->recheckIdentity() : std::string();
+}
+
 rom::LearnerTables* Session::learnerTables()
 {
     if (!m_rom) {
         m_problem = "no ROM is open";
         return nullptr;
     }
-    if (!m_tables && m_problem.empty()) {
+    if (!m_tables && !m_tablesFailed) {
+        // Read once, from the ROM that was opened: a file changed since is not read, and may be
+        // tried again once it is opened again.
+        if (std::string changed = m_rom->recheckIdentity(); !changed.empty()) {
+            m_problem = std::move(changed);
+            return nullptr;
+        }
         try {
             // The All TMs window shows the battle moves' type and power, which may wait for a
             // scan of the file.
@@ -54,6 +66,7 @@ rom::LearnerTables* Session::learnerTables()
             m_tables = rom::LearnerTables::Read(*m_rom);
         } catch (const std::exception& error) {
             m_problem = error.what();
+            m_tablesFailed = true;
         }
     }
     return m_tables ? &*m_tables : nullptr;
@@ -77,6 +90,9 @@ std::vector<std::string> Session::tableReport()
 {
     if (!m_rom) {
         return {};
+    }
+    if (std::string changed = m_rom->recheckIdentity(); !changed.empty()) {
+        return {std::move(changed)};
     }
     // The report shows every table, the battle moves too: their scan is made now if the open
     // left it.

@@ -34,9 +34,14 @@ public:
     const rom::RomImage* rom() const { return m_rom ? &*m_rom : nullptr; }
     rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
 
+    // Why the open ROM's file is no longer the ROM that was opened (RomImage::recheckIdentity);
+    // empty when it still is or no ROM is open. The windows ask before they read from it.
+    std::string changedOnDisk();
+
     // The learner tables of the open ROM, read the first time they are asked for (with the scan
-    // the open left for the battle moves); null, with the reason in learnerTablesProblem(), when
-    // no ROM is open or they cannot be read.
+    // the open left for the battle moves), once the file is shown to be still the ROM that was
+    // opened; null, with the reason in learnerTablesProblem(), when no ROM is open, the file is
+    // no longer that ROM, or they cannot be read.
     rom::LearnerTables* learnerTables();
     const std::string& learnerTablesProblem() const { return m_problem; }
 
@@ -57,13 +62,16 @@ public:
 
     // How the open ROM's tables were found, with the checks each passed and every way tried, as
     // lines for a window of their own; empty when no ROM is open. Makes the scan the open left
-    // for the battle moves, if any.
+    // for the battle moves, if any. A file that is no longer the ROM that was opened gives the
+    // one line that says so.
     std::vector<std::string> tableReport();
 
 private:
     std::optional<rom::RomImage> m_rom;
     std::optional<rom::LearnerTables> m_tables;
     std::string m_problem;
+    // Whether the learner tables were tried and could not be read (the reason in m_problem).
+    bool m_tablesFailed = false;
     std::vector<std::optional<std::uint16_t>> m_movesAtOpen;
     std::optional<rom::TutorTables> m_tutors;
     std::vector<std::uint16_t> m_tutorMovesAtOpen;

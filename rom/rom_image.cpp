@@ -316,6 +316,41 @@ std::string RomImage::notTheRomOpened(const std::vector<std::string>& difference
     return reason;
 }
 
+std::string RomImage::recheckIdentity()
+{
+    struct stat now {};
+    if (::stat(m_path.c_str(), &now) != 0) {
+        return notTheRomOpened({"it cannot be found: " + SystemReason(errno)});
+    }
+    if (!S_ISREG(now.st_mode)) {
+        return notTheRomOpened({"it is not a regular file any more"});
+    }
+    try {
+        if (now.st_dev == m_device && now.st_ino == m_inode) {
+            const std::vector<std::string> differences = differencesFrom(m_file);
+            return differences.empty() ? std::string() : notTheRomOpened(differences);
+        }
+        FileHandle file = FileHandle::Open(m_path, m_file.mode());
+        if (!file.isOpen()) {
+            return notTheRomOpened({"another file has taken its place, which cannot be opened: " +
+                                    SystemReason(file.error())});
+        }
+        std::vector<std::string> differences = differencesFrom(file);
+        if (!differences.empty()) {
+            differences.front() = "another file has taken its place: " + differences.front();
+            return notTheRomOpened(differences);
+        }
+        struct stat info {};
+        file.status(info);
+        m_file = std::move(file);
+        m_device = info.st_dev;
+        m_inode = info.st_ino;
+        return {};
+    } catch (const RomError& error) {
+        return notTheRomOpened({error.what()});
+    }
+}
+
 void RomImage::locateDeferredTables()
 {
     if (!m_located.hasDeferred()) {

@@ -148,6 +148,13 @@ public:
     // moves (the All TMs window, the reports of how the tables were found) asks for the scan by
     // name, while the plain open, list and set never pay for it.
     void locateDeferredTables();
+    // Checks, as a save does, that the file at the ROM's path is still the ROM that was opened
+    // (its size, game code, revision and the bytes of the move-name and TM tables), so that what
+    // is read after the open is not another file's data shown as this ROM's. Returns why it is
+    // not ("<path> is no longer the ROM that was opened: ..."), empty when it is. A copy with
+    // the same identity put in its place, as a program that saves by renaming leaves, is the
+    // file read from then on, as it is the one a save writes.
+    std::string recheckIdentity();
     // The game, language and revision; nullopt for a code that is none of the five games.
     const std::optional<GameIdentity>& game() const { return m_located.game; }
     // The character table names are read with.

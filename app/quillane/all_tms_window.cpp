@@ -27,7 +27,7 @@ const char* const kHmNote = "HM01..HM08 are edited like TMs, but an HM's use out
 
 AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& dialogs,
                            LearnersOpener learnersOpener, QWidget* parent)
-    : QDialog(parent), m_machines(session), m_dialogs(dialogs),
+    : QDialog(parent), m_session(session), m_machines(session), m_dialogs(dialogs),
       m_openLearners(std::move(learnersOpener))
 {
     setObjectName("AllTmsWindow");
@@ -123,6 +123,12 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
 
 void AllTmsWindow::refresh()
 {
+    // Rows read from another file would show its data as this ROM's ("65535 ... changed").
+    if (!m_session.changedOnDisk().empty()) {
+        m_table->setEnabled(false);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     m_rows = m_machines.rows();
     m_machineRows = m_rows.size();
     for (rom::MachineRow& row : m_machines.tutorRows()) {

@@ -47,6 +47,8 @@ public:
     QLabel* note() const { return m_note; }
     void setMoveChooser(MoveChooser chooser) { m_chooser = std::move(chooser); }
 
+    // Reads the rows again. A file that is no longer the ROM that was opened is not read: the
+    // window closes instead, for the main window to offer to open it again.
     void refresh();
     void setSearch(const QString& text);
     // Asks for a new move for the current row's machine and saves it.
@@ -63,6 +65,7 @@ private:
     // The current row, or -1 when it is hidden or there is none.
     int currentRow() const;
 
+    editor::Session& m_session;
     editor::MachinesEditor m_machines;
     quillane::WindowDialogs& m_dialogs;
     LearnersOpener m_openLearners;

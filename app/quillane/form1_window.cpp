@@ -349,6 +349,16 @@ void Form1Window::showNote(std::string_view note)
     emit noteChanged(m_note);
 }
 
+bool Form1Window::askQuestion(const editor::EditorMessage& question)
+{
+    return m_dialogs.ask(this, fromUtf8(question.title), fromUtf8(question.text));
+}
+
+editor::UnsavedChoice Form1Window::askUnsaved(const editor::EditorMessage& question)
+{
+    return m_dialogs.askUnsaved(this, fromUtf8(question.title), fromUtf8(question.text));
+}
+
 std::filesystem::path Form1Window::applicationFolder() const
 {
     return m_applicationFolder.empty() ? platform::ApplicationFolder() : m_applicationFolder;

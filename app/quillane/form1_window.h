@@ -76,6 +76,8 @@ public:
     std::filesystem::path showOpenDialog(std::string_view filter, std::string_view title) override;
     void showMessage(const editor::EditorMessage& message) override;
     void showNote(std::string_view note) override;
+    bool askQuestion(const editor::EditorMessage& question) override;
+    editor::UnsavedChoice askUnsaved(const editor::EditorMessage& question) override;
     std::filesystem::path applicationFolder() const override;
     // The note the window's status area shows (the main window's status bar); empty for none.
     const QString& note() const { return m_note; }

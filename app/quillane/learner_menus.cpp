@@ -10,6 +10,7 @@
 #include "rom/tutor_tables.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -44,6 +45,16 @@ editor::Session& LearnerMenus::session()
 
 bool LearnerMenus::ready(QWidget* parent)
 {
+    if (session().rom() != nullptr && !session().changedOnDisk().empty()) {
+        // A window over the main window closes, for the main window to offer to open the file
+        // again; the main window offers it at once.
+        if (auto* window = qobject_cast<QDialog*>(parent)) {
+            window->reject();
+        } else {
+            m_form.form().confirmRomOnDisk();
+        }
+        return false;
+    }
     std::string problem;
     if (session().rom() == nullptr) {
         problem = "Open a ROM first.";
@@ -133,6 +144,9 @@ void LearnerMenus::openLearnersOf(editor::Teacher teacher, QWidget* parent)
     }
     LearnersWindow window(session(), teacher, m_dialogs, parent);
     show(window);
+    if (parent == &m_window) {
+        m_form.form().confirmRomOnDisk();
+    }
 }
 
 void LearnerMenus::openAllTms(bool search)
@@ -147,7 +161,11 @@ void LearnerMenus::openAllTms(bool search)
         window.search()->setFocus();
     }
     show(window);
-    // The move list shows the chosen TM's move as the ROM now holds it.
+    // The move list shows the chosen TM's move as the ROM now holds it, once the file is shown
+    // to be still that ROM.
+    if (!m_form.form().confirmRomOnDisk()) {
+        return;
+    }
     if (session().rom() != nullptr && m_form.chosenTm() >= 0) {
         m_form.showChosenTmMove();
     }

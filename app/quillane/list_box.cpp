@@ -1,5 +1,8 @@
 #include "app/quillane/list_box.h"
 
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPen>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -16,6 +19,32 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), m_rowHeight};
+    }
+
+    // The list that has the focus shows it: its selection in the highlight colour with a dotted
+    // frame on the current item; a list without the focus shows its selection greyed.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem look = option;
+        const bool focused = option.widget != nullptr && option.widget->hasFocus();
+        if (!focused) {
+            look.palette.setColor(QPalette::Highlight, option.palette.color(QPalette::Mid));
+            look.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
+        }
+        look.state.setFlag(QStyle::State_HasFocus, false);
+        QStyledItemDelegate::paint(painter, look, index);
+        if (focused && option.widget != nullptr &&
+            static_cast<const QAbstractItemView*>(option.widget)->currentIndex() == index) {
+            painter->save();
+            QPen pen(option.state.testFlag(QStyle::State_Selected)
+                         ? option.palette.color(QPalette::HighlightedText)
+                         : option.palette.color(QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
     }
 
 private:
@@ -35,6 +64,18 @@ ListBox::ListBox(int rowHeight, QWidget* parent) : QListWidget(parent), m_rowHei
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::userSelected);
+}
+
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 int ListBox::selectedRow() const

@@ -7,7 +7,8 @@ namespace quillane {
 // A single-selection, unsorted list box with rows of a fixed height and a two-pixel border. Once an
 // item is selected, the user can move the selection but not remove it. userSelected() reports every
 // selection the user makes or changes, by mouse or keyboard; selectRow, removeAll and append raise
-// nothing.
+// nothing. The list that has the focus shows it (its selection highlighted, the current item
+// framed); another shows its selection greyed.
 class ListBox : public QListWidget {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ signals:
     void userSelected();
 
 protected:
+    // The focus look follows the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 

@@ -103,6 +103,28 @@ void MainWindow::remember(const QString& path)
     if (m_startFolders != nullptr) {
         m_startFolders->setStartFolder(QFileInfo(path).absolutePath());
     }
+    checkSettingsSaved();
+}
+
+void MainWindow::checkSettingsSaved()
+{
+    m_settings.sync();
+    if (m_settings.status() == QSettings::NoError || m_settingsFailureShown) {
+        return;
+    }
+    // Once: a full disk or an unwritable folder fails every later write the same way.
+    m_settingsFailureShown = true;
+    const QString file = m_settings.fileName();
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    const QString why = !folder.exists()  ? "its folder cannot be made"
+                        : !folder.isDir() ? "its folder's place holds a file"
+                                          : "it cannot be written (a full disk, or no permission)";
+    m_dialogs.message(this, {"The recent files and the window's place cannot be saved in " +
+                                 file.toStdString() + ": " + why.toStdString() +
+                                 ". They are kept until the program ends.",
+                             "Quillane Pro",
+                             editor::MessageIcon::Information,
+                             {}});
 }
 
 void MainWindow::refreshRecentMenu()
@@ -128,6 +150,7 @@ void MainWindow::refreshRecentMenu()
     QAction* clear = m_recentMenu->addAction("&Clear Recent Files", this, [this] {
         m_recent.clear();
         refreshRecentMenu();
+        checkSettingsSaved();
     });
     clear->setEnabled(!paths.isEmpty());
 }
@@ -137,6 +160,7 @@ void MainWindow::openRecent(const QString& path)
     if (!QFileInfo(path).isFile()) {
         m_recent.remove(path);
         refreshRecentMenu();
+        checkSettingsSaved();
         m_dialogs.message(this, {"The ROM " + path.toStdString() +
                                      " is no longer there; it was removed from Open Recent.",
                                  "Quillane Pro",
@@ -185,7 +209,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     m_settings.setValue(kWindowGeometryKey, saveGeometry());
-    m_settings.sync();
+    checkSettingsSaved();
     QMainWindow::closeEvent(event);
 }
 

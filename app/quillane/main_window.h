@@ -69,6 +69,9 @@ private:
     void openRecent(const QString& path);
     void remember(const QString& path);
     void showNote(const QString& note);
+    // Says, the first time only, that the settings (the recent files, the window's place, the
+    // open dialog's folder) could not be written.
+    void checkSettingsSaved();
 
     quillane::Form1Window* m_form;
     quillane::WindowDialogs& m_dialogs;
@@ -84,6 +87,7 @@ private:
     LearnerMenus* m_learnerMenus = nullptr;
     RomTablesMenu* m_romTables = nullptr;
     QStatusBar* m_status = nullptr;
+    bool m_settingsFailureShown = false;
 };
 
 } // namespace quillane

@@ -47,6 +47,9 @@ void RomTablesMenu::showTables()
         m_shown->close();
         m_shown->deleteLater();
     }
+    if (!m_form.form().confirmRomOnDisk()) {
+        return;
+    }
     m_shown = new RomTablesWindow(m_form.session().tableReport(), &m_mainWindow);
     m_shown->show();
 }

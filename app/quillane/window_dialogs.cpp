@@ -27,6 +27,23 @@ bool WindowDialogs::ask(QWidget* parent, const QString& title, const QString& qu
            QMessageBox::Yes;
 }
 
+editor::UnsavedChoice WindowDialogs::askUnsaved(QWidget* parent, const QString& title,
+                                                const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, title, question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName("unsavedChange");
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return editor::UnsavedChoice::Save;
+    case QMessageBox::Discard:
+        return editor::UnsavedChoice::Discard;
+    default:
+        return editor::UnsavedChoice::Cancel;
+    }
+}
+
 QString WindowDialogs::saveFile(QWidget* parent, const QStringList& nameFilters,
                                 const QString& title)
 {

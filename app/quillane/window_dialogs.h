@@ -24,6 +24,10 @@ public:
     virtual void message(QWidget* parent, const editor::EditorMessage& message) = 0;
     // True when the user answers Yes. The default asks with a question box.
     virtual bool ask(QWidget* parent, const QString& title, const QString& question);
+    // What becomes of a change not saved. The default asks with Save, Discard and Cancel, Cancel
+    // the default button.
+    virtual editor::UnsavedChoice askUnsaved(QWidget* parent, const QString& title,
+                                             const QString& question);
     // The path of a file to write, or the empty text when the user cancels. The default shows
     // a save dialog, which does not ask about a file that is there: the writer refuses it.
     virtual QString saveFile(QWidget* parent, const QStringList& nameFilters, const QString& title);

@@ -138,4 +138,27 @@ void FakeEditorView::showNote(std::string_view note)
     record("note " + m_note);
 }
 
+bool FakeEditorView::askQuestion(const editor::EditorMessage& question)
+{
+    m_questions.push_back(question);
+    record("question " + question.text);
+    const bool yes = !m_questionAnswers.empty() && m_questionAnswers.front();
+    if (!m_questionAnswers.empty()) {
+        m_questionAnswers.pop_front();
+    }
+    return yes;
+}
+
+editor::UnsavedChoice FakeEditorView::askUnsaved(const editor::EditorMessage& question)
+{
+    m_questions.push_back(question);
+    record("unsaved " + question.text);
+    if (m_unsavedAnswers.empty()) {
+        return editor::UnsavedChoice::Cancel;
+    }
+    const editor::UnsavedChoice choice = m_unsavedAnswers.front();
+    m_unsavedAnswers.pop_front();
+    return choice;
+}
+
 } // namespace editor::testing

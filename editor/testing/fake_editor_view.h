@@ -29,6 +29,10 @@ public:
 
     // The paths the next open-file dialogs return, in order; an empty path is a cancel.
     void answerDialog(std::filesystem::path answer);
+    // The answers to the next questions, in order; with none left a question is answered No,
+    // and a change not saved is kept (Cancel).
+    void answerQuestion(bool yes) { m_questionAnswers.push_back(yes); }
+    void answerUnsaved(editor::UnsavedChoice choice) { m_unsavedAnswers.push_back(choice); }
     // A selection made by the user; the caller runs the window's handler afterwards.
     void userSelects(editor::EditorList list, int position);
     // Keeps the visible state but forgets the calls made so far.
@@ -41,6 +45,8 @@ public:
     const std::vector<editor::EditorMessage>& messages() const { return m_messages; }
     // The note the status area shows now.
     const std::string& note() const { return m_note; }
+    // Every question asked, both kinds, in order.
+    const std::vector<editor::EditorMessage>& questions() const { return m_questions; }
     // Every call that changed what the window shows, in order ("List2.clear",
     // "List1.select 3", "cmdSave.enabled 0", "caption Quillane Professional", ...). Appends are
     // counted rather than logged one by one ("List2.append x354").
@@ -59,6 +65,8 @@ public:
     std::filesystem::path showOpenDialog(std::string_view filter, std::string_view title) override;
     void showMessage(const editor::EditorMessage& message) override;
     void showNote(std::string_view note) override;
+    bool askQuestion(const editor::EditorMessage& question) override;
+    editor::UnsavedChoice askUnsaved(const editor::EditorMessage& question) override;
     std::filesystem::path applicationFolder() const override { return m_applicationFolder; }
     // A folder of its own under the application folder ("user-profiles"), so that no test reads
     // the profiles of the user who runs it.
@@ -80,6 +88,9 @@ private:
     std::vector<Dialog> m_dialogs;
     std::vector<editor::EditorMessage> m_messages;
     std::string m_note;
+    std::deque<bool> m_questionAnswers;
+    std::deque<editor::UnsavedChoice> m_unsavedAnswers;
+    std::vector<editor::EditorMessage> m_questions;
     std::vector<std::string> m_log;
     std::vector<std::string> m_violations;
 };

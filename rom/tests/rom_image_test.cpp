@@ -24,6 +24,7 @@ namespace {
 using testing::DifferingBytes;
 using ::testing::HasSubstr;
 using testing::ReadFile;
+using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -296,6 +297,24 @@ TEST_P(ChangedRomTest, SaveIsRefusedAndWritesNothing)
     }
 }
 
+TEST_P(ChangedRomTest, TheRecheckBeforeAReadSaysSo)
+{
+    RomImage image = open();
+    EXPECT_EQ(image.recheckIdentity(), "");
+    const bool exists = GetParam().change(m_rom, m_dir);
+
+    const std::string changed = image.recheckIdentity();
+
+    EXPECT_THAT(changed, StartsWith(m_rom.string() + " is no longer the ROM that was opened: "));
+    if (exists) {
+        std::string reason = GetParam().reason;
+        if (const std::size_t colon = reason.find(": "); colon != std::string::npos) {
+            reason = reason.substr(colon + 2);
+        }
+        EXPECT_THAT(changed, HasSubstr(reason));
+    }
+}
+
 // Puts a file with these bytes in the ROM's place, as a program that saves by renaming does.
 bool replaceWith(const std::filesystem::path& rom, const TempDir& dir, const std::string& bytes)
 {
@@ -349,6 +368,16 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "is not a regular file any more"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RomImageTest, AnIdenticalCopyPutInItsPlaceIsTheFileThatIsRead)
+{
+    RomImage image = open();
+    replaceWith(m_rom, m_dir, smallImage());
+
+    EXPECT_EQ(image.recheckIdentity(), "");
+    EXPECT_EQ(image.recheckIdentity(), "");
+    EXPECT_EQ(image.machineMove(2), RomImage::Open(m_rom, {m_dir / "Data"}).machineMove(2));
+}
 
 TEST_F(RomImageTest, AnIdenticalCopyPutInItsPlaceIsTheFileThatIsWritten)
 {

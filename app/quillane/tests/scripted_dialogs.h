@@ -52,6 +52,20 @@ public:
         return yes;
     }
 
+    // A change not saved is answered from its own queue, Cancel when none is left; the question
+    // is recorded with the others.
+    void answerUnsaved(editor::UnsavedChoice choice) { m_unsavedAnswers.push_back(choice); }
+    editor::UnsavedChoice askUnsaved(QWidget*, const QString&, const QString& question) override
+    {
+        m_questions.push_back(question);
+        if (m_unsavedAnswers.empty()) {
+            return editor::UnsavedChoice::Cancel;
+        }
+        const editor::UnsavedChoice choice = m_unsavedAnswers.front();
+        m_unsavedAnswers.pop_front();
+        return choice;
+    }
+
     // A save dialog takes the open dialog's queued answers too.
     QString saveFile(QWidget* parent, const QStringList& nameFilters, const QString& title) override
     {
@@ -67,6 +81,7 @@ private:
     std::vector<OpenRequest> m_requests;
     std::vector<editor::EditorMessage> m_messages;
     std::deque<bool> m_questionAnswers;
+    std::deque<editor::UnsavedChoice> m_unsavedAnswers;
     std::vector<QString> m_questions;
 };
 
