@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +44,13 @@ using rom::testing::DifferingBytes;
 using rom::testing::ReadFile;
 
 const rom::demo::DemoRomLayout kLayout;
+
+void Patch(const std::filesystem::path& file, std::int64_t offset, const std::string& bytes)
+{
+    std::string content = ReadFile(file);
+    content.replace(std::size_t(offset), bytes.size(), bytes);
+    rom::testing::WriteFile(file, content);
+}
 
 } // namespace
 
@@ -192,6 +200,87 @@ private slots:
         }
         QCOMPARE(DifferingBytes(bytesBefore, ReadFile(m_rom)), expected);
         QCOMPARE(masksInFile().masks(), wanted);
+    }
+
+    void speciesNamesAreWholeAtEverySize()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        chooseTm(23);
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::LearnersWindow&>(dialog);
+            driven = true;
+            QListView& grid = *window.grid();
+            // A changed row is bold, the widest its text gets.
+            QFont bold = grid.font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            const int check = grid.style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                              grid.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+            for (const QSize size : {QSize(420, 300), QSize(760, 520), QSize(1400, 900)}) {
+                window.resize(size);
+                QApplication::processEvents();
+                for (int row = 0; row < grid.model()->rowCount(); ++row) {
+                    const QModelIndex index = grid.model()->index(row, 0);
+                    const int text = metrics.horizontalAdvance(index.data().toString());
+                    QVERIFY2(grid.visualRect(index).width() >= text + check,
+                             qPrintable(QString("%1 at %2x%3")
+                                            .arg(index.data().toString())
+                                            .arg(size.width())
+                                            .arg(size.height())));
+                }
+            }
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(driven);
+    }
+
+    void aFileReplacedOnDiskIsNotShownAsTheRom()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        // Another program writes 0xFFFF over every machine's entry.
+        std::string bytes = ReadFile(m_rom);
+        bytes.replace(std::size_t(kLayout.tmOffset), 58 * 2, 58 * 2, '\xFF');
+        rom::testing::WriteFile(m_dir->path() / "other.gba", bytes);
+        std::filesystem::rename(m_dir->path() / "other.gba", m_rom);
+        int windows = 0;
+        onWindows([&](QDialog&) { ++windows; });
+
+        // No window opens on it; the main window says so and, declined, closes the ROM.
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(windows, 0);
+        QCOMPARE(m_dialogs.questions().size(), std::size_t(1));
+        QVERIFY(m_dialogs.questions()[0].startsWith(QString::fromStdString(m_rom.string()) +
+                                                    " is no longer the ROM that was opened: "));
+        QVERIFY(m_dialogs.questions()[0].contains("Open it again"));
+        QCOMPARE(m_window->form().session().rom(), nullptr);
+        QCOMPARE(m_window->windowTitle(), QString("Quillane Professional"));
+
+        // Opened again, it shows what the file holds now.
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())) ||
+                !m_dialogs.messages().empty());
+        QCOMPARE(ReadFile(m_rom), bytes);
+    }
+
+    void allTmsClosesWhenTheFileChangesUnderIt()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        m_dialogs.answerQuestion(true);
+        bool closed = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::AllTmsWindow&>(dialog);
+            Patch(m_rom, kLayout.tmOffset, std::string("\x0A\x00", 2));
+            window.refresh();
+            QTRY_VERIFY(!window.isVisible());
+            closed = true;
+            QCOMPARE(window.table()->item(0, 1)->text().startsWith("65535"), false);
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(closed);
+        // Asked, and opened again: TM01 now teaches move 10.
+        QCOMPARE(m_dialogs.questions().size(), std::size_t(1));
+        QVERIFY(m_window->form().session().rom() != nullptr);
+        QCOMPARE(m_window->form().session().rom()->machineMove(0), std::uint16_t(10));
     }
 
     void closingWithChangesNotSavedAsksFirst()

@@ -50,6 +50,40 @@ private slots:
         QCOMPARE(list->indexAt(QPoint(1, rows * 13 - 1)).row(), rows - 1);
     }
 
+    void theListWithTheFocusShowsIt()
+    {
+        // Two lists side by side in one window, as the TM and move lists are.
+        QWidget window;
+        auto* first = new ListBox(13, &window);
+        auto* second = new ListBox(13, &window);
+        for (ListBox* list : {first, second}) {
+            list->resize(81, 5 * 13 + 2 * list->frameWidth());
+            for (int i = 0; i < 5; ++i) {
+                list->append(QString("TM%1").arg(i + 1));
+            }
+            list->selectRow(1);
+        }
+        second->move(100, 0);
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect row = first->visualItemRect(first->item(1));
+        const QColor highlight = first->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto selectionColour = [&](ListBox* list) {
+            return list->viewport()->grab().toImage().pixelColor(row.center().x(), row.top() + 3);
+        };
+
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QTRY_COMPARE(selectionColour(first), highlight);
+        QTRY_VERIFY(selectionColour(second) != highlight);
+
+        second->setFocus();
+        QTRY_VERIFY(second->hasFocus());
+        QTRY_COMPARE(selectionColour(second), highlight);
+        QTRY_VERIFY(selectionColour(first) != highlight);
+    }
+
     void userSelectionsAreReported_data()
     {
         QTest::addColumn<bool>("byKeyboard");

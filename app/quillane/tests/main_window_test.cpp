@@ -64,10 +64,10 @@ class MainWindowTest : public QObject {
 
 private:
     // A fresh start of the program on the test's settings file, as after a restart.
-    void start()
+    void start(const std::filesystem::path& settingsFile = "quillane.conf")
     {
         m_window.reset();
-        m_settings = std::make_unique<QSettings>(pathText(m_dir->path() / "quillane.conf"),
+        m_settings = std::make_unique<QSettings>(pathText(m_dir->path() / settingsFile),
                                                  QSettings::IniFormat);
         m_startFolders = std::make_unique<quillane::ModalDialogs>(m_settings.get());
         auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
@@ -126,6 +126,30 @@ private:
     std::unique_ptr<MainWindow> m_window;
 
 private slots:
+    void settingsThatCannotBeWrittenAreSaidOnce()
+    {
+        // A file where the settings' folder would be: no one, the superuser neither, can write
+        // there, as on a full disk.
+        rom::testing::WriteFile(m_dir->path() / "blocked", "");
+        start(std::filesystem::path("blocked") / "quillane.conf");
+        const std::filesystem::path rom = makeRom("demo.gba");
+        m_dialogs = ScriptedDialogs();
+
+        QVERIFY(m_window->openRom(pathText(rom)));
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
+        const std::string said = m_dialogs.messages()[0].text;
+        QVERIFY2(said.starts_with("The recent files and the window's place cannot be saved in " +
+                                  (m_dir->path() / "blocked" / "quillane.conf").string() + ": "),
+                 said.c_str());
+        QVERIFY(said.ends_with(". They are kept until the program ends."));
+        // Kept while the program runs, and not said again: another open, the window closed.
+        QVERIFY(m_window->openRom(pathText(rom)));
+        QCOMPARE(m_window->recentFiles().paths(), QStringList{pathText(rom)});
+        m_window->close();
+        QCOMPARE(m_dialogs.messages().size(), std::size_t(1));
+        QVERIFY(std::filesystem::is_regular_file(m_dir->path() / "blocked"));
+    }
+
     void init()
     {
         m_dir = std::make_unique<rom::testing::TempDir>();
