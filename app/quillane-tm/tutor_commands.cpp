@@ -193,8 +193,10 @@ bool TeachOrForgetTutor(rom::RomImage& image, const rom::LearnerTables& tables,
         changed += wanted[std::size_t(s)] != before;
     }
     const rom::TableSaveReport report = tutors.saveMasks(image, wanted);
-    out << (learn ? "taught " : "made forget ") << rom::TutorLabel(tutor) << ": " << changed
-        << " of " << species.size() << " species changed; " << report.describe() << '\n';
+    // The words teach and forget of a TM print.
+    const std::string label = rom::TutorLabel(tutor);
+    out << (learn ? "taught " + label : label + " forgotten") << ": " << changed << " of "
+        << species.size() << " species changed; " << report.describe() << '\n';
     return !report.changes.empty();
 }
 

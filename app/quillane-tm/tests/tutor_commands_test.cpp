@@ -103,7 +103,9 @@ TEST_F(TutorCommandsTest, SetTeachAndForgetChangeExactlyTheTutorsBytes)
     EXPECT_EQ(can.find("\nHM", tutors), std::string::npos);
     EXPECT_THAT(can.substr(0, tutors), HasSubstr("TM"));
 
-    ASSERT_EQ(run({"forget", rom, "TUTOR02", "--all"}).status, 0);
+    const Result forget = run({"forget", rom, "TUTOR02", "--all"});
+    ASSERT_EQ(forget.status, 0) << forget.err;
+    EXPECT_THAT(forget.out, ::testing::StartsWith("TUTOR02 forgotten: "));
     EXPECT_EQ(run({"learners", rom, "TUTOR02"}).out, "");
     EXPECT_THAT(run({"can", rom, "BULBASAUR"}).out, ::testing::Not(HasSubstr("TUTOR02")));
 }
