@@ -65,6 +65,13 @@ LearnersEditor::LearnersEditor(Session& session, Teacher teacher)
     }
 }
 
+void LearnersEditor::reload()
+{
+    for (int row = 0; row < rows(); ++row) {
+        m_checked[std::size_t(row)] = inRom(row);
+    }
+}
+
 std::string LearnersEditor::heading() const
 {
     return m_teacher.label() + (m_moveName.empty() ? "" : " " + m_moveName);

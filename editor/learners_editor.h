@@ -52,6 +52,9 @@ public:
     // matches every row.
     bool matches(int row, std::string_view filter) const;
 
+    // Takes the checks from the ROM's tables again, as another save (an import) left them.
+    void reload();
+
     // Writes every change at once (only the mask bytes that differ) and says what happened in
     // one message. After a failure the checks stay as the user left them, to be saved again.
     LearnersSaveResult save();

@@ -64,4 +64,32 @@ SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
     return masks;
 }
 
+std::vector<TableSaveReport> SaveSheetChanges(RomImage& rom, LearnerTables& tables,
+                                              TutorTables* tutors,
+                                              std::span<const SheetChange> changes)
+{
+    if (!tables.compatibility()) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "no usable TM/HM compatibility table: " + tables.compatibilityProblem());
+    }
+    const SheetMasks masks = MasksWith(*tables.compatibility(), tutors, changes);
+    std::vector<TableSaveReport> reports;
+    if (masks.machinesChange || !masks.tutorsChange) {
+        reports.push_back(tables.saveMasks(rom, masks.machines));
+    }
+    if (masks.tutorsChange) {
+        try {
+            reports.push_back(tutors->saveMasks(rom, masks.tutors));
+        } catch (const SaveError& error) {
+            if (reports.empty()) {
+                throw;
+            }
+            throw SaveError(error.outcome(),
+                            reports.front().describe() +
+                                ", but the tutors' cells were not: " + error.what());
+        }
+    }
+    return reports;
+}
+
 } // namespace rom

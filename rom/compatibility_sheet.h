@@ -32,4 +32,12 @@ struct SheetMasks {
 SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
                      std::span<const SheetChange> changes);
 
+// Makes changes (against CompatibilitySheet of the same tables) with one save a table that
+// changes, the TM/HM table's first (it alone, changing nothing, when no cell changes), and returns
+// what each save wrote. Throws SaveError; when the tutors' save fails after the TM/HM table's, the
+// message says what was written.
+std::vector<TableSaveReport> SaveSheetChanges(RomImage& rom, LearnerTables& tables,
+                                              TutorTables* tutors,
+                                              std::span<const SheetChange> changes);
+
 } // namespace rom

@@ -133,25 +133,8 @@ bool importSheet(const Invocation& invocation, const std::filesystem::path& data
             << " would change; nothing was written (--dry-run)\n";
         return false;
     }
-    const rom::SheetMasks masks =
-        rom::MasksWith(*opened.tables.compatibility(), &opened.tutors, changes);
-    // One save a table that changes; the TM/HM table's alone when none does.
-    std::vector<rom::TableSaveReport> reports;
-    if (masks.machinesChange || !masks.tutorsChange) {
-        reports.push_back(opened.tables.saveMasks(opened.image, masks.machines));
-    }
-    if (masks.tutorsChange) {
-        try {
-            reports.push_back(opened.tutors.saveMasks(opened.image, masks.tutors));
-        } catch (const rom::SaveError& error) {
-            if (reports.empty()) {
-                throw;
-            }
-            throw rom::SaveError(error.outcome(),
-                                 reports.front().describe() +
-                                     ", but the tutors' cells were not: " + error.what());
-        }
-    }
+    const std::vector<rom::TableSaveReport> reports =
+        rom::SaveSheetChanges(opened.image, opened.tables, &opened.tutors, changes);
     out << "imported " << file << ": " << changes.size()
         << (changes.size() == 1 ? " cell" : " cells") << " changed";
     bool changed = false;

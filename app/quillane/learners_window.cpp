@@ -1,10 +1,15 @@
 #include "app/quillane/learners_window.h"
 
 #include "app/quillane/window_dialogs.h"
+#include "editor/learner_check.h"
+#include "editor/learner_sheets.h"
 #include "rom/learner_tables.h"
 #include "rom/tmhm_compatibility.h"
 
 #include <QAbstractListModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -12,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -41,6 +48,12 @@ public:
             return QString::fromStdString(m_editor.rowText(row));
         case Qt::CheckStateRole:
             return m_editor.checked(row) ? Qt::Checked : Qt::Unchecked;
+        case Qt::ToolTipRole:
+            // What the consistency check says of the species, once it was made.
+            if (m_reasons != nullptr && !(*m_reasons)[std::size_t(row)].isEmpty()) {
+                return (*m_reasons)[std::size_t(row)];
+            }
+            return {};
         case Qt::FontRole:
             if (m_editor.changed(row)) {
                 QFont font;
@@ -71,17 +84,19 @@ public:
     }
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void setReasons(const std::vector<QString>* reasons) { m_reasons = reasons; }
 
     void rowsChanged() { emit dataChanged(index(0), index(rowCount() - 1)); }
 
 private:
     editor::LearnersEditor& m_editor;
     bool m_readOnly = false;
+    const std::vector<QString>* m_reasons = nullptr;
 };
 
 LearnersWindow::LearnersWindow(editor::Session& session, editor::Teacher teacher,
                                quillane::WindowDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_dialogs(dialogs), m_editor(session, teacher),
+    : QDialog(parent), m_session(session), m_dialogs(dialogs), m_editor(session, teacher),
       m_model(std::make_unique<LearnersModel>(m_editor))
 {
     setObjectName("LearnersWindow");
@@ -136,9 +151,30 @@ LearnersWindow::LearnersWindow(editor::Session& session, editor::Teacher teacher
     all->setAutoDefault(false);
     none->setAutoDefault(false);
 
+    m_checkOnly = new QCheckBox("Only what the &check lists", this);
+    m_checkOnly->setObjectName("checkFilter");
+    m_checkOnly->setToolTip(
+        "Shows only the species the consistency check lists for this machine: one that learns it "
+        "while its evolution or pre-evolution does not, and one that does not learn a machine "
+        "nearly every species learns. The check reads the ROM as saved and changes nothing.");
+    m_checkNote = new QLabel(this);
+    m_checkNote->setObjectName("checkNote");
+    m_checkNote->setWordWrap(true);
+    m_checkNote->setVisible(false);
+
+    auto* menus = new QMenuBar(this);
+    QMenu* table = menus->addMenu("&Table");
+    m_export =
+        table->addAction("&Export...", QKeySequence("Ctrl+E"), this, &LearnersWindow::exportSheet);
+    m_export->setToolTip("Writes who learns every machine and tutor as CSV or JSON");
+    m_import =
+        table->addAction("&Import...", QKeySequence("Ctrl+I"), this, &LearnersWindow::importSheet);
+    m_import->setToolTip("Reads such a file, shows what it would change and asks before saving");
+
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filter, 1);
+    filterRow->addWidget(m_checkOnly);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(all);
     buttons->addWidget(none);
@@ -146,14 +182,17 @@ LearnersWindow::LearnersWindow(editor::Session& session, editor::Teacher teacher
     buttons->addWidget(m_save);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
     layout->addWidget(heading);
     layout->addWidget(m_warning);
     layout->addLayout(filterRow);
+    layout->addWidget(m_checkNote);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     resize(760, 520);
 
     connect(m_filter, &QLineEdit::textChanged, this, &LearnersWindow::setFilter);
+    connect(m_checkOnly, &QCheckBox::toggled, this, &LearnersWindow::setCheckFilter);
     // Return in the filter goes on to the grid, at the first species it shows.
     connect(m_filter, &QLineEdit::returnPressed, this, [this] {
         for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -189,6 +228,7 @@ LearnersWindow::LearnersWindow(editor::Session& session, editor::Teacher teacher
         for (QPushButton* edit : {all, none, m_save}) {
             edit->setEnabled(false);
         }
+        m_import->setEnabled(false);
         m_warning->setText(m_warning->text() + (m_warning->text().isEmpty() ? "" : "\n") +
                            "This ROM is open for reading only: " + readOnly + ".");
         m_warning->setVisible(true);
@@ -232,12 +272,124 @@ void LearnersWindow::reject()
     QDialog::reject();
 }
 
-void LearnersWindow::setFilter(const QString& text)
+void LearnersWindow::setFilter(const QString&)
 {
-    const std::string filter = text.toStdString();
+    refreshRows();
+}
+
+void LearnersWindow::refreshRows()
+{
+    const std::string filter = m_filter->text().toStdString();
+    const bool checkOnly = m_checkOnly->isChecked() && m_checkMade;
     for (int row = 0; row < m_editor.rows(); ++row) {
-        m_grid->setRowHidden(row, !m_editor.matches(row, filter));
+        const bool listed = !checkOnly || !m_checkReasons[std::size_t(row)].isEmpty();
+        m_grid->setRowHidden(row, !listed || !m_editor.matches(row, filter));
     }
+}
+
+void LearnersWindow::setCheckFilter(bool on)
+{
+    if (on && !m_checkMade) {
+        try {
+            const editor::LearnerCheck check = editor::CheckLearners(m_session, m_editor.teacher());
+            m_checkReasons.assign(std::size_t(m_editor.rows()), QString());
+            for (const editor::CheckedSpecies& species : check.species) {
+                if (species.species >= 1 && species.species <= m_editor.rows()) {
+                    m_checkReasons[std::size_t(species.species - 1)] =
+                        QString::fromStdString(species.reason);
+                }
+            }
+            QString note = check.species.empty()
+                               ? "The check lists no species for " +
+                                     QString::fromStdString(m_editor.teacher().label()) + "."
+                               : QString("The check lists %1 species for %2; each says why in its "
+                                         "tip.")
+                                     .arg(check.species.size())
+                                     .arg(QString::fromStdString(m_editor.teacher().label()));
+            if (!check.evolutionProblem.empty()) {
+                note += " Evolution gaps were not checked: " +
+                        QString::fromStdString(check.evolutionProblem) + ".";
+            }
+            m_checkNote->setText(note);
+            m_checkMade = true;
+            m_model->setReasons(&m_checkReasons);
+        } catch (const std::exception& error) {
+            const QSignalBlocker blocker(m_checkOnly);
+            m_checkOnly->setChecked(false);
+            message(std::string("The check cannot be made: ") + error.what() + ".", true);
+            return;
+        }
+    }
+    m_checkNote->setVisible(on);
+    refreshRows();
+}
+
+void LearnersWindow::message(const std::string& text, bool failed)
+{
+    m_dialogs.message(this,
+                      {text,
+                       "Quillane Pro",
+                       failed ? editor::MessageIcon::Critical : editor::MessageIcon::Information,
+                       {}});
+}
+
+void LearnersWindow::exportSheet()
+{
+    QString path = m_dialogs.saveFile(this, NameFilters("CSV sheet|*.csv|JSON sheet|*.json"),
+                                      "Export Compatibility");
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "csv" && suffix != "json") {
+        path += ".csv";
+    }
+    const editor::SheetResult result =
+        editor::ExportLearnSheet(m_session, std::filesystem::path(path.toStdString()));
+    message(result.message, !result.done);
+}
+
+void LearnersWindow::importSheet()
+{
+    if (!m_import->isEnabled()) {
+        return;
+    }
+    if (m_editor.hasChanges()) {
+        message("Save the checks changed here, or drop them, before an import: it writes the "
+                "table as the file gives it.",
+                true);
+        return;
+    }
+    const QString path = m_dialogs.openFile(
+        this, NameFilters("Compatibility sheets|*.csv;*.json|All files|*"), "Import Compatibility");
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path file(path.toStdString());
+    const editor::SheetImport read = editor::ReadLearnSheet(m_session, file);
+    if (!read.problem.empty()) {
+        message("Nothing was imported: " + read.problem + ".", true);
+        return;
+    }
+    if (read.changes.empty()) {
+        message(read.preview, false);
+        return;
+    }
+    if (!m_dialogs.ask(this, "Import Compatibility",
+                       QString::fromStdString(read.preview) +
+                           "\n\nWrite these cells to the ROM, in one save?")) {
+        return;
+    }
+    const editor::SheetResult result = editor::SaveLearnSheet(m_session, file, read.changes);
+    // The grid shows the ROM as the import left it, whatever became of the save.
+    m_editor.reload();
+    m_checkMade = false;
+    if (m_checkOnly->isChecked()) {
+        setCheckFilter(true);
+    }
+    m_model->rowsChanged();
+    refreshCount();
+    message(result.message, !result.done);
 }
 
 void LearnersWindow::checkShown(bool checked)

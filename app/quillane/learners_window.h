@@ -5,7 +5,11 @@
 #include <QDialog>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -51,6 +55,10 @@ public:
     QLabel* count() const { return m_count; }
     QLabel* warning() const { return m_warning; }
     QPushButton* saveButton() const { return m_save; }
+    QAction* exportAction() const { return m_export; }
+    QAction* importAction() const { return m_import; }
+    QCheckBox* checkFilter() const { return m_checkOnly; }
+    QLabel* checkNote() const { return m_checkNote; }
 
     // Closes the window; with changes not saved, only after the user agrees to drop them.
     void reject() override;
@@ -59,10 +67,19 @@ public:
     // Checks (or clears) every species the filter shows.
     void checkShown(bool checked);
     void save();
+    // Asks for a file and writes the whole sheet to it.
+    void exportSheet();
+    // Asks for a sheet, shows what it would change and, once the user agrees, saves it.
+    void importSheet();
+    // Shows only the species the consistency check lists for the machine, or every species.
+    void setCheckFilter(bool on);
 
 private:
     void refreshCount();
+    void refreshRows();
+    void message(const std::string& text, bool failed);
 
+    editor::Session& m_session;
     quillane::WindowDialogs& m_dialogs;
     editor::LearnersEditor m_editor;
     std::unique_ptr<LearnersModel> m_model;
@@ -71,6 +88,13 @@ private:
     QLabel* m_count = nullptr;
     QLabel* m_warning = nullptr;
     QPushButton* m_save = nullptr;
+    QAction* m_export = nullptr;
+    QAction* m_import = nullptr;
+    QCheckBox* m_checkOnly = nullptr;
+    QLabel* m_checkNote = nullptr;
+    // Whether the check was made; row r's reason, empty when the check does not list it.
+    bool m_checkMade = false;
+    std::vector<QString> m_checkReasons;
 };
 
 } // namespace quillane

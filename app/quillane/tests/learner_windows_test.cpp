@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -35,6 +36,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -534,6 +536,138 @@ private slots:
         });
         QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(driven);
+    }
+
+    void learnersExportAndImportTheWholeTable()
+    {
+        QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
+        chooseTm(23);
+        const rom::TutorTables& tutors = *m_window->form().session().tutorTables();
+        const std::int64_t tutorMasksAt = tutors.compatibilityPlace()->offset;
+        const std::string original = ReadFile(m_rom);
+        const std::filesystem::path csv = m_dir->path() / "sheet.csv";
+        const std::filesystem::path json = m_dir->path() / "sheet.json";
+        auto write = [&](const char* name, const std::string& text) {
+            const std::filesystem::path path = m_dir->path() / name;
+            std::ofstream(path) << text;
+            return QString::fromStdString(path.string());
+        };
+        bool driven = false;
+        onWindows([&](QDialog& dialog) {
+            auto& window = dynamic_cast<quillane::LearnersWindow&>(dialog);
+            driven = true;
+            QCOMPARE(window.exportAction()->shortcut(), QKeySequence("Ctrl+E"));
+            QCOMPARE(window.importAction()->shortcut(), QKeySequence("Ctrl+I"));
+            // Both formats export every species and machine, the tutors after the HMs, and
+            // import back changing nothing.
+            for (const std::filesystem::path& path : {csv, json}) {
+                m_dialogs.answer(QString::fromStdString(path.string()));
+                window.exportSheet();
+                QVERIFY(m_dialogs.messages().back().text.starts_with(
+                    "Exported 411 species and 73 machines to " + path.string()));
+                m_dialogs.answer(QString::fromStdString(path.string()));
+                window.importSheet();
+                QVERIFY(m_dialogs.messages().back().text.ends_with(
+                    "sets every cell as the ROM holds it: nothing to write."));
+            }
+            QVERIFY(ReadFile(csv).starts_with("species,name,TM01,"));
+            QVERIFY(ReadFile(csv).find(",HM08,TUTOR01,") != std::string::npos);
+            QVERIFY(m_dialogs.questions().empty());
+            QCOMPARE(ReadFile(m_rom), original);
+
+            // A file naming what the ROM does not have is refused with its line.
+            for (const char* text : {"species,TM24\n25,0\n999,1\n", "species,TM77\n25,1\n"}) {
+                m_dialogs.answer(write("bad.csv", text));
+                window.importSheet();
+                const editor::EditorMessage& refused = m_dialogs.messages().back();
+                QVERIFY(refused.text.starts_with("Nothing was imported: "));
+                QVERIFY(refused.text.find(std::string(text).find("999") != std::string::npos
+                                              ? "line 3"
+                                              : "line 1") != std::string::npos);
+                QCOMPARE(int(refused.icon), int(editor::MessageIcon::Critical));
+            }
+            QCOMPARE(ReadFile(m_rom), original);
+
+            // An edited file: what would change is shown, and nothing is written until the user
+            // agrees; then one save writes exactly the two cells' bits.
+            const QString edited = write("edited.csv", "species,TM24,TUTOR01\n25,0,\n5,,0\n");
+            m_dialogs.answerQuestion(false);
+            m_dialogs.answer(edited);
+            window.importSheet();
+            QCOMPARE(m_dialogs.questions().size(), std::size_t(1));
+            const QString& question = m_dialogs.questions()[0];
+            QVERIFY(question.startsWith("2 cells would change"));
+            QVERIFY(question.contains("25\tPIKACHU\tTM24\t1 -> 0"));
+            QVERIFY(question.contains("5\tCHARMELEON\tTUTOR01\t1 -> 0"));
+            QCOMPARE(ReadFile(m_rom), original);
+            m_dialogs.answerQuestion(true);
+            m_dialogs.answer(edited);
+            window.importSheet();
+            QVERIFY(m_dialogs.messages().back().text.starts_with(
+                "Imported " + (m_dir->path() / "edited.csv").string() + ": 2 cells changed; "));
+            // The grid shows Pikachu no longer learning TM24.
+            QCOMPARE(window.grid()->model()->index(24, 0).data(Qt::CheckStateRole).toInt(),
+                     int(Qt::Unchecked));
+            QVERIFY(!window.count()->text().endsWith("(not saved)"));
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(driven);
+        // TM24 is bit 23: bit 7 of the mask's third byte; TUTOR01 is bit 0 of species 5's mask.
+        QCOMPARE(DifferingBytes(original, ReadFile(m_rom)),
+                 (std::vector<std::size_t>{std::size_t(m_places.compatibility + 8 * 25 + 2),
+                                           std::size_t(tutorMasksAt + 2 * 5)}));
+    }
+
+    void theCheckFilterShowsWhatTheCheckLists()
+    {
+        rom::demo::DemoRomLayout gaps = kLayout;
+        gaps.evolutionGaps = true;
+        const std::filesystem::path path = m_dir->path() / "gaps.gba";
+        rom::demo::WriteDemoRom(path, gaps);
+        QVERIFY(m_window->openRom(QString::fromStdString(path.string())));
+        const std::string original = ReadFile(path);
+        struct Case {
+            int machine;
+            std::vector<int> rows;
+            const char* reason;
+        };
+        // Species 1 learns TM03, its evolution species 8 does not; TM10 is learned by every
+        // species that learns any but 132, 201 and 202.
+        const Case cases[] = {{2, {0}, "learns it; its evolution "},
+                              {9, {131, 200, 201}, "does not learn it, though "},
+                              {23, {}, nullptr}};
+        for (const Case& c : cases) {
+            bool driven = false;
+            onWindows([&](QDialog& dialog) {
+                auto& window = dynamic_cast<quillane::LearnersWindow&>(dialog);
+                driven = true;
+                window.checkFilter()->click();
+                std::vector<int> shown;
+                for (int row = 0; row < window.editor().rows(); ++row) {
+                    if (!window.grid()->isRowHidden(row)) {
+                        shown.push_back(row);
+                    }
+                }
+                QCOMPARE(shown, c.rows);
+                QVERIFY(window.checkNote()->isVisible());
+                if (c.reason != nullptr) {
+                    const QString tip = window.grid()
+                                            ->model()
+                                            ->index(c.rows[0], 0)
+                                            .data(Qt::ToolTipRole)
+                                            .toString();
+                    QVERIFY2(tip.startsWith(c.reason), qPrintable(tip));
+                } else {
+                    QVERIFY(window.checkNote()->text().startsWith("The check lists no species"));
+                }
+                // Off again, every species shows.
+                window.checkFilter()->click();
+                QVERIFY(!window.grid()->isRowHidden(100));
+            });
+            menus().openLearnersOf(c.machine, m_window.get());
+            QVERIFY(driven);
+        }
+        QCOMPARE(ReadFile(path), original);
     }
 };
 
