@@ -98,10 +98,11 @@ std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, st
 }
 
 std::vector<RoutineReading> SearchRoutines(std::span<const std::uint8_t> file,
-                                           std::string_view gameCode)
+                                           std::string_view gameCode,
+                                           const RoutineSearch::Alongside& alongside)
 {
     std::vector<RoutineReading> readings;
-    for (const RoutineMatch& match : CodeSignatureSearch().find(file)) {
+    for (const RoutineMatch& match : CodeSignatureSearch().find(file, alongside)) {
         const CodeSignature& signature = CodeSignatures()[match.pattern];
         if (!SignatureServes(signature, gameCode)) {
             continue;

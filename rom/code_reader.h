@@ -45,6 +45,7 @@ std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, st
 // Every routine of the game code's signatures in the whole file, with its rule applied; a
 // routine whose rule leads to no ROM address inside the file is left out.
 std::vector<RoutineReading> SearchRoutines(std::span<const std::uint8_t> file,
-                                           std::string_view gameCode);
+                                           std::string_view gameCode,
+                                           const RoutineSearch::Alongside& alongside = {});
 
 } // namespace rom

@@ -245,13 +245,24 @@ void RoutineSearch::scan(std::span<const std::uint8_t> file, std::size_t from, s
     }
 }
 
-std::vector<RoutineMatch> RoutineSearch::find(std::span<const std::uint8_t> file) const
+std::vector<RoutineMatch> RoutineSearch::find(std::span<const std::uint8_t> file,
+                                              const Alongside& alongside) const
 {
     // Large images are searched in parts at once, each part's anchors in its own range (a
-    // signature may run on into the next part).
+    // signature may run on into the next part); a part in stretches small enough to stay in the
+    // cache for what is looked at alongside.
+    constexpr std::size_t kStretch = 64 * 1024;
     std::vector<std::vector<RoutineMatch>> found(PartsFor(file.size()));
     InParts(file.size(), 64, [&](std::size_t part, std::size_t from, std::size_t to) {
-        scan(file, from, to, found[part]);
+        if (!alongside) {
+            scan(file, from, to, found[part]);
+            return;
+        }
+        for (std::size_t at = from; at < to; at += kStretch) {
+            const std::size_t end = std::min(to, at + kStretch);
+            scan(file, at, end, found[part]);
+            alongside(part, at, end);
+        }
     });
     std::vector<RoutineMatch> matches;
     for (const std::vector<RoutineMatch>& part : found) {

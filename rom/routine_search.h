@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -44,7 +45,11 @@ public:
     RoutineSearch& operator=(const RoutineSearch&) = delete;
 
     // Every place, at an even offset, where a pattern matches, ordered by offset and pattern.
-    std::vector<RoutineMatch> find(std::span<const std::uint8_t> file) const;
+    // alongside, when given, is run on each stretch of each part (InParts) right after it is
+    // searched, while its bytes are at hand: the other looks of the same pass.
+    using Alongside = std::function<void(std::size_t part, std::size_t from, std::size_t to)>;
+    std::vector<RoutineMatch> find(std::span<const std::uint8_t> file,
+                                   const Alongside& alongside = {}) const;
 
     const BytePattern& pattern(std::uint32_t index) const { return m_patterns[index]; }
     std::size_t size() const { return m_patterns.size(); }

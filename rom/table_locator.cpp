@@ -15,10 +15,6 @@
 #include <cstring>
 #include <map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace rom {
 namespace {
 
@@ -26,47 +22,6 @@ std::uint32_t word(const std::uint8_t* bytes)
 {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
            std::uint32_t(bytes[3]) << 24;
-}
-
-// A word of the file that is a GBA address inside it: the place it leads to, and where it is.
-struct Reference {
-    std::uint32_t target;
-    std::uint32_t at;
-};
-
-// The aligned words in [from, to) that are GBA addresses of the first span bytes, in order.
-void addressWords(const std::uint8_t* bytes, std::size_t from, std::size_t to, std::uint32_t span,
-                  std::vector<Reference>& out)
-{
-    std::size_t at = from;
-    auto add = [&](std::size_t place) {
-        out.push_back({word(bytes + place) - std::uint32_t(kRomAddressBase), std::uint32_t(place)});
-    };
-#if defined(__SSE2__)
-    // Sixteen words a step, compared at once: address - base < span, unsigned, is the signed
-    // comparison of both with their top bit flipped.
-    const __m128i base = _mm_set1_epi32(int(kRomAddressBase));
-    const __m128i flip = _mm_set1_epi32(int(0x80000000u));
-    const __m128i limit = _mm_set1_epi32(int(span ^ 0x80000000u));
-    auto inside = [&](std::size_t place) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + place));
-        const __m128i t = _mm_xor_si128(_mm_sub_epi32(x, base), flip);
-        return unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(t, limit))));
-    };
-    for (; at + 64 <= to; at += 64) {
-        unsigned bits =
-            inside(at) | inside(at + 16) << 4 | inside(at + 32) << 8 | inside(at + 48) << 12;
-        while (bits != 0) {
-            add(at + 4 * std::size_t(__builtin_ctz(bits)));
-            bits &= bits - 1;
-        }
-    }
-#endif
-    for (; at + 4 <= to; at += 4) {
-        if (word(bytes + at) - std::uint32_t(kRomAddressBase) < span) {
-            add(at);
-        }
-    }
 }
 
 std::string hexList(const std::vector<std::int64_t>& offsets)
@@ -387,9 +342,17 @@ public:
             }
             return;
         }
-        scanShapes(*file, pending, unplaced);
+        if (m_whole.landmarks() == nullptr) {
+            // One pass notes what both the scan and the search look at.
+            Landmarks landmarks(PartsFor(file->size()));
+            InParts(file->size(), 4, [&](std::size_t part, std::size_t from, std::size_t to) {
+                NoteLandmarks(*file, from, to, landmarks.addresses[part], landmarks.endMarks[part]);
+            });
+            m_whole.keepLandmarks(std::move(landmarks));
+        }
+        scanShapes(*file, *m_whole.landmarks(), pending, unplaced);
         for (TableFinding* finding : searched) {
-            search(*file, *finding);
+            search(*file, *m_whole.landmarks(), *finding);
         }
     }
 
@@ -453,23 +416,18 @@ private:
         }
     }
 
-    // The references in [from, to) of the file whose place has the look of a pending table, for
-    // each table in the order they stand.
-    void lookInPart(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
-                    const std::vector<const TableRules*>& rules,
-                    const std::vector<TableShape>& shapes,
-                    std::vector<std::vector<Reference>>& found) const
+    // The addresses of a part whose place has the look of a pending table, for each table in
+    // the order they stand.
+    void lookAt(std::span<const std::uint8_t> file, const std::vector<AddressWord>& pointers,
+                const std::vector<const TableRules*>& rules, const std::vector<TableShape>& shapes,
+                std::vector<std::vector<AddressWord>>& found) const
     {
-        const std::uint8_t* const bytes = file.data();
-        // The words that are addresses first, in one tight pass.
-        std::vector<Reference> pointers;
-        addressWords(bytes, from, to, std::uint32_t(m_size), pointers);
-        // Then the places they lead to, scattered over the file: each is fetched a few pointers
+        // The places they lead to are scattered over the file: each is fetched a few pointers
         // ahead, so that the waits for memory overlap.
         constexpr std::size_t kAhead = 16;
         for (std::size_t k = 0; k < pointers.size(); ++k) {
             if (k + kAhead < pointers.size()) {
-                __builtin_prefetch(bytes + pointers[k + kAhead].target);
+                __builtin_prefetch(file.data() + pointers[k + kAhead].target);
             }
             const std::uint32_t target = pointers[k].target;
             for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -481,8 +439,8 @@ private:
         }
     }
 
-    void scanShapes(std::span<const std::uint8_t> file, const std::vector<TableFinding*>& pending,
-                    std::size_t unplaced)
+    void scanShapes(std::span<const std::uint8_t> file, const Landmarks& landmarks,
+                    const std::vector<TableFinding*>& pending, std::size_t unplaced)
     {
         struct Candidate {
             int references = 0;
@@ -496,17 +454,17 @@ private:
             rules.push_back(&RulesOf(finding->kind));
             shapes.push_back(rules.back()->shape(m_context));
         }
-        // Each part of the file at once: the aligned words that are GBA addresses inside the file
-        // and lead to a place of a pending table's look, in the order they stand.
-        std::vector<std::vector<std::vector<Reference>>> references(
-            PartsFor(file.size()), std::vector<std::vector<Reference>>(pending.size()));
+        // Each part's addresses at once, for the places that have a pending table's look.
+        const std::size_t parts = landmarks.addresses.size();
+        std::vector<std::vector<std::vector<AddressWord>>> references(
+            parts, std::vector<std::vector<AddressWord>>(pending.size()));
         InParts(pending.empty() ? 0 : file.size(), 4,
-                [&](std::size_t part, std::size_t from, std::size_t to) {
-                    lookInPart(file, from, to, rules, shapes, references[part]);
+                [&](std::size_t part, std::size_t, std::size_t) {
+                    lookAt(file, landmarks.addresses[part], rules, shapes, references[part]);
                 });
-        for (const std::vector<std::vector<Reference>>& part : references) {
+        for (const std::vector<std::vector<AddressWord>>& part : references) {
             for (std::size_t i = 0; i < pending.size(); ++i) {
-                for (const Reference& reference : part[i]) {
+                for (const AddressWord& reference : part[i]) {
                     Candidate& candidate = candidates[i][reference.target];
                     if (candidate.references++ == 0) {
                         candidate.firstReference = reference.at;
@@ -588,7 +546,8 @@ private:
     }
 
     // The one 2-aligned place outside every other table found that holds what the table must.
-    void search(std::span<const std::uint8_t> file, TableFinding& finding)
+    void search(std::span<const std::uint8_t> file, const Landmarks& landmarks,
+                TableFinding& finding)
     {
         const TableRules& rules = RulesOf(finding.kind);
         std::string reason;
@@ -604,7 +563,7 @@ private:
                        other.place->offset < at + length;
             });
         };
-        std::vector<std::int64_t> found = FindAtEvenOffsets(file, *content);
+        std::vector<std::int64_t> found = findContent(file, landmarks, *content);
         std::erase_if(found, insideAnother);
         Attempt attempt = searchAttempt(
             found.empty() ? "no place outside the other tables holds what it must hold" : "");
@@ -625,6 +584,33 @@ private:
         if (verdict.passed) {
             finding.place = placeAt(shape, finding.kind, found[0], attempt, verdict.checks);
         }
+    }
+
+    // Every even place that holds content. A list that ends with the 0xFFFF mark after another
+    // halfword ends where a run of the mark begins: only those places are compared.
+    static std::vector<std::int64_t> findContent(std::span<const std::uint8_t> file,
+                                                 const Landmarks& landmarks,
+                                                 std::span<const std::uint8_t> content)
+    {
+        const std::size_t length = content.size();
+        if (length < 4 || length % 2 != 0 || content[length - 1] != 0xFF ||
+            content[length - 2] != 0xFF ||
+            (content[length - 3] == 0xFF && content[length - 4] == 0xFF)) {
+            return FindAtEvenOffsets(file, content);
+        }
+        std::vector<std::int64_t> found;
+        for (const std::vector<std::uint32_t>& part : landmarks.endMarks) {
+            for (const std::uint32_t mark : part) {
+                if (mark + 2 < length) {
+                    continue;
+                }
+                const std::size_t at = mark + 2 - length;
+                if (std::memcmp(file.data() + at, content.data(), length) == 0) {
+                    found.push_back(std::int64_t(at));
+                }
+            }
+        }
+        return found;
     }
 
     static std::optional<std::int64_t> failedProfileOffset(const TableFinding& finding)

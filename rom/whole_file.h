@@ -19,6 +19,27 @@
 
 namespace rom {
 
+// A word of the file that is a GBA address inside it: the place it leads to, and where it is.
+struct AddressWord {
+    std::uint32_t target;
+    std::uint32_t at;
+};
+
+// What one pass over the file notes for the looks made after it, part by part (PartsFor), each
+// in the order they stand: the aligned words that are GBA addresses inside the file (a scan for
+// a table's shape follows them), and the even places where a run of 0xFFFF halfwords begins (a
+// list of halfwords that ends with that mark ends at one of them).
+struct Landmarks {
+    std::vector<std::vector<AddressWord>> addresses;
+    std::vector<std::vector<std::uint32_t>> endMarks;
+
+    explicit Landmarks(std::size_t parts) : addresses(parts), endMarks(parts) {}
+};
+
+// Notes the landmarks of [from, to) of file, from a multiple of 4, after those noted before.
+void NoteLandmarks(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
+                   std::vector<AddressWord>& addresses, std::vector<std::uint32_t>& endMarks);
+
 class WholeFile {
 public:
     WholeFile(const FileHandle& file, std::int64_t size);
@@ -29,12 +50,20 @@ public:
     // The file's bytes; nullopt when it cannot be read whole.
     std::optional<std::span<const std::uint8_t>> bytes();
 
+    // The landmarks of the whole file, once a pass has noted them all; null before.
+    const Landmarks* landmarks() const { return m_landmarks.get(); }
+    void keepLandmarks(Landmarks landmarks)
+    {
+        m_landmarks = std::make_unique<Landmarks>(std::move(landmarks));
+    }
+
 private:
     const FileHandle& m_file;
     std::size_t m_size;
     bool m_tried = false;
     const std::uint8_t* m_mapped = nullptr;
     std::unique_ptr<std::uint8_t[]> m_copy;
+    std::unique_ptr<Landmarks> m_landmarks;
 };
 
 // How many parts a pass over bytes is made in: a thread is worth its start for a few MiB, and more
