@@ -1,14 +1,18 @@
-// Export and import of the whole compatibility table of a generated 16 MiB ROM, from the tables
-// read at open: the sheet written as CSV and as JSON, and a written sheet compared back with the
-// ROM's (every cell of 411 species and 58 machines). The yardstick in the same run is one read of
-// the table as the ROM object reads it (its bytes, checked and decoded); report each as a ratio
-// against it. The whole command as quillane-tm runs it, open included, is measured beside them.
+// Export and import of the whole compatibility table of a generated 16 MiB Emerald ROM, from the
+// tables read at open: the sheet written as CSV and as JSON, and a written sheet compared back with
+// the ROM's and turned into the masks to save (every cell of 411 species, 58 machines and 30
+// tutors). The yardstick in the same run is one read of the table as the ROM object reads it (its
+// bytes, checked and decoded); report each as a ratio against it. The tutor lookup a window or a
+// command makes once per open (the routines read where the version keeps them, both tables read
+// and checked) is measured against the same yardstick, and the whole command as quillane-tm runs
+// it, open included, beside them.
 
 #include "rom/compatibility_sheet.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/learn_sheet.h"
 #include "rom/learner_tables.h"
 #include "rom/rom_image.h"
+#include "rom/tutor_tables.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -24,7 +28,7 @@ public:
                 ("quillane-sheet-bench-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(m_dir);
-        rom::demo::WriteDemoRom(rom(), rom::demo::DemoRomLayout{});
+        rom::demo::WriteDemoRom(rom(), rom::demo::DemoLayoutOf("BPEE", 0));
     }
     ~DemoRom() { std::filesystem::remove_all(m_dir); }
     std::filesystem::path rom() const { return m_dir / "rom.gba"; }
@@ -44,16 +48,31 @@ const DemoRom& demo()
 struct Opened {
     rom::RomImage image;
     rom::LearnerTables tables;
+    rom::TutorTables tutors;
 };
+
+rom::TutorTables tutorsOf(const rom::RomImage& image)
+{
+    return rom::TutorTables::Read(image, int(image.moveNameList().size()));
+}
 
 Opened& opened()
 {
     static Opened o = [] {
         rom::RomImage image = rom::RomImage::Open(demo().rom(), {demo().data()});
         rom::LearnerTables tables = rom::LearnerTables::Read(image);
-        return Opened{std::move(image), std::move(tables)};
+        rom::TutorTables tutors = tutorsOf(image);
+        if (!tutors.usable()) {
+            throw rom::RomError("the benchmark's ROM has no tutors: " + tutors.problem());
+        }
+        return Opened{std::move(image), std::move(tables), std::move(tutors)};
     }();
     return o;
+}
+
+rom::LearnSheet wholeSheet()
+{
+    return rom::CompatibilitySheet(opened().tables, &opened().tutors);
 }
 
 void BM_ReadCompatibilityTable(benchmark::State& state)
@@ -70,11 +89,19 @@ void BM_ReadCompatibilityTable(benchmark::State& state)
 }
 BENCHMARK(BM_ReadCompatibilityTable);
 
+void BM_ReadTutorTables(benchmark::State& state)
+{
+    const rom::RomImage& image = opened().image;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tutorsOf(image));
+    }
+}
+BENCHMARK(BM_ReadTutorTables);
+
 void BM_ExportCsv(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            rom::WriteLearnSheet(rom::CompatibilitySheet(opened().tables), rom::SheetFormat::Csv));
+        benchmark::DoNotOptimize(rom::WriteLearnSheet(wholeSheet(), rom::SheetFormat::Csv));
     }
 }
 BENCHMARK(BM_ExportCsv);
@@ -82,20 +109,18 @@ BENCHMARK(BM_ExportCsv);
 void BM_ExportJson(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            rom::WriteLearnSheet(rom::CompatibilitySheet(opened().tables), rom::SheetFormat::Json));
+        benchmark::DoNotOptimize(rom::WriteLearnSheet(wholeSheet(), rom::SheetFormat::Json));
     }
 }
 BENCHMARK(BM_ExportJson);
 
 void importOf(benchmark::State& state, rom::SheetFormat format)
 {
-    const std::string text = rom::WriteLearnSheet(rom::CompatibilitySheet(opened().tables), format);
+    const std::string text = rom::WriteLearnSheet(wholeSheet(), format);
     for (auto _ : state) {
-        const std::vector<rom::SheetChange> changes =
-            rom::CompareLearnSheet(rom::CompatibilitySheet(opened().tables), text);
+        const std::vector<rom::SheetChange> changes = rom::CompareLearnSheet(wholeSheet(), text);
         benchmark::DoNotOptimize(
-            rom::MasksWith(*opened().tables.compatibility(), nullptr, changes));
+            rom::MasksWith(*opened().tables.compatibility(), &opened().tutors, changes));
     }
 }
 
@@ -120,7 +145,8 @@ void BM_ExportThenImportWithOpens(benchmark::State& state)
         for (int pass = 0; pass < 2; ++pass) {
             const rom::RomImage image = rom::RomImage::Open(demo().rom(), {demo().data()});
             const rom::LearnerTables tables = rom::LearnerTables::Read(image);
-            const rom::LearnSheet sheet = rom::CompatibilitySheet(tables);
+            const rom::TutorTables tutors = tutorsOf(image);
+            const rom::LearnSheet sheet = rom::CompatibilitySheet(tables, &tutors);
             if (pass == 0) {
                 text = rom::WriteLearnSheet(sheet, rom::SheetFormat::Csv);
             } else {
