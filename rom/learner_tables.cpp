@@ -70,8 +70,11 @@ TableSaveReport LearnerTables::saveMasks(RomImage& rom, const std::vector<LearnM
         throw SaveError(SaveError::Outcome::Unchanged,
                         "no compatibility table to write: " + m_compatibilityProblem);
     }
-    if (wanted.size() != std::size_t(m_compatibility->speciesCount()) || wanted[0] != 0 ||
-        std::any_of(wanted.begin(), wanted.end(), [](LearnMask m) { return m & ~kMachineBits; })) {
+    // Species 0 is the game's placeholder: a save leaves its mask as it is (a hack's may teach).
+    const LearnMask bits = rom.machineSet().maskBits();
+    if (wanted.size() != std::size_t(m_compatibility->speciesCount()) ||
+        wanted[0] != m_compatibility->mask(0) ||
+        std::any_of(wanted.begin() + 1, wanted.end(), [&](LearnMask m) { return m & ~bits; })) {
         throw SaveError(SaveError::Outcome::Unchanged,
                         "the masks to save are no compatibility table; nothing was written");
     }

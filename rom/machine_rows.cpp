@@ -28,11 +28,11 @@ std::vector<std::optional<std::uint16_t>> MachineMoves(const RomImage& rom)
 
 MachineRow MachineRowOf(int machine, std::optional<std::uint16_t> move,
                         const std::vector<std::string>& moveNames,
-                        const std::vector<BattleMove>* battleMoves)
+                        const std::vector<BattleMove>* battleMoves, const MachineSet& set)
 {
     MachineRow row;
     row.machine = machine;
-    row.label = MachineLabel(machine);
+    row.label = MachineLabel(machine, set);
     row.move = move;
     if (move && *move >= 1 && *move <= moveNames.size()) {
         row.moveName = moveNames[*move - 1];
@@ -52,7 +52,8 @@ std::vector<MachineRow> MachineRows(const RomImage& rom, const std::vector<std::
     const std::vector<std::optional<std::uint16_t>> now = MachineMoves(rom);
     std::vector<MachineRow> rows;
     for (std::size_t machine = 0; machine < now.size(); ++machine) {
-        MachineRow row = MachineRowOf(int(machine), now[machine], moveNames, battleMoves);
+        MachineRow row =
+            MachineRowOf(int(machine), now[machine], moveNames, battleMoves, rom.machineSet());
         row.changedSinceOpen = machine < movesAtOpen.size() && movesAtOpen[machine] != row.move;
         rows.push_back(std::move(row));
     }

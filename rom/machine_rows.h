@@ -37,7 +37,8 @@ std::vector<std::optional<std::uint16_t>> MachineMoves(const RomImage& rom);
 // element m describing move m.
 MachineRow MachineRowOf(int machine, std::optional<std::uint16_t> move,
                         const std::vector<std::string>& moveNames,
-                        const std::vector<BattleMove>* battleMoves = nullptr);
+                        const std::vector<BattleMove>* battleMoves = nullptr,
+                        const MachineSet& set = {});
 
 // Every machine's row as the ROM holds it now; movesAtOpen as MachineMoves gave them at open.
 std::vector<MachineRow>

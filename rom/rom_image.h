@@ -56,8 +56,9 @@ struct TableSaveReport {
 // game that keeps an HM move list, that list's entry.
 struct MachineSaveReport {
     std::filesystem::path rom;
-    // 0..49 for TM01..TM50, 50..57 for HM01..HM08.
+    // 0..49 for TM01..TM50, 50..57 for HM01..HM08 (after the last TM where a game has more).
     int machine = 0;
+    bool hm = false;
     std::int64_t offset = 0;
     std::uint16_t before = 0;
     std::uint16_t after = 0;
@@ -183,6 +184,8 @@ public:
     // The machines: TM01..TM50 and HM01..HM08 alike, one entry each of the TM/HM list, as many as
     // the list found has; 0 without one.
     int machineCount() const;
+    // The game's TMs and HMs as its code counts them (TM01..TM100 in a hack base with 100).
+    MachineSet machineSet() const { return m_located.counts().machineSet(); }
     // The machine's move, read afresh; throws RomError without a TM table or for a bad machine.
     std::uint16_t machineMove(int machine) const;
     // The machine whose entry's first byte lies at offset; nullopt when no entry does.

@@ -30,7 +30,7 @@ std::string MachineSaveReport::describe() const
                        rom.string() + " (it held " + bytePair(before) + ")";
     if (hmMoveList) {
         text += "; " + hmMoveList->describe();
-    } else if (IsHm(machine)) {
+    } else if (hm) {
         text += "; the HM move list was not changed: " + hmMoveListProblem;
     }
     return text;
@@ -51,7 +51,7 @@ std::uint16_t RomImage::machineMove(int machine) const
     }
     const std::int64_t offset = m_tm->offset + 2 * std::int64_t(machine);
     const std::vector<std::uint8_t> bytes =
-        readTableBytes("the entry of " + MachineLabel(machine), offset, 2);
+        readTableBytes("the entry of " + MachineLabel(machine, machineSet()), offset, 2);
     return DecodeTmList(bytes).front();
 }
 
@@ -77,7 +77,8 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
                         "the TM table has no entry " + std::to_string(machine));
     }
     const int moves = m_located.counts().moves;
-    const bool hm = IsHm(machine);
+    const MachineSet set = machineSet();
+    const bool hm = IsHm(machine, set);
     if (move > moves || (hm && move == 0)) {
         throw SaveError(SaveError::Outcome::Unchanged,
                         "move " + std::to_string(move) + " is not one of " + (hm ? "1" : "0") +
@@ -86,9 +87,10 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
     MachineSaveReport report;
     report.rom = m_path;
     report.machine = machine;
+    report.hm = hm;
     report.offset = m_tm->offset + 2 * std::int64_t(machine);
     report.after = move;
-    const std::string label = MachineLabel(machine);
+    const std::string label = MachineLabel(machine, set);
     const std::string name = "the entry of " + label + " at " + HexOffset(report.offset);
     std::array<std::uint8_t, 2> before{};
     errno = 0;
@@ -113,7 +115,7 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
         return report;
     }
     std::vector<std::uint16_t> wanted = hmMovesBefore;
-    wanted[std::size_t(machine - kTmMachines)] = move;
+    wanted[std::size_t(machine - set.tms)] = move;
     try {
         report.hmMoveList =
             writeTableBytes(TableName(TableKind::HmMoveList), m_located.hmMoveList().place->offset,

@@ -9,8 +9,8 @@ namespace rom {
 namespace {
 
 // No game of the formats the program knows has more: a name table read past this is no table.
-constexpr int kMostMoves = 4096;
-constexpr int kMostSpecies = 4096;
+constexpr int kMostNames = 4096;
+constexpr int kMostSpecies = kMostNames;
 
 std::uint32_t wordOf(const std::uint8_t* bytes)
 {
@@ -32,7 +32,8 @@ std::optional<std::vector<std::uint8_t>> readAt(const FileHandle& file, std::int
 }
 
 // The number r0 is given at `at` before a `cmp Rn, r0`: `mov r0,#imm8; lsl r0,r0,#1` (how the
-// retail games make 412) or `ldr r0,[pc,#imm8]` (a number no shifted byte makes).
+// retail games make 412) or `ldr r0,[pc,#imm8]` (a number no shifted byte makes), with or
+// without a `mov r0,r0` after it.
 std::optional<std::uint32_t> comparedNumber(const FileHandle& file, std::int64_t size,
                                             std::int64_t at)
 {
@@ -44,7 +45,9 @@ std::optional<std::uint32_t> comparedNumber(const FileHandle& file, std::int64_t
     if (c[1] == 0x20 && c[2] == 0x40 && c[3] == 0x00 && c[5] == 0x42 && (c[4] & 0xF8) == 0x80) {
         return std::uint32_t(c[0]) << 1;
     }
-    if (c[1] == 0x48 && c[3] == 0x42 && (c[2] & 0xF8) == 0x80) {
+    const bool cmpNext = c[3] == 0x42 && (c[2] & 0xF8) == 0x80;
+    const bool cmpAfterMov = c[2] == 0x00 && c[3] == 0x1C && c[5] == 0x42 && (c[4] & 0xF8) == 0x80;
+    if (c[1] == 0x48 && (cmpNext || cmpAfterMov)) {
         const std::int64_t literal = ((at + 4) & ~std::int64_t(3)) + std::int64_t(c[0]) * 4;
         if (const auto word = readAt(file, size, literal, 4)) {
             return wordOf(word->data());
@@ -61,7 +64,7 @@ struct Bound {
 
 // The routines that compare a species with the egg's number before they read the compatibility
 // table.
-constexpr Bound kSpeciesBounds[] = {{"CanMonLearnTMHM", 22}, {"CanSpeciesLearnTMHM", 12}};
+constexpr Bound kSpeciesBounds[] = {{"CanMonLearnTMHM", 22}, {"CanSpeciesLearnTMHM", 14}};
 
 std::string at(std::int64_t offset)
 {
@@ -70,13 +73,13 @@ std::string at(std::int64_t offset)
 
 } // namespace
 
-int MoveNameExtent(const FileHandle& file, std::int64_t size, std::int64_t offset,
-                   std::int32_t recordBytes, Charset charset)
+int NameExtent(const FileHandle& file, std::int64_t size, std::int64_t offset,
+               std::int32_t recordBytes, Charset charset)
 {
     if (recordBytes < 2 || offset < 0 || offset >= size) {
         return 0;
     }
-    const std::int64_t most = std::min<std::int64_t>(kMostMoves + 1, (size - offset) / recordBytes);
+    const std::int64_t most = std::min<std::int64_t>(kMostNames + 1, (size - offset) / recordBytes);
     std::vector<std::uint8_t> bytes(std::size_t(most * recordBytes));
     if (file.readAt(offset, bytes.data(), bytes.size()) != std::int64_t(bytes.size())) {
         return 0;
@@ -152,7 +155,7 @@ GameCounts CountsFromGame(const FileHandle& file, std::int64_t size, const CodeF
                                      " moves: the version's move-name table at " + at(offset) +
                                      ", which the game's code reads");
         } else if (const int extent =
-                       MoveNameExtent(file, size, offset, recordBytes, context.charset());
+                       NameExtent(file, size, offset, recordBytes, context.charset());
                    extent >= kMoveCount) {
             counts.moves = extent;
             counts.sources.push_back(std::to_string(extent) +
@@ -161,7 +164,70 @@ GameCounts CountsFromGame(const FileHandle& file, std::int64_t size, const CodeF
                                      "that is no name");
         }
     }
+    const CodeFinding* species = code.of(FactTable::SpeciesNames);
+    if (!counts.species && species != nullptr && !species->targets.empty()) {
+        // No bound was found: the species names the game's code reads say how many there are.
+        const std::int64_t offset = species->targets.front().offset;
+        const std::int32_t recordBytes = context.profile.speciesLength
+                                             ? std::int32_t(context.profile.speciesLength->value)
+                                             : std::int32_t(context.japanese() ? 6 : 11);
+        if (const int extent = NameExtent(file, size, offset, recordBytes, context.charset());
+            extent + 1 >= kSpeciesCount && extent < kMostSpecies) {
+            counts.species = extent + 1;
+            counts.sources.push_back(std::to_string(extent + 1) +
+                                     " species: the names of the species-name table at " +
+                                     at(offset) +
+                                     ", which the game's code reads, up to the first record "
+                                     "that is no name");
+        }
+    }
     return counts;
+}
+
+void PassOverPlacesOfOtherCounts(ProfileValues& values, const TableCounts& counts,
+                                 std::vector<std::string>& notes)
+{
+    struct Place {
+        std::optional<ProfileNumber>& offset;
+        std::string& problem;
+        std::string_view key;
+        std::string_view table;
+        bool counted;
+        int retail;
+        int game;
+        std::string_view what;
+    };
+    std::string unusedProblem;
+    const bool otherMoves = counts.moves != kMoveCount && !values.nameCount;
+    const bool otherSpecies = counts.species != kSpeciesCount && !values.speciesCount;
+    const bool otherMachines = counts.machines != kMachineCount && !values.tmCount;
+    Place places[] = {
+        {values.nameOffset, values.nameOffsetProblem, "[Nameoffset] offset", "the move names",
+         !otherMoves, kMoveCount, counts.moves, "moves"},
+        {values.battleMovesOffset, values.battleMovesOffsetProblem, "[Battlemoves] offset",
+         "the battle moves", !otherMoves, kMoveCount, counts.moves, "moves"},
+        {values.tmOffset, values.tmOffsetProblem, "[Dataoffset] offset", "the TM/HM list",
+         !otherMachines, kMachineCount, counts.machines, "machines"},
+        {values.speciesOffset, values.speciesOffsetProblem, "[Speciesnames] offset",
+         "the species names", !otherSpecies, kSpeciesCount, counts.species, "species"},
+        {values.compatibilityOffset, values.compatibilityOffsetProblem, "[Compatibility] offset",
+         "the compatibility table", !otherSpecies, kSpeciesCount, counts.species, "species"},
+    };
+    for (Place& place : places) {
+        if (place.counted || !place.offset) {
+            continue;
+        }
+        const std::string why =
+            "profile " + values.file.string() + " line " + std::to_string(place.offset->line) +
+            " gives " + std::string(place.key) + " " + HexOffset(place.offset->value) + " for " +
+            std::string(place.table) + " of " + std::to_string(place.retail) + " " +
+            std::string(place.what) + " and no count; the game's code counts " +
+            std::to_string(place.game) +
+            ", so the place is passed over (a count in the profile keeps it)";
+        notes.push_back(why);
+        place.problem = why;
+        place.offset.reset();
+    }
 }
 
 } // namespace rom

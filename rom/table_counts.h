@@ -32,9 +32,17 @@ struct GameCounts {
 GameCounts CountsFromGame(const FileHandle& file, std::int64_t size, const CodeFindings& code,
                           const TableContext& context);
 
-// The number of names from record 1 on of a move-name table at offset (record 0 the placeholder):
-// the records that hold game text ended within the record, up to the first that does not.
-int MoveNameExtent(const FileHandle& file, std::int64_t size, std::int64_t offset,
-                   std::int32_t recordBytes, Charset charset);
+// The number of names from record 1 on of a name table at offset (record 0 the placeholder): the
+// records that hold game text ended within the record, up to the first that does not.
+int NameExtent(const FileHandle& file, std::int64_t size, std::int64_t offset,
+               std::int32_t recordBytes, Charset charset);
+
+// A profile that gives a table's place without its count was written for the retail lengths:
+// where the game's code counts other lengths (a hack base's longer tables), the places of the
+// tables that are longer there are no evidence (whatever lies at a retail place of a longer
+// table would be read at the longer length), so they are taken out of values, each with a note
+// naming the profile, its line and the count the game's code gives.
+void PassOverPlacesOfOtherCounts(ProfileValues& values, const TableCounts& counts,
+                                 std::vector<std::string>& notes);
 
 } // namespace rom

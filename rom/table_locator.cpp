@@ -478,6 +478,10 @@ private:
             const bool confirming = i >= unplaced;
             std::vector<std::pair<std::int64_t, const Candidate*>> passed;
             for (auto& [offset, candidate] : candidates[i]) {
+                // A place inside a table found otherwise is that table, not one of this kind.
+                if (insideAnotherTable(finding.kind, offset)) {
+                    continue;
+                }
                 candidate.verdict =
                     check(rules, shapes[i],
                           file.subspan(std::size_t(offset), std::size_t(shapes[i].bytes())), true);
@@ -518,7 +522,8 @@ private:
                 for (std::size_t k = 1; k < passed.size(); ++k) {
                     others.push_back(passed[k].first);
                 }
-                if (rules.scanNeedsOnePlace()) {
+                // As often referred to, nothing says which is read: none is used.
+                if (rules.scanNeedsOnePlace() || passed[1].second->references == best->references) {
                     Attempt ambiguous;
                     ambiguous.source = PlaceSource::StructureScan;
                     ambiguous.alsoFound = others;
@@ -543,6 +548,13 @@ private:
                 readHmMoves();
             }
         }
+    }
+
+    bool insideAnotherTable(TableKind kind, std::int64_t at) const
+    {
+        return std::any_of(m_result.all.begin(), m_result.all.end(), [&](const TableFinding& f) {
+            return f.kind != kind && f.place && at >= f.place->offset && at < f.place->end();
+        });
     }
 
     // The one 2-aligned place outside every other table found that holds what the table must.
@@ -809,10 +821,15 @@ LocatedTables LocateTables(const FileHandle& file, const std::filesystem::path& 
         used.species = *counts.species;
     }
     if (counts.tms && !values.tmCount) {
-        used.tms = *counts.tms;
         used.machines = *counts.tms + kHmMachines;
     }
+    // The code says where the HMs begin, also in a list whose length a profile gives.
+    if (counts.tms && *counts.tms < used.machines) {
+        used.tms = *counts.tms;
+    }
     result.countSources = counts.sources;
+    PassOverPlacesOfOtherCounts(result.profileValues, used, result.profileNotes);
+    result.context.profile = result.profileValues;
     locator.useCode(&code);
     for (TableFinding& finding : result.all) {
         const CodeFinding* read = code.of(factTableOf(finding.kind));
@@ -882,7 +899,8 @@ std::vector<std::string> LocatedTables::report() const
     const TableCounts& used = counts();
     lines.push_back("counts: " + std::to_string(used.moves) + " moves, " +
                     std::to_string(used.species) + " species, " + std::to_string(used.machines) +
-                    " machines (" + MachineRange(used.machineSet()) + ")");
+                    " machines (" + std::to_string(used.tms) + " TMs, " +
+                    std::to_string(used.machines - used.tms) + " HMs)");
     for (const std::string& source : countSources) {
         lines.push_back("  from: " + source);
     }

@@ -141,7 +141,8 @@ std::optional<std::vector<std::uint16_t>> HmEntriesOf(std::span<const std::uint8
     const std::vector<std::uint16_t> entries = DecodeTmList(list);
     if (entries.size() < std::size_t(set.count()) || set.hms != kHmMachines) {
         reason = "the TM/HM list holds " + std::to_string(entries.size()) + " entries, not the " +
-                 std::to_string(set.count()) + " of " + MachineRange(set);
+                 std::to_string(set.count()) + " of " + std::to_string(set.tms) + " TMs and " +
+                 std::to_string(kHmMachines) + " HMs";
         return std::nullopt;
     }
     std::vector<std::uint16_t> hms(entries.begin() + set.tms, entries.begin() + set.count());

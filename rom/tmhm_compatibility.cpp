@@ -75,10 +75,7 @@ std::optional<int> ParseMachineLabel(std::string_view text, const MachineSet& se
 
 std::string MachineRange(const MachineSet& set)
 {
-    if (set == MachineSet{}) {
-        return "TM01..HM08";
-    }
-    return "TM01.." + MachineLabel(set.tms - 1, set) + " and HM01.." +
+    return "TM01.." + MachineLabel(set.tms - 1, set) + " or HM01.." +
            MachineLabel(set.count() - 1, set);
 }
 

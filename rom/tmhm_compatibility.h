@@ -60,7 +60,7 @@ std::string MachineLabel(int machine, const MachineSet& set = {});
 // The machine a label names, without regard to case ("TM24", "TM100" where the game has 100 TMs;
 // "hm3" is not one: two digits at least).
 std::optional<int> ParseMachineLabel(std::string_view text, const MachineSet& set = {});
-// "TM01..HM08", "TM01..TM100 and HM01..HM08".
+// "TM01..TM50 or HM01..HM08", "TM01..TM100 or HM01..HM08".
 std::string MachineRange(const MachineSet& set = {});
 inline bool IsHm(int machine, const MachineSet& set = {})
 {

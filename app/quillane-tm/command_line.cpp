@@ -50,7 +50,7 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "with its line number (exit status 1)."},
     {Command::MakeDemo, "make-demo", 1, false,
      "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--size MIB] "
-     "[--evolution-gaps]",
+     "[--evolution-gaps] [--longer-tables] [--decoy]",
      "Writes a synthetic ROM laid out like the version CODE (default BPRE) of revision R\n"
      "(default 0; --game CODE and --revision R say the same apart), its tables where the version "
      "keeps them and the game's pointers at their\n"
@@ -58,7 +58,11 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "translation); --moved-tables makes\n"
      "the layout of a hack that moved the move names and TM/HM list to free space; --size 32\n"
      "makes a 32 MiB image; --evolution-gaps makes a few species learn a machine their\n"
-     "evolution or pre-evolution does not, and TM10 learned by all but three species, for check.\n"
+     "evolution or pre-evolution does not, and TM10 learned by all but three species, for check;\n"
+     "--longer-tables makes a 32 MiB Emerald (BPEE) hack base, whatever the version, with longer "
+     "tables in the retail formats\n"
+     "(754 moves, 1206 species, TM01..TM100 and HM01..HM08), the game's routines reading them;\n"
+     "--decoy adds a table of the compatibility table's shape that only data refers to.\n"
      "Never overwrites an existing file."},
 }};
 
@@ -179,6 +183,11 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
             invocation.movedTables = true;
         } else if (name == "--evolution-gaps" && found->command == Command::MakeDemo && !value) {
             invocation.evolutionGaps = true;
+        } else if (name == "--longer-tables" && found->command == Command::MakeDemo && !value) {
+            invocation.longerTables = true;
+        } else if (name == "--decoy" && found->command == Command::MakeDemo && !value) {
+            invocation.longerTables = true;
+            invocation.decoy = true;
         } else if (name == "--size" && found->command == Command::MakeDemo) {
             const std::string size = takeValue();
             if (size != "4" && size != "8" && size != "16" && size != "32") {

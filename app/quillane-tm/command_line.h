@@ -53,6 +53,9 @@ struct Invocation {
     std::optional<char> language;
     bool movedTables = false;
     bool evolutionGaps = false;
+    // make-demo: a hack base's longer tables, and a decoy of the compatibility table's shape.
+    bool longerTables = false;
+    bool decoy = false;
     int sizeMiB = 16;
     // --profile: a profile the user names, whose places win over the game's pointers.
     std::string profile;

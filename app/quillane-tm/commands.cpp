@@ -8,6 +8,7 @@
 #include "app/quillane-tm/sheet_commands.h"
 #include "app/quillane-tm/tutor_commands.h"
 #include "platform/ascii.h"
+#include "rom/demo/demo_longer_tables.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/offset_text.h"
 #include "rom/profile.h"
@@ -49,17 +50,18 @@ std::optional<int> tmNumber(const std::string& text)
 {
     const std::string lower = platform::asciiLower(text);
     const std::string digits = lower.size() > 2 ? lower.substr(2) : std::string();
-    if (!lower.starts_with("tm") || !allDigits(digits) || digits.size() > 2) {
+    if (!lower.starts_with("tm") || !allDigits(digits) || digits.size() > 3) {
         return std::nullopt;
     }
     return std::stoi(digits);
 }
 
-int parseTm(const std::string& text)
+// A TM's number, "TM7" too; what is none of the game's machines is refused naming them.
+int parseTm(const std::string& text, const rom::MachineSet& set)
 {
     const std::optional<int> tm = tmNumber(text);
-    if (!tm || *tm < 1 || *tm > rom::kTmCount) {
-        throw rom::RomError("'" + text + "' is not one of TM01..TM50 or HM01..HM08");
+    if (!tm || *tm < 1 || *tm > set.tms) {
+        throw rom::RomError("'" + text + "' is not one of " + rom::MachineRange(set));
     }
     return *tm;
 }
@@ -246,18 +248,21 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
                      out);
         return;
     }
-    // TM01..TM50 and HM01..HM08 alike: the machine's entry, and an HM's HM move list entry.
-    const std::optional<int> hm = rom::ParseMachineLabel(invocation.operands[1]);
-    const int machine = hm && rom::IsHm(*hm) ? *hm : parseTm(invocation.operands[1]) - 1;
+    // TM01..TM50 and HM01..HM08 alike (TM100 where the game has it): the machine's entry, and an
+    // HM's HM move list entry.
+    const rom::MachineSet set = image.machineSet();
+    const std::optional<int> named = rom::ParseMachineLabel(invocation.operands[1], set);
+    const int machine = named ? *named : parseTm(invocation.operands[1], set) - 1;
     requireTmTable(image);
     const std::vector<std::string> names = image.moveNameList();
     const unsigned move = parseMove(invocation.operands[2], names);
     const rom::MachineSaveReport report = image.setMachineMove(machine, std::uint16_t(move));
-    const rom::MachineRow row = rom::MachineRowOf(machine, image.machineMove(machine), names);
+    const rom::MachineRow row =
+        rom::MachineRowOf(machine, image.machineMove(machine), names, nullptr, set);
     std::vector<std::string> notes;
-    if (rom::IsHm(machine)) {
+    if (report.hm) {
         notes.push_back(report.describe());
-        notes.push_back(rom::MachineLabel(machine) +
+        notes.push_back(row.label +
                         "'s use outside battle belongs to its old move in the game's code, "
                         "whatever it teaches");
     }
@@ -333,6 +338,28 @@ void checkProfile(const Invocation& invocation, std::ostream& out)
 
 void makeDemo(const Invocation& invocation, std::ostream& out)
 {
+    if (invocation.longerTables) {
+        // The hack bases with longer tables are built from Emerald.
+        const rom::demo::DemoRomLayout layout = rom::demo::LongerTablesLayout(invocation.decoy);
+        if (invocation.revision != 0 || invocation.language || invocation.movedTables ||
+            invocation.evolutionGaps || (invocation.sizeMiB != 16 && invocation.sizeMiB != 32)) {
+            throw rom::RomError("--longer-tables makes a 32 MiB image of " + layout.gameCode +
+                                " revision 0 alone, with no other layout option");
+        }
+        const std::filesystem::path target = invocation.operands[0];
+        rom::demo::WriteDemoRom(target, layout);
+        out << "wrote " << target.string() << ": "
+            << rom::IdentifyGame(layout.gameCode, layout.revision)->describe()
+            << ", 32 MiB, a hack base's longer tables (" << rom::demo::kLongerMoves << " moves, "
+            << rom::demo::kLongerSpecies << " species, "
+            << "TM01.." << rom::MachineLabel(rom::demo::kLongerTms - 1, rom::demo::kLongerMachines)
+            << " and HM01..HM08)"
+            << (invocation.decoy ? " and a decoy of the compatibility table's shape at " +
+                                       rom::HexOffset(rom::demo::kLongerPlaces.decoy)
+                                 : "")
+            << '\n';
+        return;
+    }
     std::string code = invocation.game;
     if (invocation.language) {
         code[3] = *invocation.language;

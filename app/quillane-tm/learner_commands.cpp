@@ -62,13 +62,24 @@ OpenedRom openRom(const Invocation& invocation, const std::filesystem::path& dat
     return OpenWithLearners(invocation, dataFolder, invocation.operands.at(0));
 }
 
-int parseMachine(const std::string& text)
+int parseMachine(const std::string& text, const rom::MachineSet& set)
 {
-    const std::optional<int> machine = rom::ParseMachineLabel(text);
+    const std::optional<int> machine = rom::ParseMachineLabel(text, set);
     if (!machine) {
-        throw rom::RomError("'" + text + "' is not one of TM01..TM50 or HM01..HM08");
+        throw rom::RomError("'" + text + "' is not one of " + rom::MachineRange(set));
     }
     return *machine;
+}
+
+// A machine past the masks' 64 bits: no species can be said to learn it.
+void requireBit(int machine, const rom::MachineSet& set)
+{
+    if (!set.hasBit(machine)) {
+        throw rom::RomError(
+            rom::MachineLabel(machine, set) + " has no bit in the compatibility table: its " +
+            std::to_string(rom::kMaskBits) + "-bit masks stand for " + rom::MachineLabel(0, set) +
+            ".." + rom::MachineLabel(rom::kMaskBits - 1, set) + " alone");
+    }
 }
 
 // The machine's row as the ROM holds it now.
@@ -77,7 +88,7 @@ rom::MachineRow rowOf(const OpenedRom& rom, int machine)
     const std::vector<std::optional<std::uint16_t>> moves = rom::MachineMoves(rom.image);
     return rom::MachineRowOf(
         machine, std::size_t(machine) < moves.size() ? moves[std::size_t(machine)] : std::nullopt,
-        rom.moveNames);
+        rom.moveNames, nullptr, rom.image.machineSet());
 }
 
 void learners(const Invocation& invocation, const std::filesystem::path& dataFolder,
@@ -89,7 +100,8 @@ void learners(const Invocation& invocation, const std::filesystem::path& dataFol
                       out);
         return;
     }
-    const int machine = parseMachine(invocation.operands[1]);
+    const int machine = parseMachine(invocation.operands[1], rom.image.machineSet());
+    requireBit(machine, rom.image.machineSet());
     const std::vector<int> species = rom.tables.compatibility()->learners(machine);
     if (invocation.json) {
         const rom::MachineRow row = rowOf(rom, machine);
@@ -112,7 +124,8 @@ void can(const Invocation& invocation, const std::filesystem::path& dataFolder, 
 {
     const OpenedRom rom = openRom(invocation, dataFolder);
     const int species = rom.tables.findSpecies(invocation.operands[1]);
-    const std::vector<int> machines = rom.tables.compatibility()->machinesOf(species);
+    const std::vector<int> machines =
+        rom.tables.compatibility()->machinesOf(species, rom.image.machineSet());
     // The tutors follow the HMs in games that have them.
     const rom::TutorTables tutors = rom::TutorTables::Read(rom.image, int(rom.moveNames.size()));
     const std::vector<int> taught = tutors.usable() ? tutors.tutorsOf(species) : std::vector<int>();
@@ -147,7 +160,9 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
     if (NamesTutor(invocation.operands[1])) {
         return TeachOrForgetTutor(rom.image, rom.tables, invocation, out);
     }
-    const int machine = parseMachine(invocation.operands[1]);
+    const rom::MachineSet set = rom.image.machineSet();
+    const int machine = parseMachine(invocation.operands[1], set);
+    requireBit(machine, set);
     std::vector<int> species;
     if (invocation.allSpecies) {
         // Every species the table found has, as many as the profile or the game gives.
@@ -170,10 +185,10 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
         changed += wanted[std::size_t(s)] != before;
     }
     const rom::TableSaveReport report = rom.tables.saveMasks(rom.image, wanted);
-    const std::string label = rom::MachineLabel(machine);
+    const std::string label = rom::MachineLabel(machine, set);
     out << (learn ? "taught " + label : label + " forgotten") << ": " << changed << " of "
         << species.size() << " species changed; " << report.describe() << '\n';
-    if (rom::IsHm(machine) && learn && changed > 0) {
+    if (rom::IsHm(machine, set) && learn && changed > 0) {
         out << "note: " << label
             << "'s use outside battle belongs to its move in the game's code, whoever learns it\n";
     }

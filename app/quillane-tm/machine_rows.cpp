@@ -36,13 +36,13 @@ std::string OneLine(std::string_view name)
 
 std::string MachineRowLine(const rom::MachineRow& row)
 {
-    return rom::MachineLabel(row.machine) + '\t' + (row.move ? std::to_string(*row.move) : "?") +
-           '\t' + OneLine(row.moveName) + '\n';
+    return row.label + '\t' + (row.move ? std::to_string(*row.move) : "?") + '\t' +
+           OneLine(row.moveName) + '\n';
 }
 
 std::string MachineRowJson(const rom::MachineRow& row)
 {
-    return "{\"machine\": " + JsonString(rom::MachineLabel(row.machine)) +
+    return "{\"machine\": " + JsonString(row.label) +
            ", \"move\": " + (row.move ? std::to_string(*row.move) : "null") +
            ", \"move_name\": " + JsonString(row.moveName) + "}";
 }

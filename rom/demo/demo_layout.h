@@ -38,6 +38,10 @@ struct DemoRomLayout {
     // A few species that learn a machine their evolution or pre-evolution does not, and one
     // machine learned by all but a few species (rom/demo/demo_evolutions.h).
     bool evolutionGaps = false;
+    // A hack base's longer tables in the retail record formats (rom/demo/demo_longer_tables.h),
+    // and with decoy a table of the compatibility table's shape that only data refers to.
+    bool longerTables = false;
+    bool decoy = false;
     std::int64_t size = kDemoRomSize;
 };
 

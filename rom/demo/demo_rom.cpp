@@ -3,6 +3,7 @@
 #include "rom/cartridge_header.h"
 #include "rom/demo/demo_evolutions.h"
 #include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_longer_tables.h"
 #include "rom/demo/demo_routines.h"
 #include "rom/demo/demo_tutors.h"
 #include "rom/file_access.h"
@@ -228,6 +229,9 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
                     }
                 });
         }
+    }
+    if (layout.longerTables) {
+        PlaceLongerTables(image, layout);
     }
     return image;
 }

@@ -102,8 +102,8 @@ TEST(TmhmCompatibility, MachineLabelsFollowTheGamesTmCount)
     for (const char* refused : {"TM101", "TM050", "HM09", "TM1000"}) {
         EXPECT_EQ(ParseMachineLabel(refused, hundred), std::nullopt) << refused;
     }
-    EXPECT_EQ(MachineRange(hundred), "TM01..TM100 and HM01..HM08");
-    EXPECT_EQ(MachineRange(), "TM01..HM08");
+    EXPECT_EQ(MachineRange(hundred), "TM01..TM100 or HM01..HM08");
+    EXPECT_EQ(MachineRange(), "TM01..TM50 or HM01..HM08");
 }
 
 // Its masks keep 64 bits: TM01..TM64 have one, TM65 on and the HMs none.

@@ -109,6 +109,14 @@ TEST_P(EveryVersionTest, FindsEveryTableWithoutAProfile)
             EXPECT_EQ(finding.place->source(), PlaceSource::Routine) << TableName(finding.kind);
             EXPECT_TRUE(finding.place->writable()) << TableName(finding.kind);
         }
+        // The counts are the game's code's: the egg's number, where the HMs begin, the
+        // version's move names.
+        EXPECT_EQ(located.counts().moves, kMoveCount);
+        EXPECT_EQ(located.counts().species, kSpeciesCount);
+        EXPECT_EQ(located.counts().machineSet(), MachineSet{});
+        EXPECT_THAT(located.countSources,
+                    ElementsAre(StartsWith("412 species: the egg's number CanMonLearnTMHM"),
+                                StartsWith("50 TMs: "), StartsWith("354 moves: the version's")));
         EXPECT_FALSE(located.scanned);
         EXPECT_FALSE(located.routinesSearched);
         EXPECT_FALSE(located.hasDeferred());
