@@ -58,6 +58,25 @@ std::string ReadGameCodeOf(const FileHandle& file, const std::filesystem::path& 
     return text;
 }
 
+std::string ReadTitleOf(const FileHandle& file)
+{
+    std::uint8_t title[12] = {};
+    if (file.readAt(0xA0, title, sizeof title) != std::int64_t(sizeof title)) {
+        return {};
+    }
+    std::string text;
+    for (const std::uint8_t byte : title) {
+        const char c = char(byte);
+        const bool shown = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-';
+        if (!shown) {
+            break;
+        }
+        text += c;
+    }
+    return text;
+}
+
 int ReadRevisionOf(const FileHandle& file, const std::filesystem::path& rom)
 {
     std::uint8_t revision = 0;

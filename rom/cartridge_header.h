@@ -26,4 +26,8 @@ std::string ReadGameCodeOf(const FileHandle& file, const std::filesystem::path& 
 // The revision byte at 0xBC; throws RomError when the file is too short or cannot be read.
 int ReadRevisionOf(const FileHandle& file, const std::filesystem::path& rom);
 
+// The title at 0xA0..0xAB, its ASCII letters, digits and spaces, up to its first other byte;
+// empty when it cannot be read.
+std::string ReadTitleOf(const FileHandle& file);
+
 } // namespace rom

@@ -11,8 +11,10 @@ LearnSheet CompatibilitySheet(const LearnerTables& tables, const TutorTables* tu
     }
     const CompatibilityTable& table = *tables.compatibility();
     LearnSheet sheet;
-    for (int machine = 0; machine < kMachineCount; ++machine) {
-        sheet.machines.push_back(MachineLabel(machine));
+    // A machine past the masks' bits has no column: no species can be said to learn it.
+    const int machines = tables.maskedMachines();
+    for (int machine = 0; machine < machines; ++machine) {
+        sheet.machines.push_back(MachineLabel(machine, tables.machineSet()));
     }
     const int tutorCount = tutors != nullptr && tutors->usable() ? tutors->count() : 0;
     for (int tutor = 0; tutor < tutorCount; ++tutor) {
@@ -23,11 +25,11 @@ LearnSheet CompatibilitySheet(const LearnerTables& tables, const TutorTables* tu
         LearnSheetRow row{species, tables.speciesLabel(species),
                           std::vector<bool>(sheet.machines.size())};
         const LearnMask mask = table.mask(species);
-        for (int machine = 0; machine < kMachineCount; ++machine) {
+        for (int machine = 0; machine < machines; ++machine) {
             row.learns[std::size_t(machine)] = (mask >> machine) & 1;
         }
         for (int tutor = 0; tutor < tutorCount; ++tutor) {
-            row.learns[std::size_t(kMachineCount + tutor)] = tutors->learns(species, tutor);
+            row.learns[std::size_t(machines + tutor)] = tutors->learns(species, tutor);
         }
         sheet.rows.push_back(std::move(row));
     }
@@ -35,7 +37,7 @@ LearnSheet CompatibilitySheet(const LearnerTables& tables, const TutorTables* tu
 }
 
 SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
-                     std::span<const SheetChange> changes)
+                     std::span<const SheetChange> changes, int machines)
 {
     SheetMasks masks{table.masks(), {}, false, false};
     const int tutorCount = tutors != nullptr && tutors->usable() ? tutors->count() : 0;
@@ -43,7 +45,7 @@ SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
         masks.tutors = tutors->masks();
     }
     for (const SheetChange& change : changes) {
-        const int tutor = change.column - kMachineCount;
+        const int tutor = change.column - machines;
         if (change.column < 0 || tutor >= tutorCount || change.species < 1 ||
             change.species >= table.speciesCount()) {
             throw RomError("the change of " + change.machine + " for " + change.speciesName +
@@ -72,7 +74,8 @@ std::vector<TableSaveReport> SaveSheetChanges(RomImage& rom, LearnerTables& tabl
         throw SaveError(SaveError::Outcome::Unchanged,
                         "no usable TM/HM compatibility table: " + tables.compatibilityProblem());
     }
-    const SheetMasks masks = MasksWith(*tables.compatibility(), tutors, changes);
+    const SheetMasks masks =
+        MasksWith(*tables.compatibility(), tutors, changes, tables.maskedMachines());
     std::vector<TableSaveReport> reports;
     if (masks.machinesChange || !masks.tutorsChange) {
         reports.push_back(tables.saveMasks(rom, masks.machines));

@@ -29,8 +29,9 @@ struct SheetMasks {
 
 // The masks the tables hold once changes (made against CompatibilitySheet of the same tables)
 // are made.
+// machines is the sheet's machine columns (LearnerTables::maskedMachines).
 SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
-                     std::span<const SheetChange> changes);
+                     std::span<const SheetChange> changes, int machines = kMachineCount);
 
 // Makes changes (against CompatibilitySheet of the same tables) with one save a table that
 // changes, the TM/HM table's first (it alone, changing nothing, when no cell changes), and returns

@@ -10,6 +10,7 @@ LearnerTables LearnerTables::Read(const RomImage& rom)
     LearnerTables tables;
     const LocatedTables& located = rom.located();
     tables.m_species = located.counts().species;
+    tables.m_machines = rom.machineSet();
 
     tables.m_compatibilityPlace = located.compatibility().place;
     tables.m_compatibilityProblem = located.compatibility().problem();

@@ -12,6 +12,7 @@
 #include "rom/species_names.h"
 #include "rom/tmhm_compatibility.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
     const std::vector<std::string>& speciesNames() const { return m_speciesNames; }
     const std::string& speciesNamesProblem() const { return m_speciesNamesProblem; }
     const std::optional<std::vector<BattleMove>>& battleMoves() const { return m_battleMoves; }
+    // The game's machines, as its code counts them.
+    const MachineSet& machineSet() const { return m_machines; }
+    // The machines with a bit in the masks, TM01 first: the sheet's and the windows' columns.
+    int maskedMachines() const { return std::min(m_machines.count(), kMaskBits); }
     const std::string& battleMovesProblem() const { return m_battleMovesProblem; }
 
     // The species' name; "species N" without names.
@@ -53,6 +58,7 @@ private:
     std::optional<std::vector<BattleMove>> m_battleMoves;
     std::string m_battleMovesProblem;
     int m_species = kSpeciesCount;
+    MachineSet m_machines;
 };
 
 } // namespace rom

@@ -89,6 +89,27 @@ RomImage RomImage::Open(const std::filesystem::path& rom, const OpenOptions& opt
     image.m_profile.file = image.m_located.profile;
 
     const LocatedTables& located = image.m_located;
+    if (!located.moveNames().place && located.game) {
+        // One of the five games, by its header, in a format of its own: said, never written.
+        const std::string title = ReadTitleOf(image.m_file);
+        std::string found;
+        for (const TableFinding& finding : located.all) {
+            if (finding.place) {
+                found += (found.empty() ? "" : ", ") + TableName(finding.kind) + " at " +
+                         HexOffset(finding.place->offset);
+            }
+        }
+        throw FormatNotKnownError(
+            rom.string() + ": game code " + image.m_identity.gameCode + " \"" + title + "\" (" +
+                located.game->describe() +
+                ") keeps its tables in a format the program does not know: its move names are "
+                "not in 13-byte records where the game's code or a profile says, so it is opened "
+                "for nothing and nothing is written; " +
+                (found.empty() ? "none of the tables the program knows was found"
+                               : "found: " + found) +
+                "; " + located.moveNames().problem(),
+            title, located);
+    }
     if (!located.moveNames().place) {
         std::string reason = located.moveNames().problem();
         if (!located.game) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +71,27 @@ struct MachineSaveReport {
     // HM move list: "; wrote 1 byte of the HM move list at ..." or "; the HM move list was not
     // changed: ...".
     std::string describe() const;
+};
+
+// A ROM whose move names are in no format the program knows (a hack base that keeps its moves as
+// structures and its learnsets per species, say): it is not opened, and what() names the game by
+// its header and says what was found and what was not. located() holds every table's finding, for
+// info and locate to show; nothing is ever written.
+class FormatNotKnownError : public RomError {
+public:
+    FormatNotKnownError(const std::string& what, std::string title, LocatedTables located)
+        : RomError(what), m_title(std::move(title)),
+          m_located(std::make_shared<const LocatedTables>(std::move(located)))
+    {
+    }
+    // The cartridge header's title, "POKEMON EMER".
+    const std::string& title() const { return m_title; }
+    const LocatedTables& located() const { return *m_located; }
+
+private:
+    std::string m_title;
+    // Shared: an exception is copied as it is thrown.
+    std::shared_ptr<const LocatedTables> m_located;
 };
 
 // A save that did not happen, or not wholly; what() says why and what the ROM holds now.

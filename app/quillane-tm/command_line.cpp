@@ -50,7 +50,7 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "with its line number (exit status 1)."},
     {Command::MakeDemo, "make-demo", 1, false,
      "make-demo OUT.gba [--version CODE[R]] [--language L] [--moved-tables] [--size MIB] "
-     "[--evolution-gaps] [--longer-tables] [--decoy]",
+     "[--evolution-gaps] [--longer-tables] [--decoy] [--unknown-format]",
      "Writes a synthetic ROM laid out like the version CODE (default BPRE) of revision R\n"
      "(default 0; --game CODE and --revision R say the same apart), its tables where the version "
      "keeps them and the game's pointers at their\n"
@@ -62,7 +62,8 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "--longer-tables makes a 32 MiB Emerald (BPEE) hack base, whatever the version, with longer "
      "tables in the retail formats\n"
      "(754 moves, 1206 species, TM01..TM100 and HM01..HM08), the game's routines reading them;\n"
-     "--decoy adds a table of the compatibility table's shape that only data refers to.\n"
+     "--decoy adds a table of the compatibility table's shape that only data refers to;\n"
+     "--unknown-format leaves none of its tables in the retail formats.\n"
      "Never overwrites an existing file."},
 }};
 
@@ -185,6 +186,9 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
             invocation.evolutionGaps = true;
         } else if (name == "--longer-tables" && found->command == Command::MakeDemo && !value) {
             invocation.longerTables = true;
+        } else if (name == "--unknown-format" && found->command == Command::MakeDemo && !value) {
+            invocation.longerTables = true;
+            invocation.unknownFormat = true;
         } else if (name == "--decoy" && found->command == Command::MakeDemo && !value) {
             invocation.longerTables = true;
             invocation.decoy = true;

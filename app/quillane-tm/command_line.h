@@ -56,6 +56,7 @@ struct Invocation {
     // make-demo: a hack base's longer tables, and a decoy of the compatibility table's shape.
     bool longerTables = false;
     bool decoy = false;
+    bool unknownFormat = false;
     int sizeMiB = 16;
     // --profile: a profile the user names, whose places win over the game's pointers.
     std::string profile;

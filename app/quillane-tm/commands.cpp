@@ -104,9 +104,38 @@ std::string tableLine(const rom::TableFinding& finding)
            std::string(rom::SourceName(place.source())) + ": " + place.origin();
 }
 
+// A ROM in a format the program does not know, as info and locate show it: the game its header
+// names, what was found, and that nothing is written.
+void formatNotKnown(const rom::FormatNotKnownError& error, bool report, std::ostream& out)
+{
+    const rom::LocatedTables& located = error.located();
+    out << "game code: " << located.game->gameCode << '\n'
+        << "revision: " << located.game->revision << '\n'
+        << "title: " << error.title() << '\n'
+        << "game: " << located.game->describe() << '\n'
+        << "format: not one the program knows; opened for nothing, nothing is written\n";
+    if (report) {
+        for (const std::string& line : located.report()) {
+            out << line << '\n';
+        }
+        return;
+    }
+    for (const rom::TableFinding& finding : located.all) {
+        out << rom::RulesOf(finding.kind).label() << ": " << tableLine(finding) << '\n';
+    }
+    out << "note: " << error.what() << '\n';
+}
+
 void info(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
-    rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    std::optional<rom::RomImage> opened;
+    try {
+        opened.emplace(openRom(invocation, dataFolder, invocation.operands[0]));
+    } catch (const rom::FormatNotKnownError& error) {
+        formatNotKnown(error, false, out);
+        return;
+    }
+    rom::RomImage& image = *opened;
     // Every table is shown, the battle moves too.
     image.locateDeferredTables();
     const rom::RomIdentity& identity = image.identity();
@@ -174,7 +203,18 @@ void info(const Invocation& invocation, const std::filesystem::path& dataFolder,
 void locate(const Invocation& invocation, const std::filesystem::path& dataFolder,
             std::ostream& out)
 {
-    rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
+    std::optional<rom::RomImage> opened;
+    try {
+        opened.emplace(openRom(invocation, dataFolder, invocation.operands[0]));
+    } catch (const rom::FormatNotKnownError& error) {
+        if (!invocation.writeProfile.empty()) {
+            throw;
+        }
+        out << invocation.operands[0] << ": " << error.located().game->describe() << '\n';
+        formatNotKnown(error, true, out);
+        return;
+    }
+    rom::RomImage& image = *opened;
     // The report, and a profile written from it, hold every table, the battle moves too.
     image.locateDeferredTables();
     const rom::LocatedTables& located = image.located();
@@ -340,7 +380,9 @@ void makeDemo(const Invocation& invocation, std::ostream& out)
 {
     if (invocation.longerTables) {
         // The hack bases with longer tables are built from Emerald.
-        const rom::demo::DemoRomLayout layout = rom::demo::LongerTablesLayout(invocation.decoy);
+        const rom::demo::DemoRomLayout layout =
+            invocation.unknownFormat ? rom::demo::UnknownFormatLayout()
+                                     : rom::demo::LongerTablesLayout(invocation.decoy);
         if (invocation.revision != 0 || invocation.language || invocation.movedTables ||
             invocation.evolutionGaps || (invocation.sizeMiB != 16 && invocation.sizeMiB != 32)) {
             throw rom::RomError("--longer-tables makes a 32 MiB image of " + layout.gameCode +
@@ -349,9 +391,10 @@ void makeDemo(const Invocation& invocation, std::ostream& out)
         const std::filesystem::path target = invocation.operands[0];
         rom::demo::WriteDemoRom(target, layout);
         out << "wrote " << target.string() << ": "
-            << rom::IdentifyGame(layout.gameCode, layout.revision)->describe()
-            << ", 32 MiB, a hack base's longer tables (" << rom::demo::kLongerMoves << " moves, "
-            << rom::demo::kLongerSpecies << " species, "
+            << rom::IdentifyGame(layout.gameCode, layout.revision)->describe() << ", 32 MiB, "
+            << (invocation.unknownFormat ? "a hack base whose tables are in no retail format ("
+                                         : "a hack base's longer tables (")
+            << rom::demo::kLongerMoves << " moves, " << rom::demo::kLongerSpecies << " species, "
             << "TM01.." << rom::MachineLabel(rom::demo::kLongerTms - 1, rom::demo::kLongerMachines)
             << " and HM01..HM08)"
             << (invocation.decoy ? " and a decoy of the compatibility table's shape at " +

@@ -153,7 +153,9 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
     const rom::EvolutionFinding evolutions =
         rom::FindEvolutionTable(opened.image, table.speciesCount());
     // The tutors are checked as a table of their own, their columns numbered after the HMs.
-    std::vector<std::pair<rom::CompatibilityTable, int>> checked = {{table, rom::kMachineCount}};
+    const rom::MachineSet& set = opened.tables.machineSet();
+    const int machines = opened.tables.maskedMachines();
+    std::vector<std::pair<rom::CompatibilityTable, int>> checked = {{table, machines}};
     if (opened.tutors.usable()) {
         checked.emplace_back(rom::CompatibilityTable(std::vector<rom::LearnMask>(
                                  opened.tutors.masks().begin(), opened.tutors.masks().end())),
@@ -177,9 +179,9 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
         }
         firstColumn += columns;
     }
-    auto label = [](int column) {
-        return column < rom::kMachineCount ? rom::MachineLabel(column)
-                                           : rom::TutorLabel(column - rom::kMachineCount);
+    auto label = [&](int column) {
+        return column < machines ? rom::MachineLabel(column, set)
+                                 : rom::TutorLabel(column - machines);
     };
     const rom::LearnerTables& tables = opened.tables;
     auto relation = [](const rom::EvolutionGap& gap) {

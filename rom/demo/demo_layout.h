@@ -42,6 +42,9 @@ struct DemoRomLayout {
     // and with decoy a table of the compatibility table's shape that only data refers to.
     bool longerTables = false;
     bool decoy = false;
+    // With longerTables, none of the tables in the retail formats: the moves kept as structures
+    // and the learnsets per species, as a later hack base keeps them.
+    bool unknownFormat = false;
     std::int64_t size = kDemoRomSize;
 };
 

@@ -106,6 +106,13 @@ DemoRomLayout LongerTablesLayout(bool decoy)
     return layout;
 }
 
+DemoRomLayout UnknownFormatLayout()
+{
+    DemoRomLayout layout = LongerTablesLayout(false);
+    layout.unknownFormat = true;
+    return layout;
+}
+
 const std::vector<std::string>& LongerMoveNames()
 {
     static const std::vector<std::string> names = [] {
@@ -254,6 +261,14 @@ void PlaceLongerTables(std::vector<std::uint8_t>& image, const DemoRomLayout& la
     for (const RoutinePlace* place :
          routinesNamed(version, FactTable::Compatibility, "CanSpeciesLearnTMHM")) {
         loadNumber(image, *place, 14, kLongerSpecies);
+    }
+    if (layout.unknownFormat) {
+        // The routines read places that hold no table of a format the program knows.
+        for (const std::int64_t at :
+             {to.moveNames, to.speciesNames, to.compatibility, to.tmList, to.battleMoves}) {
+            std::fill(image.begin() + at, image.begin() + at + 0x2000, 0x00);
+        }
+        return;
     }
     if (!layout.decoy) {
         return;

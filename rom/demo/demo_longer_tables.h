@@ -46,6 +46,8 @@ inline constexpr DemoLongerPlaces kLongerPlaces{};
 
 // The layout: Emerald (English), 32 MiB, the longer tables; with decoy, the decoy too.
 DemoRomLayout LongerTablesLayout(bool decoy = false);
+// The same image with none of the tables in a format the program knows where the routines read.
+DemoRomLayout UnknownFormatLayout();
 
 // Moves 1..754: the retail names, then made-up ones.
 const std::vector<std::string>& LongerMoveNames();

@@ -183,4 +183,31 @@ TEST_F(LongerTablesTest, TheDecoyIsShownAndNeverWritten)
                 ElementsAre(std::size_t(kPlaces.tmList), std::size_t(kPlaces.tmList + 1)));
 }
 
+TEST_F(LongerTablesTest, AFormatTheProgramDoesNotKnowIsNamedAndNeverWritten)
+{
+    const std::filesystem::path rom = m_dir / "unknown.gba";
+    demo::WriteDemoRom(rom, demo::UnknownFormatLayout());
+    const std::string before = ReadFile(rom);
+    for (const char* command : {"info", "locate"}) {
+        const Result shown = run({command, rom});
+        ASSERT_EQ(shown.status, 0) << command << shown.err;
+        EXPECT_THAT(shown.out, HasSubstr("game code: BPEE\nrevision: 0\ntitle: POKEMON EMER\n"
+                                         "game: Emerald (English), revision 0\nformat: not one "
+                                         "the program knows; opened for nothing, nothing is "
+                                         "written\n"))
+            << command;
+    }
+    const std::vector<std::vector<std::string>> edits = {
+        {"set", rom, "TM01", "5"}, {"teach", rom, "TM01", "--all"}, {"list", rom}};
+    for (const auto& edit : edits) {
+        const Result result = run(edit);
+        EXPECT_NE(result.status, 0) << edit[0];
+        EXPECT_THAT(result.err, HasSubstr("game code BPEE \"POKEMON EMER\" (Emerald (English), "
+                                          "revision 0) keeps its tables in a format the program "
+                                          "does not know"))
+            << edit[0];
+    }
+    EXPECT_EQ(ReadFile(rom), before);
+}
+
 } // namespace
