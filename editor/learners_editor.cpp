@@ -56,6 +56,12 @@ LearnersEditor::LearnersEditor(Session& session, Teacher teacher)
     if (!tables.compatibility()) {
         throw rom::RomError("no TM/HM compatibility table: " + tables.compatibilityProblem());
     }
+    // A machine past the masks' 64 bits (TM65 on in a hack base with 100 TMs) has no column.
+    if (!m_teacher.tutor && !tables.machineSet().hasBit(m_teacher.index)) {
+        throw rom::RomError(rom::MachineLabel(m_teacher.index, tables.machineSet()) +
+                            " has no bit in the compatibility table: its 64-bit masks stand for "
+                            "the first 64 machines alone");
+    }
     const int species = tables.compatibility()->speciesCount();
     for (int s = 1; s < species; ++s) {
         char number[16];
@@ -79,7 +85,7 @@ std::string LearnersEditor::heading() const
 
 std::string LearnersEditor::hmWarning() const
 {
-    if (m_teacher.tutor || !rom::IsHm(m_teacher.index)) {
+    if (m_teacher.tutor || !rom::IsHm(m_teacher.index, m_tables.machineSet())) {
         return {};
     }
     const std::string move = m_moveName.empty() ? "its move" : m_moveName;
