@@ -78,18 +78,45 @@ void Surface::resize(int width, int height, Color fill, int scale)
     m_pixels.assign(static_cast<std::size_t>(deviceWidth()) *
                         static_cast<std::size_t>(deviceHeight()),
                     toPixel(fill));
+    m_rowPending.assign(static_cast<std::size_t>(m_height), 0);
+    m_pendingRows = 0;
     m_pendingFill = false;
 }
 
-void Surface::fillWhole() const
+void Surface::settleRows(int top, int bottom) const
 {
-    fillColors(m_pixels.data(), m_pixels.size(), m_fill);
-    m_pendingFill = false;
+    const std::size_t rowPixels = static_cast<std::size_t>(deviceWidth()) * m_scale;
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t& pending = m_rowPending[static_cast<std::size_t>(y)];
+        if (pending != 0) {
+            pending = 0;
+            --m_pendingRows;
+            fillColors(m_pixels.data() + static_cast<std::size_t>(y) * rowPixels, rowPixels,
+                       m_fill);
+        }
+    }
+    m_pendingFill = m_pendingRows > 0;
+}
+
+void Surface::dropPendingRows(int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t& pending = m_rowPending[static_cast<std::size_t>(y)];
+        m_pendingRows -= pending;
+        pending = 0;
+    }
+    m_pendingFill = m_pendingRows > 0;
 }
 
 void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
 {
-    settle();
+    if (m_pendingFill) {
+        if (left == 0 && right == m_width) {
+            dropPendingRows(top, bottom);
+        } else {
+            settleRows(top, bottom);
+        }
+    }
     const int s = m_scale;
     const std::size_t span = static_cast<std::size_t>(right - left) * s;
     // Stores straight from a register beat a copy per row, above all for narrow spans.
@@ -101,7 +128,9 @@ void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
 void Surface::clear(Color fill)
 {
     m_fill = toPixel(fill);
-    m_pendingFill = true;
+    std::fill(m_rowPending.begin(), m_rowPending.end(), std::uint8_t{1});
+    m_pendingRows = m_height;
+    m_pendingFill = m_pendingRows > 0;
 }
 
 Color Surface::pixel(int x, int y) const
@@ -109,7 +138,7 @@ Color Surface::pixel(int x, int y) const
     if (!bounds().contains(x, y)) {
         return 0;
     }
-    if (m_pendingFill) {
+    if (rowPending(y)) {
         return toColor(m_fill);
     }
     return toColor(m_pixels[static_cast<std::size_t>(y) * m_scale * deviceWidth() +

@@ -100,16 +100,20 @@ public:
     Color nearestColor(Color color) const { return color & 0xFFFFFF; }
 
 private:
-    // A fill of the whole surface is only noted, and made when something next
-    // draws on part of it or reads it: a redraw clears and then fills its face,
-    // both over every pixel, before it draws anything else.
+    // A fill of the whole surface is only noted, and made row by row when something next draws
+    // on part of a row or reads it: a redraw clears and then fills its face, both over every
+    // pixel, and a gradient face then covers whole rows, none of which need the fill.
     void settle() const
     {
         if (m_pendingFill) {
-            fillWhole();
+            settleRows(0, m_height);
         }
     }
-    void fillWhole() const;
+    // Makes the noted fill in the pixel rows [top, bottom) that still wait for it.
+    void settleRows(int top, int bottom) const;
+    // The pixel rows [top, bottom), about to be drawn over whole, no longer wait for the fill.
+    void dropPendingRows(int top, int bottom);
+    bool rowPending(int y) const { return m_pendingFill && m_rowPending[std::size_t(y)] != 0; }
     // Fills the device pixels of the pixel rectangle [left, right) x [top, bottom), already
     // clipped.
     void fillPixels(int left, int top, int right, int bottom, Pixel pixel);
@@ -119,7 +123,10 @@ private:
     int m_height = 0;
     int m_scale = 1;
     mutable std::vector<Pixel> m_pixels;
+    // Whether any row waits for m_fill, and which ones; m_pendingRows counts them.
     mutable bool m_pendingFill = false;
+    mutable std::vector<std::uint8_t> m_rowPending;
+    mutable int m_pendingRows = 0;
     Pixel m_fill = 0;
     Point m_position;
     Color m_textColor = 0;

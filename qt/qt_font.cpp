@@ -135,17 +135,23 @@ const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width, platfo
             QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
         painter.drawText(QPoint(pad, pad + m_ascent), fromUtf8(run));
     }
-    std::vector<Ink> ink;
+    std::vector<InkSpan> spans;
+    std::vector<QRgb> ink;
     for (int y = 0; y < glyphs.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
         for (int x = 0; x < glyphs.width(); ++x) {
-            if (qAlpha(line[x]) != 0) {
-                ink.push_back(
-                    {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), line[x]});
+            if (qAlpha(line[x]) == 0) {
+                continue;
             }
+            const int start = x;
+            for (; x < glyphs.width() && qAlpha(line[x]) != 0; ++x) {
+                ink.push_back(line[x]);
+            }
+            spans.push_back({static_cast<std::int16_t>(start), static_cast<std::int16_t>(y),
+                             x - start, ink.size() - static_cast<std::size_t>(x - start)});
         }
     }
-    m_drawnRuns.push_front({std::string(run), color, scale, std::move(ink)});
+    m_drawnRuns.push_front({std::string(run), color, scale, std::move(spans), std::move(ink)});
     if (m_drawnRuns.size() > kCachedRuns) {
         m_drawnRuns.pop_back();
     }
@@ -172,14 +178,22 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
     const platform::Rect deviceArea{area.left * scale, area.top * scale, area.right * scale,
                                     area.bottom * scale};
     platform::Surface::Pixel* pixels = surface.data();
-    for (const Ink& ink : drawnRun(run, width, color, scale).ink) {
-        const int px = full.left * scale + ink.x;
-        const int py = full.top * scale + ink.y;
-        if (!deviceArea.contains(px, py)) {
+    const std::size_t stride = static_cast<std::size_t>(surface.deviceWidth());
+    const DrawnRun& drawn = drawnRun(run, width, color, scale);
+    for (const InkSpan& span : drawn.spans) {
+        const int py = full.top * scale + span.y;
+        if (py < deviceArea.top || py >= deviceArea.bottom) {
             continue;
         }
-        QRgb& d = pixels[static_cast<std::size_t>(py) * surface.deviceWidth() + px];
-        d = sourceOver(ink.source, d);
+        // The span's part inside the area, composited in one go.
+        const int spanLeft = full.left * scale + span.x;
+        const int left = std::max(spanLeft, deviceArea.left);
+        const int right = std::min(spanLeft + span.count, deviceArea.right);
+        const QRgb* source = drawn.ink.data() + span.first + (left - spanLeft);
+        QRgb* target = pixels + static_cast<std::size_t>(py) * stride;
+        for (int px = left; px < right; ++px) {
+            target[px] = sourceOver(*source++, target[px]);
+        }
     }
 }
 

@@ -49,18 +49,21 @@ public:
     int underlineThickness() const override { return m_underlineThickness; }
 
 private:
-    // One pixel the glyphs put ink on, premultiplied, at (x, y) of the run's
-    // padded image: a run keeps only these, most of its image being empty.
-    struct Ink {
+    // The pixels the glyphs put ink on in one row of the run's padded image,
+    // from (x, y) rightward, their premultiplied colours at `first` of the
+    // run's `ink`: a run keeps only these, most of its image being empty.
+    struct InkSpan {
         std::int16_t x;
         std::int16_t y;
-        QRgb source;
+        std::int32_t count;
+        std::size_t first;
     };
     struct DrawnRun {
         std::string run;
         platform::Color color;
         int scale;
-        std::vector<Ink> ink;
+        std::vector<InkSpan> spans;
+        std::vector<QRgb> ink;
     };
     // The glyphs of `run` in `color`, drawn once on transparency at (pad,
     // pad + ascent) of an image padded by pad = lineHeight() on every side,

@@ -4,6 +4,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -120,23 +121,49 @@ void composeInsideAt(const Blit& b, Pixel* out, std::size_t rowStart, int u0, in
     const platform::Picture& pic = b.picture;
     const platform::Color* row = pic.pixels.data() + rowStart;
     const std::uint8_t* alpha = pic.alpha.data() + (alphaComplete ? rowStart : 0);
-    for (int u = u0; u < u1; ++u) {
+    // Held apart from the blit: the stores to the surface could otherwise be its fields, read
+    // again at every pixel.
+    const bool masked = b.masked;
+    const platform::Color maskColor = b.maskColor;
+    const platform::Surface& surface = b.surface;
+    const auto composed = [&](Pixel target, platform::Color p) {
+        p &= kRgbMask;
+        const bool dropped = masked && surface.nearestColor(p) == maskColor;
+        const Pixel kept = target | kOpaque;
+        Pixel drawn = kept;
+        rule(drawn, p);
+        return dropped ? kept : drawn;
+    };
+    int start = u0;
+    if constexpr (!Icon && Scale == 1) {
+        // Blocks of a fixed length, each read whole before it is written, compile to vector
+        // code; the columns left over go one by one below.
+        constexpr int kBlock = 8;
+        for (; start + kBlock <= u1; start += kBlock) {
+            Pixel* block = out + (start - u0);
+            std::array<platform::Color, kBlock> source{};
+            std::array<Pixel, kBlock> target{};
+            for (int k = 0; k < kBlock; ++k) {
+                source[k] = row[start + k];
+                target[k] = block[k];
+            }
+            for (int k = 0; k < kBlock; ++k) {
+                block[k] = composed(target[k], source[k]);
+            }
+        }
+    }
+    for (int u = start; u < u1; ++u) {
         platform::Color p = row[u];
         if constexpr (Icon) {
             const bool opaque = alphaComplete
                                     ? alpha[u] >= kOpaqueAlpha
                                     : rowStart + static_cast<std::size_t>(u) < pic.alpha.size() &&
                                           pic.alpha[rowStart + u] >= kOpaqueAlpha;
-            p = opaque ? p : b.maskColor;
+            p = opaque ? p : maskColor;
         }
-        p &= kRgbMask;
-        const bool dropped = b.masked && b.surface.nearestColor(p) == b.maskColor;
         Pixel* block = out + static_cast<std::ptrdiff_t>(u - u0) * Scale;
         for (int k = 0; k < Scale; ++k) {
-            const Pixel kept = block[k] | kOpaque;
-            Pixel drawn = kept;
-            rule(drawn, p);
-            block[k] = dropped ? kept : drawn;
+            block[k] = composed(block[k], p);
         }
     }
 }

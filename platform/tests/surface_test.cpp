@@ -498,7 +498,7 @@ TEST(Surface, NearestColourIsTheIdentity)
     EXPECT_EQ(surface.nearestColor(rgb(0xC0, 0xC0, 0xC1)), rgb(0xC0, 0xC0, 0xC1));
 }
 
-// A whole-surface fill is made only when something needs the pixels; every
+// A whole-surface fill is made only when something needs the pixels, row by row; every
 // way of drawing on part of the surface or reading it sees the fill first.
 struct AfterWholeFill {
     const char* name;
@@ -570,6 +570,32 @@ INSTANTIATE_TEST_SUITE_P(
                                s.blit(8, 5, 2, 2, ink, 0, 0);
                            },
                            [](int x, int y) { return x >= 8 && x < 10 && y >= 5 && y < 7; }},
+            AfterWholeFill{"whole rows",
+                           [](Surface& s) {
+                               s.fillRect({0, 1, W, 3}, kInk);
+                           },
+                           [](int, int y) { return y >= 1 && y < 3; }},
+            AfterWholeFill{"whole rows, then a rectangle over them and the rows below",
+                           [](Surface& s) {
+                               s.fillRect({0, 1, W, 3}, kInk);
+                               s.fillRect({2, 2, 4, 5}, kInk);
+                           },
+                           [](int x, int y) {
+                               return (y >= 1 && y < 3) || (x >= 2 && x < 4 && y >= 2 && y < 5);
+                           }},
+            AfterWholeFill{"whole rows, then a slanted line through the rest",
+                           [](Surface& s) {
+                               s.fillRect({0, 0, W, 2}, kInk);
+                               s.moveTo(0, 0);
+                               s.lineTo(5, 5, kInk);
+                           },
+                           [](int x, int y) { return y < 2 || (x == y && x < 5); }},
+            AfterWholeFill{"whole rows, then another whole fill",
+                           [](Surface& s) {
+                               s.fillRect({0, 1, W, 3}, rgb(7, 7, 7));
+                               s.clear(kInk);
+                           },
+                           [](int, int) { return true; }},
             AfterWholeFill{
                 "written 24-bit pixels",
                 [](Surface& s) {
