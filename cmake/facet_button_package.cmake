@@ -33,3 +33,5 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/FacetButtonConfig.cmake
 # <prefix>/lib/qt6/plugins for a prefix other than Qt's own.
 install(TARGETS facet_button_designer
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qt6/plugins/designer COMPONENT FacetButton)
+
+include(${PROJECT_SOURCE_DIR}/cmake/facet_button_docs.cmake)

@@ -40,6 +40,8 @@ namespace facet {
  *
  * Link the CMake target \c FacetButton::Widgets (\c find_package(FacetButton)).
  *
+ * \headerfile facet_button_widget.h <FacetButton/FacetButtonWidget>
+ *
  * Two vocabularies over one state. The button's own properties (BackColor,
  * Caption, CheckBoxBehaviour, Value, ...) and its nine events (Click,
  * MouseDown, ...; their arguments are references a directly connected slot
@@ -64,7 +66,7 @@ namespace facet {
  */
 class FACET_BUTTON_EXPORT FacetButtonWidget : public QWidget {
     Q_OBJECT
-    /// Qt's button API.
+    // Qt's button API.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QIcon icon READ icon WRITE setIcon NOTIFY PictureNormalChanged)
     Q_PROPERTY(QSize iconSize READ iconSize WRITE setIconSize NOTIFY iconSizeChanged)
@@ -76,7 +78,7 @@ class FACET_BUTTON_EXPORT FacetButtonWidget : public QWidget {
     Q_PROPERTY(int autoRepeatInterval READ autoRepeatInterval WRITE setAutoRepeatInterval NOTIFY
                    autoRepeatChanged)
     Q_PROPERTY(QKeySequence shortcut READ shortcut WRITE setShortcut NOTIFY shortcutChanged)
-    /// The button's own properties.
+    // The button's own properties.
     Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor RESET resetBackColor NOTIFY
                    BackColorChanged)
     Q_PROPERTY(
@@ -119,7 +121,7 @@ class FACET_BUTTON_EXPORT FacetButtonWidget : public QWidget {
                    CheckBoxBehaviourChanged)
     Q_PROPERTY(bool Value READ Value WRITE setValue NOTIFY toggled)
     Q_PROPERTY(QString Version READ Version CONSTANT)
-    /// The container's ambient properties.
+    // The container's ambient properties.
     Q_PROPERTY(bool displayAsDefault READ displayAsDefault WRITE setDisplayAsDefault NOTIFY
                    displayAsDefaultChanged)
     Q_PROPERTY(bool userMode READ userMode WRITE setUserMode NOTIFY userModeChanged)
@@ -262,12 +264,17 @@ public:
     void setMaskColor(const QColor& color);
     void setMaskColor(quint32 oleColor);
     void resetMaskColor();
+    /// The drawing style; a change lays the button out, shapes and draws it again.
     ButtonStyle ButtonType() const;
     void setButtonType(ButtonStyle type);
+    /// The caption; an "&" marks the access key's letter (see shortcut()).
     QString Caption() const;
     void setCaption(const QString& caption);
+    /// Whether the button takes input and is drawn enabled; QWidget::setEnabled
+    /// sets it too.
     bool Enabled() const;
     void setButtonEnabled(bool enabled);
+    /// The caption's font, apart from QWidget::font().
     QFont Font() const;
     void setButtonFont(const QFont& font);
     bool FontBold() const;
@@ -280,8 +287,11 @@ public:
     void setFontSize(int size);
     QString FontName() const;
     void setFontName(const QString& name);
+    /// Where the palette comes from: the system, the four colours, a fixed
+    /// classic look or the parent widget.
     Scheme ColorScheme() const;
     void setColorScheme(Scheme scheme);
+    /// Whether a focused button shows its focus mark.
     bool ShowFocusRect() const;
     void setShowFocusRect(bool show);
     PointerShape MousePointer() const;
@@ -315,10 +325,14 @@ public:
     void setUseGreyscale(bool use);
     Effect SpecialEffect() const;
     void setSpecialEffect(Effect effect);
+    /// A toggle: a click flips Value, and the button is drawn pushed while
+    /// Value is true.
     bool CheckBoxBehaviour() const;
     void setCheckBoxBehaviour(bool checkBox);
+    /// The toggle state; toggled() follows each change.
     bool Value() const;
     void setValue(bool value);
+    /// The button's version text, "2.0.6 B" whatever the library's version.
     QString Version() const;
     ///@}
 
@@ -340,7 +354,12 @@ public slots:
     void setChecked(bool checked) { setValue(checked); }
 
 signals:
-    /// The button's events.
+    /// \name The button's events
+    /// Raised as the button defines them; the arguments are references a
+    /// directly connected slot may change, X and Y in pixels.
+    ///@{
+    /// A click: the left button released over the button, Space released,
+    /// the access key, or click().
     void Click();
     void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
     void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
@@ -348,21 +367,30 @@ signals:
     void KeyPress(qint16& KeyAscii);
     void KeyDown(qint16& KeyCode, qint16& Shift);
     void KeyUp(qint16& KeyCode, qint16& Shift);
+    /// The pointer came over the button.
     void MouseOver();
+    /// The pointer left the button.
     void MouseOut();
-    /// Qt's: clicked follows every Click, with the checked state of a
-    /// checkable button (false otherwise); pressed and released frame a press
-    /// of the left button or Space; toggled follows every change of Value.
+    ///@}
+
+    /// \name Qt's button signals
+    /// clicked follows every Click, with the checked state of a checkable
+    /// button (false otherwise); pressed and released frame a press of the
+    /// left button or Space; toggled follows every change of Value.
+    ///@{
     void clicked(bool checked = false);
     void pressed();
     void released();
     void toggled(bool checked);
+    ///@}
+
     /// A stored property changed; `key` is its storage key ("BCOL", "TX").
     void propertyChanged(const QString& key);
     /// A handler or property write failed and ended early.
     void handlerFailed(const QString& message);
 
-    /// Change notifications of the properties.
+    /// \name Change notifications of the properties
+    ///@{
     void textChanged(const QString& text);
     void PictureNormalChanged();
     void iconSizeChanged(const QSize& size);
@@ -390,6 +418,7 @@ signals:
     void SpecialEffectChanged(Effect effect);
     void displayAsDefaultChanged(bool asDefault);
     void userModeChanged(bool userMode);
+    ///@}
 
 protected:
     bool event(QEvent* event) override;
