@@ -79,6 +79,17 @@ bool Form1::cmdOpen_Click()
 
 bool Form1::openRom(const std::filesystem::path& path)
 {
+    // A move chosen but not saved is the user's work: it is saved, dropped or kept (the ROM
+    // before stays open) as the user answers, as going to another TM does.
+    if (!path.empty() && !settleChosenMove("opening " + path.filename().string(),
+                                           m_view.selectedListItem(EditorList::List2))) {
+        return false;
+    }
+    return loadRom(path);
+}
+
+bool Form1::loadRom(const std::filesystem::path& path)
+{
     try {
         forgetRom();
         m_view.selectListItem(EditorList::List1, -1);
@@ -217,7 +228,7 @@ bool Form1::confirmRomOnDisk()
                             std::string(kMessageTitle),
                             MessageIcon::Information,
                             {}})) {
-        openRom(path);
+        loadRom(path);
     } else {
         forgetRom();
         m_romPath.clear();
@@ -252,27 +263,31 @@ void Form1::List1_Click()
 
 bool Form1::settleChosenMove(int tm)
 {
-    if (m_shownTm < 0 || tm == m_shownTm || m_session.rom() == nullptr || readOnly()) {
-        return true;
-    }
-    const int chosen = selected(EditorList::List2);
-    if (chosen < 0 || chosen == m_shownMove) {
-        return true;
-    }
-    const std::string shown = tmLabel(m_shownTm);
-    const UnsavedChoice choice =
-        m_view.askUnsaved({shown + " is to teach " + moveLabel(unsigned(chosen + 1)) +
-                               ", which is not saved. Save it before going to " + tmLabel(tm) + "?",
-                           std::string(kMessageTitle),
-                           MessageIcon::Information,
-                           {}});
-    if (choice == UnsavedChoice::Discard ||
-        (choice == UnsavedChoice::Save && saveMove(std::int16_t(m_shownTm), chosen))) {
+    if (tm == m_shownTm ||
+        settleChosenMove("going to " + tmLabel(tm), selected(EditorList::List2))) {
         return true;
     }
     // Cancelled, or the save failed (and said why): the TM stays shown with the move chosen.
     m_view.selectListItem(EditorList::List1, m_shownTm);
     return false;
+}
+
+bool Form1::settleChosenMove(const std::string& goingTo, int chosen)
+{
+    if (m_shownTm < 0 || m_session.rom() == nullptr || readOnly()) {
+        return true;
+    }
+    if (chosen < 0 || chosen == m_shownMove) {
+        return true;
+    }
+    const UnsavedChoice choice =
+        m_view.askUnsaved({tmLabel(m_shownTm) + " is to teach " + moveLabel(unsigned(chosen + 1)) +
+                               ", which is not saved. Save it before " + goingTo + "?",
+                           std::string(kMessageTitle),
+                           MessageIcon::Information,
+                           {}});
+    return choice == UnsavedChoice::Discard ||
+           (choice == UnsavedChoice::Save && saveMove(std::int16_t(m_shownTm), chosen));
 }
 
 std::optional<std::int32_t> Form1::readTmValue() const
@@ -296,6 +311,11 @@ std::optional<std::int32_t> Form1::readTmValue() const
 
 void Form1::cmdSave_Click()
 {
+    // A file that is no longer the ROM that was opened is said, and offered to be opened again,
+    // before anything is written into it.
+    if (!confirmRomOnDisk()) {
+        return;
+    }
     saveMove(selected(EditorList::List1), selected(EditorList::List2));
 }
 

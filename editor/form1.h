@@ -36,8 +36,11 @@ public:
     // Everything cmdOpen_Click does after its dialog, for a ROM chosen another way (the command
     // line, a drop, a recent file). An empty path acts as a cancelled dialog. Returns whether the
     // ROM was identified and its moves listed; a failure has shown the load failure message.
-    // Whatever the outcome, no TM stays selected and Save is disabled until a TM is chosen for
-    // this ROM; a cancelled or failed open also puts the caption back to the plain title.
+    // A move chosen for the TM shown but not saved is first saved, dropped or kept, as the user
+    // answers; kept (Cancel, or a save that failed), the ROM before stays open as it was and
+    // nothing else happens. Otherwise, whatever the outcome, no TM stays selected and Save is
+    // disabled until a TM is chosen for this ROM; a cancelled or failed open also puts the
+    // caption back to the plain title.
     bool openRom(const std::filesystem::path& path);
     // cmdAdd's Click: lists the move names of the ROM. Throws on failure (FieldError or
     // std::exception); whoever calls it reports.
@@ -48,7 +51,8 @@ public:
     // not read (confirmRomOnDisk).
     void List1_Click();
     // cmdSave's Click: writes the move selected in List2 into the selected TM's entry. With no
-    // move selected it writes nothing and says why; the message of a save says what changed.
+    // move selected it writes nothing and says why; the message of a save says what changed. A
+    // file that is no longer the ROM that was opened is not written (confirmRomOnDisk).
     void cmdSave_Click();
     // Whether the open ROM's file is still the ROM that was opened; true when no ROM is open.
     // When it is not, the window says so, naming the file, and offers to open it again;
@@ -75,7 +79,12 @@ public:
 private:
     void openChosen();
     void forgetRom();
+    bool loadRom(const std::filesystem::path& path);
+    // Whether the move chosen at List2 position chosen for the TM shown is settled before the
+    // window does goingTo ("going to TM04"): nothing unsaved, or saved or dropped as the user
+    // answered. The overload for a TM puts List1 back on the TM shown when it is not settled.
     bool settleChosenMove(int tm);
+    bool settleChosenMove(const std::string& goingTo, int chosen);
     bool saveMove(std::int16_t t, int position);
     void showFailedOpen(const std::string& reason);
     void showProfileNote();

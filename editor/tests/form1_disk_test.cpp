@@ -79,6 +79,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnsavedMoveTest,
                                            UnsavedCase{"Cancel", UnsavedChoice::Cancel, 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class OpenWithUnsavedMoveTest : public DiskTest,
+                                public ::testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(OpenWithUnsavedMoveTest, OpeningAnotherRomAsksFirst)
+{
+    const UnsavedCase& row = GetParam();
+    const std::filesystem::path other = makeRom("other.gba");
+    open(m_rom);
+    selectTm(2);
+    selectMove(199);
+    const std::string before = ReadBytes(m_rom);
+    m_view.answerUnsaved(row.answer);
+
+    open(other);
+
+    ASSERT_EQ(m_view.questions().size(), 1u);
+    EXPECT_EQ(m_view.questions()[0].text,
+              "TM03 is to teach " + rom::demo::DemoMoveNames()[199] +
+                  " (move 200), which is not saved. Save it before opening other.gba?");
+    if (row.saved) {
+        EXPECT_EQ(BytesAt(ReadBytes(m_rom), kTmOffset + 4, 2), "C800");
+    } else {
+        ExpectUnchanged(before, m_rom);
+    }
+    if (row.answer == UnsavedChoice::Cancel) {
+        // Nothing happened: the ROM before is still open, its TM shown with the move chosen.
+        EXPECT_EQ(m_form.romPath(), m_rom);
+        EXPECT_EQ(list1().selected, 2);
+        EXPECT_EQ(list2().selected, 199);
+    } else {
+        EXPECT_EQ(m_form.romPath(), other);
+        EXPECT_EQ(list1().selected, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenWithUnsavedMoveTest,
+                         ::testing::Values(UnsavedCase{"Save", UnsavedChoice::Save, -1, true},
+                                           UnsavedCase{"Discard", UnsavedChoice::Discard, -1,
+                                                       false},
+                                           UnsavedCase{"Cancel", UnsavedChoice::Cancel, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiskTest, ASaveIntoAChangedFileWritesNothingAndOffersToOpenItAgain)
+{
+    open(m_rom);
+    selectTm(2);
+    selectMove(199);
+    Patch(m_rom, kTmOffset, {0x0A, 0x00});
+    const std::string replaced = ReadBytes(m_rom);
+    m_view.answerQuestion(false);
+
+    save();
+
+    ASSERT_EQ(m_view.questions().size(), 1u);
+    EXPECT_THAT(m_view.questions()[0].text,
+                StartsWith(m_rom.string() + " is no longer the ROM that was opened: "));
+    EXPECT_EQ(ReadBytes(m_rom), replaced);
+    EXPECT_EQ(m_session.rom(), nullptr);
+}
+
 TEST_F(DiskTest, AMoveSavedOrAsReadAsksNothing)
 {
     open(m_rom);
