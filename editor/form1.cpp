@@ -311,11 +311,6 @@ std::optional<std::int32_t> Form1::readTmValue() const
 
 void Form1::cmdSave_Click()
 {
-    // A file that is no longer the ROM that was opened is said, and offered to be opened again,
-    // before anything is written into it.
-    if (!confirmRomOnDisk()) {
-        return;
-    }
     saveMove(selected(EditorList::List1), selected(EditorList::List2));
 }
 

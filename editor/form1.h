@@ -51,8 +51,7 @@ public:
     // not read (confirmRomOnDisk).
     void List1_Click();
     // cmdSave's Click: writes the move selected in List2 into the selected TM's entry. With no
-    // move selected it writes nothing and says why; the message of a save says what changed. A
-    // file that is no longer the ROM that was opened is not written (confirmRomOnDisk).
+    // move selected it writes nothing and says why; the message of a save says what changed.
     void cmdSave_Click();
     // Whether the open ROM's file is still the ROM that was opened; true when no ROM is open.
     // When it is not, the window says so, naming the file, and offers to open it again;

@@ -121,24 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenWithUnsavedMoveTest,
                                            UnsavedCase{"Cancel", UnsavedChoice::Cancel, 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DiskTest, ASaveIntoAChangedFileWritesNothingAndOffersToOpenItAgain)
-{
-    open(m_rom);
-    selectTm(2);
-    selectMove(199);
-    Patch(m_rom, kTmOffset, {0x0A, 0x00});
-    const std::string replaced = ReadBytes(m_rom);
-    m_view.answerQuestion(false);
-
-    save();
-
-    ASSERT_EQ(m_view.questions().size(), 1u);
-    EXPECT_THAT(m_view.questions()[0].text,
-                StartsWith(m_rom.string() + " is no longer the ROM that was opened: "));
-    EXPECT_EQ(ReadBytes(m_rom), replaced);
-    EXPECT_EQ(m_session.rom(), nullptr);
-}
-
 TEST_F(DiskTest, AMoveSavedOrAsReadAsksNothing)
 {
     open(m_rom);
