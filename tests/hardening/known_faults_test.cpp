@@ -48,6 +48,7 @@ public:
     using HardeningTest::writeProfile;
 
     const editor::testing::FakeEditorView& view() const { return m_view; }
+    editor::testing::FakeEditorView& view() { return m_view; }
     editor::Form1& form() { return m_form; }
     const editor::testing::FakeEditorView::ListState& moves() const { return list2(); }
     std::filesystem::path rom() const { return root() / "demo.gba"; }
@@ -114,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                        t.open(t.root() / "first.gba");
                        t.selectTm(4);
                        t.selectMove(99);
+                       // The move chosen and not saved is dropped when the second open asks.
+                       t.view().answerUnsaved(editor::UnsavedChoice::Discard);
                        t.open(t.rom());
                        EXPECT_EQ(t.view().list(editor::EditorList::List1).selected, -1);
                        EXPECT_FALSE(t.view().saveEnabled());
