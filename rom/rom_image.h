@@ -247,6 +247,10 @@ public:
     // an interrupted save write. Throws SaveError.
     TableSaveReport saveJournalChanges(JournalKind kind, int refersTo, std::string_view table,
                                        std::span<const JournalChange> changes);
+    // The CRC-32 of the whole file as it is read now (the ROM's content, which the journal
+    // chains a ROM's entries by), each byte of taken counted as its `before` value. Throws
+    // RomError when the file cannot be read.
+    std::uint32_t contentChecksum(std::span<const JournalChange> taken = {}) const;
 
 private:
     friend class SaveGroup;
@@ -255,7 +259,9 @@ private:
     void openJournal(const OpenOptions& options);
     // Enters a save of changes in the journal before anything is written; returns its id, 0 for
     // a save that changes nothing. Throws SaveError (nothing written) when it cannot.
-    int journalBegin(const std::string& table, std::span<const JournalChange> changes);
+    // file is the handle the save writes through, already shown to be this ROM.
+    int journalBegin(const FileHandle& file, const std::string& table,
+                     std::span<const JournalChange> changes);
     void journalFinish(int entry, JournalState state, const std::string& report);
 
     std::vector<std::uint8_t> readPlace(const FileHandle& file, const TablePlace& place) const;

@@ -1,16 +1,60 @@
 // The ROM object's side of the journal of saves: each save is entered before the ROM is written
 // and its end after, and undo, redo and repairs write through the same save path.
 
+#include "rom/crc32.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 namespace rom {
 namespace {
 
 // The cartridge header, which names the ROM in the journal's key.
 constexpr std::size_t kHeaderBytes = 0xC0;
+
+// The whole file is checksummed in pieces of this size, so that a save holds no copy of it.
+constexpr std::size_t kPiece = 1 << 20;
+
+// The CRC-32 of the whole file, each byte of changes counted as its before value, and with each
+// counted as its after value. Throws RomError when the file cannot be read.
+std::pair<std::uint32_t, std::uint32_t> checksums(const FileHandle& file,
+                                                  const std::filesystem::path& path,
+                                                  std::span<const JournalChange> changes)
+{
+    std::vector<std::uint8_t> piece(kPiece);
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+    for (std::int64_t at = 0;; at += std::int64_t(kPiece)) {
+        errno = 0;
+        const std::int64_t n = file.readAt(at, piece.data(), piece.size());
+        if (n < 0) {
+            throw RomError("cannot read " + DescribePath(path) +
+                           " to checksum it: " + SystemReason(errno));
+        }
+        const std::span<std::uint8_t> read(piece.data(), std::size_t(n));
+        auto take = [&](bool later) {
+            bool any = false;
+            for (const JournalChange& change : changes) {
+                if (change.offset >= at && change.offset < at + n) {
+                    read[std::size_t(change.offset - at)] = later ? change.after : change.before;
+                    any = true;
+                }
+            }
+            return any;
+        };
+        // Until the first change the two run alike, and one computation serves both.
+        const bool alike = before == after;
+        take(false);
+        before = Crc32(read, before);
+        after = !take(true) && alike ? before : Crc32(read, after);
+        if (n < std::int64_t(kPiece)) {
+            return {before, after};
+        }
+    }
+}
 
 } // namespace
 
@@ -53,7 +97,13 @@ const SaveJournal& RomImage::journal() const
     return *m_journal;
 }
 
-int RomImage::journalBegin(const std::string& table, std::span<const JournalChange> changes)
+std::uint32_t RomImage::contentChecksum(std::span<const JournalChange> taken) const
+{
+    return checksums(m_file, m_path, taken).first;
+}
+
+int RomImage::journalBegin(const FileHandle& file, const std::string& table,
+                           std::span<const JournalChange> changes)
 {
     if (changes.empty()) {
         return 0;
@@ -64,8 +114,10 @@ int RomImage::journalBegin(const std::string& table, std::span<const JournalChan
                         "a folder; nothing was written");
     }
     try {
-        const int id = m_journal->begin(m_journalKind, m_journalRefersTo, m_journalGroup, table,
-                                        std::filesystem::absolute(m_path).string(), changes);
+        const auto [before, after] = checksums(file, m_path, changes);
+        const int id =
+            m_journal->begin(m_journalKind, m_journalRefersTo, m_journalGroup, table,
+                             std::filesystem::absolute(m_path).string(), changes, before, after);
         if (m_journalGroup < 0) {
             m_journalGroup = id;
         }

@@ -187,7 +187,7 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
             journalled.push_back({offset + change.offset, change.before, change.after});
         }
     }
-    const int journalEntry = journalBegin(name, journalled);
+    const int journalEntry = journalBegin(file, name, journalled);
 
     auto adopt = [&](FileHandle&& written) {
         m_file = std::move(written);

@@ -1,9 +1,11 @@
 #include "rom/save_history.h"
 
+#include "rom/crc32.h"
 #include "rom/offset_text.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace rom {
 namespace {
@@ -40,11 +42,6 @@ std::string tableOf(const JournalEntry& entry)
 {
     const std::size_t at = entry.table.rfind(" at 0x");
     return at == std::string::npos ? entry.table : entry.table.substr(0, at);
-}
-
-std::string absolute(const RomImage& rom)
-{
-    return std::filesystem::absolute(rom.path()).string();
 }
 
 // The changes that take entry back (undo) or make it again (redo), once each byte holds what
@@ -102,11 +99,274 @@ HistoryStep step(RomImage& rom, const JournalHistory& history, int edit, Journal
     return done;
 }
 
+bool known(const JournalEntry& entry)
+{
+    return entry.romBefore && entry.romAfter;
+}
+
+// An entry that may have left the ROM as its romAfter says: one done, or one whose end was not
+// entered (the ROM then tells how it ended).
+bool changedContent(const JournalEntry& entry)
+{
+    return known(entry) && *entry.romBefore != *entry.romAfter &&
+           entry.state != JournalState::Failed;
+}
+
+std::string absolutePath(const std::filesystem::path& path)
+{
+    return std::filesystem::absolute(path).string();
+}
+
+struct Chain {
+    std::vector<JournalEntry> entries;
+    std::vector<int> changedOutside;
+};
+
+// The entries of this ROM among those of its base ROM's journal, oldest first: from the ROM's
+// content now back, each entry the last one that left the ROM as the next one found it. Where
+// none did, another program changed the ROM: the chain goes on from the last entry made to the
+// same file.
+Chain chainOf(const RomImage& rom, const std::vector<JournalEntry>& all, std::uint32_t now)
+{
+    std::vector<const JournalEntry*> found;
+    std::vector<int> outside;
+    std::uint32_t state = now;
+    int limit = std::numeric_limits<int>::max();
+    std::string file = absolutePath(rom.path());
+    auto latest = [&](auto&& fits) -> const JournalEntry* {
+        for (auto e = all.rbegin(); e != all.rend(); ++e) {
+            if (e->id < limit && known(*e) && fits(*e)) {
+                return &*e;
+            }
+        }
+        return nullptr;
+    };
+    auto take = [&](const JournalEntry& entry) {
+        found.push_back(&entry);
+        limit = entry.id;
+        state = *entry.romBefore;
+        file = entry.path;
+    };
+    // A save cut off part-way left the ROM as no entry did: its checksum is the entry's before
+    // once its bytes are counted as they were.
+    for (const JournalEntry* entry : UnsettledEntries(all)) {
+        if (known(*entry) && *entry->romAfter != now &&
+            (*entry->romBefore != now || entry->path == file) &&
+            rom.contentChecksum(entry->changes) == *entry->romBefore) {
+            take(*entry);
+            break;
+        }
+    }
+    for (;;) {
+        if (const JournalEntry* entry = latest(
+                [&](const JournalEntry& e) { return changedContent(e) && *e.romAfter == state; })) {
+            take(*entry);
+            // A repair follows from the save it put back, which no entry left as it found it.
+            if (entry->kind == JournalKind::Repair) {
+                const int repaired = entry->refersTo;
+                if (const JournalEntry* save =
+                        latest([&](const JournalEntry& e) { return e.id == repaired; })) {
+                    take(*save);
+                }
+            }
+            continue;
+        }
+        const JournalEntry* last =
+            latest([&](const JournalEntry& e) { return changedContent(e) && e.path == file; });
+        if (last == nullptr) {
+            break;
+        }
+        outside.push_back(last->id);
+        state = *last->romAfter;
+    }
+    Chain chain;
+    for (auto e = found.rbegin(); e != found.rend(); ++e) {
+        chain.entries.push_back(**e);
+    }
+    std::reverse(outside.begin(), outside.end());
+    chain.changedOutside = std::move(outside);
+    // The saves that failed, where the ROM held what they found.
+    std::vector<JournalEntry> failed;
+    for (const JournalEntry& entry : all) {
+        if (!known(entry) || entry.state != JournalState::Failed || chain.entries.empty()) {
+            continue;
+        }
+        const JournalEntry* before = nullptr;
+        for (const JournalEntry& e : chain.entries) {
+            if (e.id < entry.id) {
+                before = &e;
+            }
+        }
+        const std::uint32_t held =
+            before != nullptr ? *before->romAfter : *chain.entries.front().romBefore;
+        if (*entry.romBefore == held) {
+            failed.push_back(entry);
+        }
+    }
+    for (JournalEntry& entry : failed) {
+        chain.entries.push_back(std::move(entry));
+    }
+    std::sort(chain.entries.begin(), chain.entries.end(),
+              [](const JournalEntry& a, const JournalEntry& b) { return a.id < b.id; });
+    return chain;
+}
+
+// Gives the entries of the journal's first format, which lack the ROM's checksums, those of this
+// ROM when they are its own: made to its file, and each edit's bytes holding what it left, from
+// the last back to the first. False, changing nothing, otherwise.
+bool migrate(const RomImage& rom, std::vector<JournalEntry>& all)
+{
+    std::vector<JournalEntry*> first;
+    for (JournalEntry& entry : all) {
+        if (!known(entry)) {
+            first.push_back(&entry);
+        }
+    }
+    if (first.empty() || first.back()->path != absolutePath(rom.path())) {
+        return false;
+    }
+    for (const JournalEntry* entry : UnsettledEntries(all)) {
+        if (!known(*entry)) {
+            return false;
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = rom.readTableBytes("the ROM", 0, std::size_t(rom.identity().size));
+    } catch (const RomError&) {
+        return false;
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> checksums(first.size());
+    std::uint32_t crc = Crc32(bytes);
+    for (std::size_t k = first.size(); k-- > 0;) {
+        const JournalEntry& entry = *first[k];
+        checksums[k].second = crc;
+        if (entry.state == JournalState::Done && !entry.changes.empty()) {
+            for (const JournalChange& change : entry.changes) {
+                if (change.offset < 0 || std::size_t(change.offset) >= bytes.size() ||
+                    bytes[std::size_t(change.offset)] != change.after) {
+                    return false;
+                }
+                bytes[std::size_t(change.offset)] = change.before;
+            }
+            crc = Crc32(bytes);
+        }
+        checksums[k].first = crc;
+    }
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        first[k]->romBefore = checksums[k].first;
+        first[k]->romAfter = checksums[k].second;
+    }
+    return true;
+}
+
+// The save of this ROM that was cut off part-way and not put back, the latest first. With
+// settle, one whose bytes all hold their old or all their new values is entered as failed or
+// done, and the search goes on.
+std::optional<InterruptedSave> findInterrupted(const RomImage& rom, bool settle)
+{
+    const std::vector<JournalEntry> all = rom.journal().entries();
+    const std::vector<const JournalEntry*> unsettled = UnsettledEntries(all);
+    if (unsettled.empty()) {
+        return std::nullopt;
+    }
+    const std::string file = absolutePath(rom.path());
+    std::optional<std::uint32_t> now;
+    for (auto it = unsettled.rbegin(); it != unsettled.rend(); ++it) {
+        const JournalEntry& entry = **it;
+        std::vector<std::uint8_t> held;
+        try {
+            held = bytesNow(rom, entry);
+        } catch (const RomError&) {
+            // Bytes outside this file: another ROM's save.
+            continue;
+        }
+        bool allBefore = true;
+        bool allAfter = true;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            allBefore = allBefore && held[i] == entry.changes[i].before;
+            allAfter = allAfter && held[i] == entry.changes[i].after;
+        }
+        if (known(entry)) {
+            if (!now) {
+                now = rom.contentChecksum();
+            }
+            const bool ours = allAfter ? *now == *entry.romAfter
+                                       : rom.contentChecksum(entry.changes) == *entry.romBefore;
+            if (!ours) {
+                continue;
+            }
+        }
+        if (allBefore || allAfter) {
+            // A copy of the same ROM that the save did not touch holds the old bytes too: only
+            // the file the save was made to is settled by them.
+            if (settle && entry.path == file) {
+                rom.journal().finish(entry.id, allAfter ? JournalState::Done : JournalState::Failed,
+                                     (allAfter ? "found whole on the next open of "
+                                               : "found unwritten on the next open of ") +
+                                         file);
+            }
+            if (!known(entry)) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        return InterruptedSave{entry, held};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 JournalHistory ReadHistory(const RomImage& rom)
 {
-    return ReplayJournal(rom.journal().entries());
+    const SaveJournal& journal = rom.journal();
+    std::vector<JournalEntry> all = journal.entries();
+    const std::uint32_t now = rom.contentChecksum();
+    Chain chain = chainOf(rom, all, now);
+    if (chain.entries.empty() && chain.changedOutside.empty() && migrate(rom, all)) {
+        journal.rewrite(all);
+        chain = chainOf(rom, all, now);
+    }
+    return ReplayJournal(std::move(chain.entries), std::move(chain.changedOutside));
+}
+
+std::optional<std::string> ChangedOutside(const RomImage& rom, const JournalHistory& history)
+{
+    if (history.changedOutside.empty()) {
+        return std::nullopt;
+    }
+    const JournalEntry& last = *history.entry(history.changedOutside.back());
+    const bool since = std::none_of(history.entries.begin(), history.entries.end(), [&](auto& e) {
+        return e.id > last.id && e.state == JournalState::Done;
+    });
+    if (!since) {
+        return DescribePath(rom.path()) + " was changed outside Quillane after " +
+               DescribeEntry(last) + "; the history before that is kept, but cannot be undone";
+    }
+    // Which of the bytes the last edit kept wrote hold something else now.
+    std::string changed;
+    if (!history.kept.empty()) {
+        for (const JournalEntry* save : history.savesOf(history.kept.back())) {
+            const std::vector<std::uint8_t> now = bytesNow(rom, *save);
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (now[i] != save->changes[i].after) {
+                    changed += (changed.empty() ? "" : ", ") + HexOffset(save->changes[i].offset) +
+                               " holds " + hexByte(now[i]) + " where the save wrote " +
+                               hexByte(save->changes[i].after);
+                }
+            }
+        }
+    }
+    if (changed.empty()) {
+        char checksums[96];
+        std::snprintf(checksums, sizeof checksums, "its CRC-32 is %08X where it was %08X",
+                      unsigned(rom.contentChecksum()), unsigned(last.romAfter.value_or(0)));
+        changed = std::string("elsewhere than the bytes the journal holds (") + checksums + ")";
+    }
+    return DescribePath(rom.path()) + " was changed outside Quillane since " + DescribeEntry(last) +
+           ": " + changed +
+           "; its history up to then is kept, but undo starts afresh from the ROM as it is now";
 }
 
 std::string DescribeEntry(const JournalEntry& entry)
@@ -138,6 +398,10 @@ HistoryStep UndoLastSave(RomImage& rom)
                             " was interrupted and not yet put back (quillane-tm repair, or open it "
                             "in the editor); nothing was written");
     }
+    if (history.applied.empty() && !history.changedOutside.empty()) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "cannot undo: " + *ChangedOutside(rom, history) + "; nothing was written");
+    }
     if (history.applied.empty()) {
         throw SaveError(SaveError::Outcome::Unchanged,
                         "nothing to undo: the journal of saves holds no save of " +
@@ -149,6 +413,10 @@ HistoryStep UndoLastSave(RomImage& rom)
 HistoryStep RedoLastUndo(RomImage& rom)
 {
     const JournalHistory history = ReadHistory(rom);
+    if (history.undone.empty() && !history.changedOutside.empty()) {
+        throw SaveError(SaveError::Outcome::Unchanged,
+                        "nothing to redo: " + *ChangedOutside(rom, history));
+    }
     if (history.undone.empty()) {
         throw SaveError(SaveError::Outcome::Unchanged, "nothing to redo: no save of " +
                                                            DescribePath(rom.path()) +
@@ -178,36 +446,14 @@ std::string InterruptedSave::describe() const
            (one ? ", and holds " : ", and hold ") + hexBytes(now) + ")";
 }
 
+std::optional<InterruptedSave> FindInterruptedSave(const RomImage& rom)
+{
+    return findInterrupted(rom, false);
+}
+
 std::optional<InterruptedSave> CheckInterruptedSave(RomImage& rom)
 {
-    const JournalHistory history = ReadHistory(rom);
-    if (!history.unsettled) {
-        return std::nullopt;
-    }
-    const JournalEntry& entry = *history.entry(*history.unsettled);
-    const std::vector<std::uint8_t> now = bytesNow(rom, entry);
-    bool allBefore = true;
-    bool allAfter = true;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        allBefore = allBefore && now[i] == entry.changes[i].before;
-        allAfter = allAfter && now[i] == entry.changes[i].after;
-    }
-    // A copy of the same ROM that the save did not touch holds the old bytes too: only the file
-    // the save was made to is settled by them.
-    if ((allBefore || allAfter) && entry.path != absolute(rom)) {
-        return std::nullopt;
-    }
-    if (allAfter) {
-        rom.journal().finish(entry.id, JournalState::Done,
-                             "found whole on the next open of " + absolute(rom));
-        return std::nullopt;
-    }
-    if (allBefore) {
-        rom.journal().finish(entry.id, JournalState::Failed,
-                             "found unwritten on the next open of " + absolute(rom));
-        return std::nullopt;
-    }
-    return InterruptedSave{entry, now};
+    return findInterrupted(rom, true);
 }
 
 TableSaveReport RepairInterruptedSave(RomImage& rom, const InterruptedSave& interrupted)
@@ -228,6 +474,11 @@ std::vector<std::uint8_t> BytesBeforeJournal(const JournalHistory& history,
 {
     if (history.unsettled) {
         throw RomError("the last save was interrupted and not yet put back");
+    }
+    if (!history.changedOutside.empty()) {
+        throw RomError("the ROM was changed outside Quillane after " +
+                       DescribeEntry(*history.entry(history.changedOutside.front())) +
+                       ", so what it held before its first journalled save is not known");
     }
     for (auto id = history.applied.rbegin(); id != history.applied.rend(); ++id) {
         const JournalEntry& entry = *history.entry(*id);

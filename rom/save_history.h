@@ -14,8 +14,17 @@
 
 namespace rom {
 
-// The journal of the ROM's identity, replayed. Throws RomError when it cannot be read.
+// The entries of this ROM in the journal of its base ROM, replayed: found from the ROM's whole
+// content back through the checksums each entry recorded, so that two hacks of one base ROM
+// each have their own. Entries of the journal's first format are given their checksums the
+// first time their own ROM is read so. Throws RomError when the journal or the ROM cannot be
+// read.
 JournalHistory ReadHistory(const RomImage& rom);
+
+// When another program changed the ROM since its last journalled save: "<path> was changed
+// outside Quillane since save 3 (...): 0x45A83E holds 12 where the save wrote 3A; its history up
+// to then is kept, but undo starts afresh from the ROM as it is now".
+std::optional<std::string> ChangedOutside(const RomImage& rom, const JournalHistory& history);
 
 // "save 3 (2026-12-26T00:45:00Z, the TM table)".
 std::string DescribeEntry(const JournalEntry& entry);
@@ -45,10 +54,14 @@ struct InterruptedSave {
     std::string describe() const;
 };
 
-// Looks at the journal's last save that was not seen to end. One whose bytes all hold their new
-// values was made, one whose bytes all hold their old values was not: each is entered so, and
-// nullopt returned. One whose bytes hold neither is returned, to be put back. Throws RomError
-// when the journal or the bytes cannot be read.
+// The save to this ROM that was cut off part-way, its bytes holding neither their old nor their
+// new values, as the journal and the ROM tell it now; changes nothing. Throws RomError when the
+// journal cannot be read.
+std::optional<InterruptedSave> FindInterruptedSave(const RomImage& rom);
+// Looks at the saves to this ROM that were not seen to end. One whose bytes all hold their new
+// values was made, one whose bytes all hold their old values was not: each is entered so. One
+// whose bytes hold neither is returned, to be put back. Throws RomError when the journal or the
+// bytes cannot be read.
 std::optional<InterruptedSave> CheckInterruptedSave(RomImage& rom);
 // Puts back every byte of the interrupted save that does not hold its old value. Throws
 // SaveError.

@@ -1,8 +1,10 @@
 #include "rom/save_journal.h"
 
 #include "platform/folders.h"
+#include "rom/crc32.h"
 #include "rom/file_access.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,19 +19,8 @@
 namespace rom {
 namespace {
 
-constexpr const char* kFirstLine = "quillane-pro journal of saves 1\n";
-
-std::uint32_t crc32(std::span<const std::uint8_t> bytes)
-{
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes) {
-        c ^= byte;
-        for (int k = 0; k < 8; ++k) {
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-    }
-    return c ^ 0xFFFFFFFFu;
-}
+// The first format's begin records lack the two checksums of the ROM; both are read.
+constexpr const char* kFirstLine = "quillane-pro journal of saves 2\n";
 
 // Text fields keep to one field of one line: tab, newline and % are written as %XX.
 std::string escape(const std::string& text)
@@ -104,6 +95,42 @@ std::vector<JournalChange> parseChanges(const std::string& text)
         changes.push_back({std::int64_t(offset), std::uint8_t(before), std::uint8_t(after)});
     }
     return changes;
+}
+
+std::uint32_t checksumNamed(const std::string& text)
+{
+    std::size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 16);
+    if (used != text.size() || text.size() != 8) {
+        throw RomError("a checksum reads '" + text + "'");
+    }
+    return std::uint32_t(value);
+}
+
+std::string checksumText(std::uint32_t value)
+{
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", unsigned(value));
+    return text;
+}
+
+std::string beginLine(const JournalEntry& entry)
+{
+    std::string line = "begin\t" + std::to_string(entry.id) + "\t" + entry.time + "\t" +
+                       std::string(JournalKindName(entry.kind)) + "\t" +
+                       std::to_string(entry.refersTo) + "\t" + std::to_string(entry.group) + "\t" +
+                       escape(entry.table) + "\t" + escape(entry.path) + "\t" +
+                       changesText(entry.changes);
+    if (entry.romBefore && entry.romAfter) {
+        line += "\t" + checksumText(*entry.romBefore) + "\t" + checksumText(*entry.romAfter);
+    }
+    return line;
+}
+
+std::string endLine(int id, JournalState state, const std::string& report)
+{
+    return "end\t" + std::to_string(id) + "\t" + std::string(JournalStateName(state)) + "\t" +
+           escape(report);
 }
 
 std::optional<JournalKind> kindNamed(const std::string& name)
@@ -192,7 +219,7 @@ SaveJournal SaveJournal::For(const std::filesystem::path& folder, const std::str
 {
     char name[96];
     std::snprintf(name, sizeof name, "%s-%d-%lld-%08X.journal", gameCode.c_str(), revision,
-                  static_cast<long long>(size), unsigned(crc32(header)));
+                  static_cast<long long>(size), unsigned(Crc32(header)));
     return SaveJournal(folder / name);
 }
 
@@ -227,7 +254,7 @@ std::vector<JournalEntry> SaveJournal::entries() const
                             std::to_string(lineNumber) + " cannot be read: " + why);
         };
         try {
-            if (f.size() == 9 && f[0] == "begin") {
+            if ((f.size() == 9 || f.size() == 11) && f[0] == "begin") {
                 JournalEntry entry;
                 entry.id = std::stoi(f[1]);
                 entry.time = f[2];
@@ -241,6 +268,10 @@ std::vector<JournalEntry> SaveJournal::entries() const
                 entry.table = unescape(f[6]);
                 entry.path = unescape(f[7]);
                 entry.changes = parseChanges(f[8]);
+                if (f.size() == 11) {
+                    entry.romBefore = checksumNamed(f[9]);
+                    entry.romAfter = checksumNamed(f[10]);
+                }
                 entries.push_back(std::move(entry));
             } else if (f.size() == 4 && f[0] == "end") {
                 const int id = std::stoi(f[1]);
@@ -299,28 +330,73 @@ void SaveJournal::append(const std::string& line) const
 }
 
 int SaveJournal::begin(JournalKind kind, int refersTo, int group, const std::string& table,
-                       const std::string& path, std::span<const JournalChange> changes) const
+                       const std::string& path, std::span<const JournalChange> changes,
+                       std::uint32_t romBefore, std::uint32_t romAfter) const
 {
-    int id = 1;
-    for (const JournalEntry& entry : entries()) {
-        id = std::max(id, entry.id + 1);
+    JournalEntry entry;
+    entry.id = 1;
+    for (const JournalEntry& e : entries()) {
+        entry.id = std::max(entry.id, e.id + 1);
     }
+    entry.kind = kind;
+    entry.refersTo = refersTo;
     // A group's first entry names the group by its own id.
-    if (group < 0) {
-        group = id;
+    entry.group = group < 0 ? entry.id : group;
+    entry.time = now();
+    entry.table = table;
+    entry.path = path;
+    entry.changes.assign(changes.begin(), changes.end());
+    entry.romBefore = romBefore;
+    entry.romAfter = romAfter;
+    append(beginLine(entry));
+    return entry.id;
+}
+
+void SaveJournal::rewrite(const std::vector<JournalEntry>& entries) const
+{
+    std::string text = kFirstLine;
+    for (const JournalEntry& entry : entries) {
+        text += beginLine(entry) + "\n";
+        if (entry.state != JournalState::Begun) {
+            text += endLine(entry.id, entry.state, entry.report) + "\n";
+        }
     }
-    append("begin\t" + std::to_string(id) + "\t" + now() + "\t" +
-           std::string(JournalKindName(kind)) + "\t" + std::to_string(refersTo) + "\t" +
-           std::to_string(group) + "\t" + escape(table) + "\t" + escape(path) + "\t" +
-           changesText(changes));
-    return id;
+    const std::string unwritten = "cannot write the journal of saves " + DescribePath(m_file);
+    std::filesystem::path fresh = m_file;
+    fresh += ".new";
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw RomError(unwritten + ": " + SystemReason(errno));
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int why = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(fresh.c_str());
+            throw RomError(unwritten + ": " + SystemReason(why));
+        }
+        written += std::size_t(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int why = errno;
+    ::close(fd);
+    if (!synced || ::rename(fresh.c_str(), m_file.c_str()) != 0) {
+        const int reason = synced ? errno : why;
+        ::unlink(fresh.c_str());
+        throw RomError(unwritten + ": " + SystemReason(reason));
+    }
+    syncFolder(m_file.parent_path());
 }
 
 bool SaveJournal::finish(int id, JournalState state, const std::string& report) const
 {
     try {
-        append("end\t" + std::to_string(id) + "\t" + std::string(JournalStateName(state)) + "\t" +
-               escape(report));
+        append(endLine(id, state, report));
         return true;
     } catch (const RomError&) {
         return false;
@@ -348,17 +424,18 @@ std::vector<const JournalEntry*> JournalHistory::savesOf(int edit) const
     return saves;
 }
 
-JournalHistory ReplayJournal(std::vector<JournalEntry> entries)
+JournalHistory ReplayJournal(std::vector<JournalEntry> entries, std::vector<int> changedOutside)
 {
     JournalHistory history;
     history.entries = std::move(entries);
-    for (const JournalEntry& entry : history.entries) {
+    history.changedOutside = std::move(changedOutside);
+    auto replay = [&history](const JournalEntry& entry) {
         if (entry.state == JournalState::Begun || entry.state == JournalState::Uncertain) {
             history.unsettled = entry.id;
-            continue;
+            return;
         }
         if (entry.state != JournalState::Done) {
-            continue;
+            return;
         }
         switch (entry.kind) {
         case JournalKind::Save:
@@ -381,14 +458,37 @@ JournalHistory ReplayJournal(std::vector<JournalEntry> entries)
             }
             break;
         case JournalKind::Repair:
+            if (history.unsettled && entry.refersTo == *history.unsettled) {
+                history.unsettled.reset();
+            }
             break;
         }
-        if (history.unsettled && entry.kind == JournalKind::Repair &&
-            entry.refersTo == *history.unsettled) {
-            history.unsettled.reset();
+    };
+    for (const JournalEntry& entry : history.entries) {
+        replay(entry);
+        // What was edited before another program changed the ROM stays as it is.
+        if (std::find(history.changedOutside.begin(), history.changedOutside.end(), entry.id) !=
+            history.changedOutside.end()) {
+            history.kept.insert(history.kept.end(), history.applied.begin(), history.applied.end());
+            history.applied.clear();
+            history.undone.clear();
         }
     }
     return history;
+}
+
+std::vector<const JournalEntry*> UnsettledEntries(const std::vector<JournalEntry>& entries)
+{
+    std::vector<const JournalEntry*> unsettled;
+    for (const JournalEntry& entry : entries) {
+        if (entry.state == JournalState::Begun || entry.state == JournalState::Uncertain) {
+            unsettled.push_back(&entry);
+        } else if (entry.kind == JournalKind::Repair && entry.state == JournalState::Done) {
+            std::erase_if(unsettled,
+                          [&](const JournalEntry* e) { return e->id == entry.refersTo; });
+        }
+    }
+    return unsettled;
 }
 
 } // namespace rom

@@ -1,10 +1,13 @@
 #pragma once
 
-// The journal of saves: one file per ROM identity (game code, revision, size and the cartridge
+// The journal of saves: one file per base ROM (game code, revision, size and the cartridge
 // header's bytes) in the user's state folder, to which every save appends an entry, written and
 // synced before the ROM is written: when, which table, and only the bytes it changes, each with
-// its offset and its values before and after; then how the save ended and the report shown. It
-// is what undo and redo work over, and what tells, on the next open, a save that was cut off.
+// its offset and its values before and after, and the CRC-32 of the whole ROM before the save
+// and as the save leaves it; then how the save ended and the report shown. The checksums chain a
+// ROM's entries, so that the hacks of one base ROM each have a history of their own (see
+// rom/save_history.h). It is what undo and redo work over, and what tells, on the next open, a
+// save that was cut off.
 
 #include "rom/rom_error.h"
 
@@ -60,6 +63,10 @@ struct JournalEntry {
     JournalState state = JournalState::Begun;
     // The report shown for a save that was done; why, for one that failed.
     std::string report;
+    // The CRC-32 of the whole ROM before the save and with every change made; absent in the
+    // entries of the journal's first format, which knew a ROM by its header alone.
+    std::optional<std::uint32_t> romBefore;
+    std::optional<std::uint32_t> romAfter;
 
     // The edit this entry belongs to.
     int edit() const { return group != 0 ? group : id; }
@@ -88,10 +95,16 @@ public:
     // Appends the entry as begun (its id the next free one, its time now), flushed and synced
     // before returning its id. Throws RomError, having changed nothing, when it cannot.
     int begin(JournalKind kind, int refersTo, int group, const std::string& table,
-              const std::string& path, std::span<const JournalChange> changes) const;
+              const std::string& path, std::span<const JournalChange> changes,
+              std::uint32_t romBefore, std::uint32_t romAfter) const;
     // Appends how entry id ended. Returns false when it could not be written (the entry then
     // stays begun, and the next open tells from the ROM's bytes how the save ended).
     bool finish(int id, JournalState state, const std::string& report) const;
+
+    // Writes entries as the whole journal, in the current format, to a new file that then takes
+    // the journal's place: how entries of the first format get their checksums. Throws RomError,
+    // the journal as it was, when it cannot.
+    void rewrite(const std::vector<JournalEntry>& entries) const;
 
 private:
     explicit SaveJournal(std::filesystem::path file) : m_file(std::move(file)) {}
@@ -110,12 +123,23 @@ struct JournalHistory {
     std::vector<int> undone;
     // The last entry left begun or uncertain, when no repair or later record settled it.
     std::optional<int> unsettled;
+    // The entries after which the ROM was changed by another program (it did not hold what the
+    // entry left when the next one began, or does not now), oldest first.
+    std::vector<int> changedOutside;
+    // The edits made before such a change: kept in the history, no longer undone or redone.
+    std::vector<int> kept;
 
     const JournalEntry* entry(int id) const;
     // The saves of an edit that were done, in the order they were made.
     std::vector<const JournalEntry*> savesOf(int edit) const;
 };
 
-JournalHistory ReplayJournal(std::vector<JournalEntry> entries);
+// The stacks the entries leave, each entry of changedOutside ending what can be undone and
+// redone before it.
+JournalHistory ReplayJournal(std::vector<JournalEntry> entries,
+                             std::vector<int> changedOutside = {});
+
+// The entries begun or left uncertain that no repair put right.
+std::vector<const JournalEntry*> UnsettledEntries(const std::vector<JournalEntry>& entries);
 
 } // namespace rom

@@ -1,6 +1,6 @@
 #include "app/patching/beat_number.h"
 
-#include "app/patching/crc32.h"
+#include "rom/crc32.h"
 
 namespace patching {
 
@@ -28,7 +28,7 @@ void AppendCrc(Bytes& out, std::uint32_t crc)
 void CheckSource(std::string_view format, ByteView source, std::uint64_t sourceSize,
                  std::uint32_t sourceCrc, std::uint64_t targetSize, std::uint32_t targetCrc)
 {
-    const std::uint32_t crc = Crc32(source);
+    const std::uint32_t crc = rom::Crc32(source);
     if (source.size() == sourceSize && crc == sourceCrc) {
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "app/patching/beat_number.h"
 #include "app/patching/byte_runs.h"
-#include "app/patching/crc32.h"
+#include "rom/crc32.h"
 
 #include <algorithm>
 
@@ -67,9 +67,9 @@ public:
             ++out;
         }
         flushLiteral(out);
-        AppendCrc(m_patch, Crc32(m_source));
-        AppendCrc(m_patch, Crc32(m_target));
-        AppendCrc(m_patch, Crc32(m_patch));
+        AppendCrc(m_patch, rom::Crc32(m_source));
+        AppendCrc(m_patch, rom::Crc32(m_target));
+        AppendCrc(m_patch, rom::Crc32(m_patch));
         return std::move(m_patch);
     }
 
@@ -110,7 +110,7 @@ AppliedPatch ApplyBpsPatch(ByteView patch, ByteView source)
         reader.fail("it is too short to hold its sizes and checksums");
     }
     const std::size_t footer = patch.size() - 12;
-    if (Crc32(patch.first(patch.size() - 4)) != reader.crcAt(patch.size() - 4)) {
+    if (rom::Crc32(patch.first(patch.size() - 4)) != reader.crcAt(patch.size() - 4)) {
         reader.fail("its own CRC-32 does not match its bytes");
     }
     if (DetectFormat(patch) != PatchFormat::Bps) {
@@ -199,8 +199,8 @@ AppliedPatch ApplyBpsPatch(ByteView patch, ByteView source)
         reader.fail("its actions make " + std::to_string(out) + " of the " +
                     std::to_string(targetSize) + " bytes it promises");
     }
-    if (Crc32(target) != targetCrc) {
-        reader.fail("the result's CRC-32 " + CrcText(Crc32(target)) + " is not the " +
+    if (rom::Crc32(target) != targetCrc) {
+        reader.fail("the result's CRC-32 " + CrcText(rom::Crc32(target)) + " is not the " +
                     CrcText(targetCrc) + " it promises");
     }
     return {PatchFormat::Bps, std::move(target), true, sourceCrc, targetCrc};

@@ -1,7 +1,7 @@
 #include "app/patching/ips_patch.h"
 
 #include "app/patching/byte_runs.h"
-#include "app/patching/crc32.h"
+#include "rom/crc32.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -221,8 +221,8 @@ AppliedPatch ApplyIpsPatch(ByteView patch, ByteView source)
     } else if (p != patch.size()) {
         damaged(std::to_string(patch.size() - p) + " bytes follow its \"EOF\"");
     }
-    const std::uint32_t sourceCrc = Crc32(source);
-    const std::uint32_t targetCrc = Crc32(target);
+    const std::uint32_t sourceCrc = rom::Crc32(source);
+    const std::uint32_t targetCrc = rom::Crc32(target);
     return {PatchFormat::Ips, std::move(target), false, sourceCrc, targetCrc};
 }
 

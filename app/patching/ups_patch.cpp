@@ -2,7 +2,7 @@
 
 #include "app/patching/beat_number.h"
 #include "app/patching/byte_runs.h"
-#include "app/patching/crc32.h"
+#include "rom/crc32.h"
 
 #include <algorithm>
 
@@ -34,9 +34,9 @@ Bytes MakeUpsPatch(ByteView source, ByteView target)
         patch.push_back(0);
         ++position;
     }
-    AppendCrc(patch, Crc32(source));
-    AppendCrc(patch, Crc32(target));
-    AppendCrc(patch, Crc32(patch));
+    AppendCrc(patch, rom::Crc32(source));
+    AppendCrc(patch, rom::Crc32(target));
+    AppendCrc(patch, rom::Crc32(patch));
     return patch;
 }
 
@@ -47,7 +47,7 @@ AppliedPatch ApplyUpsPatch(ByteView patch, ByteView source)
         reader.fail("it is too short to hold its sizes and checksums");
     }
     const std::size_t footer = patch.size() - 12;
-    if (Crc32(patch.first(patch.size() - 4)) != reader.crcAt(patch.size() - 4)) {
+    if (rom::Crc32(patch.first(patch.size() - 4)) != reader.crcAt(patch.size() - 4)) {
         reader.fail("its own CRC-32 does not match its bytes");
     }
     if (DetectFormat(patch) != PatchFormat::Ups) {
@@ -86,8 +86,8 @@ AppliedPatch ApplyUpsPatch(ByteView patch, ByteView source)
             }
         }
     }
-    if (Crc32(target) != targetCrc) {
-        reader.fail("the result's CRC-32 " + CrcText(Crc32(target)) + " is not the " +
+    if (rom::Crc32(target) != targetCrc) {
+        reader.fail("the result's CRC-32 " + CrcText(rom::Crc32(target)) + " is not the " +
                     CrcText(targetCrc) + " it promises");
     }
     return {PatchFormat::Ups, std::move(target), true, sourceCrc, targetCrc};

@@ -6,6 +6,7 @@
 #include "rom/save_history.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace quillane_tm {
 namespace {
@@ -22,10 +23,13 @@ std::string stateOf(const rom::JournalHistory& history, const rom::JournalEntry&
         return "interrupted";
     }
     std::string state(rom::JournalStateName(entry.state));
-    // A save done whose edit is no longer applied was undone since.
+    auto among = [&](const std::vector<int>& edits) {
+        return std::find(edits.begin(), edits.end(), entry.edit()) != edits.end();
+    };
+    // A save done whose edit is no longer applied, nor kept from before an outside change, was
+    // undone since.
     if (entry.kind == rom::JournalKind::Save && entry.state == rom::JournalState::Done &&
-        std::find(history.applied.begin(), history.applied.end(), entry.edit()) ==
-            history.applied.end()) {
+        !among(history.applied) && !among(history.kept)) {
         state += ", undone";
     }
     return state;
@@ -45,6 +49,9 @@ void ShowHistory(const Invocation& invocation, const std::filesystem::path& data
 {
     const rom::RomImage image = openRom(invocation, dataFolder);
     const rom::JournalHistory history = rom::ReadHistory(image);
+    if (const std::optional<std::string> outside = rom::ChangedOutside(image, history)) {
+        std::cerr << "quillane-tm: " << *outside << '\n';
+    }
     if (invocation.json) {
         out << "[";
         for (std::size_t i = 0; i < history.entries.size(); ++i) {

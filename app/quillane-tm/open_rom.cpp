@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "rom/profile_warnings.h"
+#include "rom/save_history.h"
 
 #include <iostream>
 
@@ -18,6 +19,7 @@ rom::RomImage OpenRom(const Invocation& invocation, const std::filesystem::path&
 {
     rom::RomImage image = rom::RomImage::Open(path, OpenOptionsFor(invocation, dataFolder));
     SayProfileWarnings(image);
+    TellInterruptedSave(image);
     return image;
 }
 
@@ -25,6 +27,19 @@ void SayProfileWarnings(const rom::RomImage& image)
 {
     for (const std::string& warning : rom::ProfileWarnings(image.located())) {
         std::cerr << "quillane-tm: " << warning << '\n';
+    }
+}
+
+void TellInterruptedSave(const rom::RomImage& image)
+{
+    try {
+        if (const std::optional<rom::InterruptedSave> interrupted =
+                rom::FindInterruptedSave(image)) {
+            std::cerr << "quillane-tm: " << image.path().string() << ": " << interrupted->describe()
+                      << "; quillane-tm repair " << image.path().string() << " puts it back\n";
+        }
+    } catch (const rom::RomError& error) {
+        std::cerr << "quillane-tm: the journal of saves cannot be read: " << error.what() << '\n';
     }
 }
 

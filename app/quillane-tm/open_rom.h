@@ -17,13 +17,18 @@ rom::OpenOptions OpenOptionsFor(const Invocation& invocation,
                                 const std::filesystem::path& dataFolder);
 
 // Opens the ROM and says on standard error, one line each, every profile passed over or
-// overruled (SayProfileWarnings).
+// overruled (SayProfileWarnings) and a save to it that was cut off part-way
+// (TellInterruptedSave), changing nothing.
 rom::RomImage OpenRom(const Invocation& invocation, const std::filesystem::path& dataFolder,
                       const std::filesystem::path& path);
 
 // "quillane-tm: profile ... line 4 ...; ... is used instead" on standard error for each of the
 // open ROM's profile warnings (rom/profile_warnings.h).
 void SayProfileWarnings(const rom::RomImage& image);
+
+// "quillane-tm: ROM: the last save to this ROM was interrupted: ...; quillane-tm repair ROM puts
+// it back", on standard error, when the journal tells one; changes nothing.
+void TellInterruptedSave(const rom::RomImage& image);
 
 struct RomWithLearners {
     rom::RomImage image;

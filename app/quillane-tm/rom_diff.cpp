@@ -28,6 +28,7 @@ OpenedRom open(const std::filesystem::path& path, const rom::OpenOptions& option
 {
     rom::RomImage image = rom::RomImage::Open(path, options);
     SayProfileWarnings(image);
+    TellInterruptedSave(image);
     image.locateDeferredTables();
     rom::LearnerTables tables = rom::LearnerTables::Read(image);
     std::vector<std::string> names = image.moveNameList();

@@ -1,7 +1,6 @@
 #include "app/quillane-tm/share_commands.h"
 
 #include "app/patching/byte_runs.h"
-#include "app/patching/crc32.h"
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
 
@@ -9,6 +8,7 @@
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/open_rom.h"
 #include "app/quillane-tm/rom_diff.h"
+#include "rom/crc32.h"
 #include "rom/offset_text.h"
 #include "rom/table_locator.h"
 #include "rom/tmhm_compatibility.h"
@@ -82,7 +82,7 @@ const ShareCommandInfo& infoOf(Command command)
 std::string describeImage(const std::string& path, const patching::Bytes& bytes)
 {
     return path + " (" + std::to_string(bytes.size()) + " bytes, CRC-32 " +
-           patching::CrcText(patching::Crc32(bytes)) + ")";
+           patching::CrcText(rom::Crc32(bytes)) + ")";
 }
 
 void makePatch(const Invocation& invocation, std::ostream& out)

@@ -2,8 +2,8 @@
 // an independent one written in Python from the formats' public descriptions; damaged patches and
 // patches of another image are refused with their reason.
 
-#include "app/patching/crc32.h"
 #include "app/patching/patch_format.h"
+#include "rom/crc32.h"
 #include "rom/testing/run_program.h"
 #include "rom/testing/temp_dir.h"
 
@@ -120,10 +120,10 @@ TEST(Crc32Test, GivesTheCheckValueOfTheStandard)
 {
     const std::string text = "123456789";
     const Bytes bytes(text.begin(), text.end());
-    EXPECT_EQ(patching::Crc32(bytes), 0xCBF43926u);
+    EXPECT_EQ(rom::Crc32(bytes), 0xCBF43926u);
     // Continued over two parts, it is the CRC of the whole.
-    const std::uint32_t first = patching::Crc32(std::span(bytes).first(4));
-    EXPECT_EQ(patching::Crc32(std::span(bytes).subspan(4), first), 0xCBF43926u);
+    const std::uint32_t first = rom::Crc32(std::span(bytes).first(4));
+    EXPECT_EQ(rom::Crc32(std::span(bytes).subspan(4), first), 0xCBF43926u);
 }
 
 TEST(PatchRoundTripTest, EveryFormatGivesTheEditedImageByteForByte)
@@ -139,7 +139,7 @@ TEST(PatchRoundTripTest, EveryFormatGivesTheEditedImageByteForByte)
             EXPECT_EQ(applied.format, format);
             EXPECT_TRUE(applied.target == target);
             EXPECT_EQ(applied.checksumsChecked, format != PatchFormat::Ips);
-            EXPECT_EQ(applied.targetCrc, patching::Crc32(target));
+            EXPECT_EQ(applied.targetCrc, rom::Crc32(target));
         }
     }
 }
@@ -201,12 +201,12 @@ TEST(PatchLimitsTest, IpsRefusesADifferencePastSixteenMebibytes)
 // A patch body with its three CRC-32s, as UPS and BPS end.
 Bytes withFooter(Bytes body, const Bytes& source, const Bytes& target)
 {
-    for (const std::uint32_t crc : {patching::Crc32(source), patching::Crc32(target)}) {
+    for (const std::uint32_t crc : {rom::Crc32(source), rom::Crc32(target)}) {
         for (int shift = 0; shift < 32; shift += 8) {
             body.push_back(std::uint8_t(crc >> shift));
         }
     }
-    const std::uint32_t own = patching::Crc32(body);
+    const std::uint32_t own = rom::Crc32(body);
     for (int shift = 0; shift < 32; shift += 8) {
         body.push_back(std::uint8_t(own >> shift));
     }
@@ -309,8 +309,7 @@ TEST(PatchApplyTest, ChecksTheSourceOfUpsAndBps)
                     ApplyPatch(patch, other);
                 } catch (const PatchError& error) {
                     EXPECT_THAT(error.what(), HasSubstr("was made for another ROM"));
-                    EXPECT_THAT(error.what(),
-                                HasSubstr(patching::CrcText(patching::Crc32(source))));
+                    EXPECT_THAT(error.what(), HasSubstr(patching::CrcText(rom::Crc32(source))));
                     throw;
                 }
             },

@@ -1,7 +1,8 @@
 // The journal of saves through quillane-tm: saves, undo and redo round-trip the ROM's bytes
 // exactly across runs, undo refuses bytes another program changed, the journal follows the ROM's
-// identity rather than its path, and a save cut off part-way (the fault shim's failing write, or
-// a crash before its end was entered) is told and put right on the next run.
+// content rather than its path (two hacks of one base ROM each have their own history), and a
+// save cut off part-way (the fault shim's failing write, or a crash before its end was entered)
+// is told and put right on the next run.
 
 #include "rom/testing/run_program.h"
 #include "rom/testing/temp_dir.h"
@@ -10,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
 using rom::testing::ReadFile;
 using rom::testing::TempDir;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Result = rom::testing::ProgramResult;
 
 // The entry of TM26 in the demo FireRed image.
@@ -131,9 +134,94 @@ TEST_F(JournalCommandsTest, UndoRefusesBytesAnotherProgramChangedAndSaysWhich)
     const std::string changed = rom();
     const Result result = run({"undo", path("demo.gba")});
     EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("was changed outside Quillane since save 1 ("));
     EXPECT_THAT(result.err, HasSubstr("0x45A83E holds 12 where the save wrote 3A"));
     EXPECT_THAT(result.err, HasSubstr("nothing was written"));
     EXPECT_TRUE(rom() == changed);
+}
+
+TEST_F(JournalCommandsTest, AnOutsideChangeKeepsTheHistoryAndUndoStartsAfresh)
+{
+    ok({"set", path("demo.gba"), "TM26", "ice beam"});
+    const std::string saved = rom();
+    // A byte no save touched, in the ROM's padding.
+    {
+        std::fstream file(path("demo.gba"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0x100);
+        file.put('\x5A');
+    }
+    const Result refused = run({"undo", path("demo.gba")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr("was changed outside Quillane since save 1"));
+    EXPECT_THAT(refused.err, HasSubstr("elsewhere than the bytes the journal holds"));
+    EXPECT_THAT(refused.err, HasSubstr("undo starts afresh"));
+    const Result history = run({"history", path("demo.gba")});
+    EXPECT_THAT(history.out, HasSubstr("1\t"));
+    EXPECT_THAT(history.out, HasSubstr("\tsave\tdone\tthe entry of TM26"));
+    EXPECT_THAT(history.err, HasSubstr("changed outside Quillane since save 1"));
+
+    // A save made now is undone, and undo goes no further back.
+    const std::string outside = rom();
+    ok({"set", path("demo.gba"), "TM01", "1"});
+    ok({"undo", path("demo.gba")});
+    EXPECT_TRUE(rom() == outside);
+    EXPECT_THAT(run({"undo", path("demo.gba")}).err,
+                HasSubstr("was changed outside Quillane after save 1"));
+    EXPECT_TRUE(rom() == outside);
+}
+
+TEST_F(JournalCommandsTest, TwoHacksOfOneBaseRomKeepTheirOwnHistories)
+{
+    std::filesystem::copy_file(m_dir / "demo.gba", m_dir / "other.gba");
+    ok({"set", path("demo.gba"), "TM26", "ice beam"});
+    ok({"set", path("other.gba"), "TM01", "1"});
+    ok({"set", path("other.gba"), "TM02", "2"});
+    const std::string demo = ok({"history", path("demo.gba")});
+    const std::string other = ok({"history", path("other.gba")});
+    EXPECT_THAT(demo, HasSubstr("TM26"));
+    EXPECT_THAT(demo, Not(HasSubstr("TM01")));
+    EXPECT_THAT(other, HasSubstr("TM01"));
+    EXPECT_THAT(other, HasSubstr("TM02"));
+    EXPECT_THAT(other, Not(HasSubstr("TM26")));
+
+    // Each undoes its own saves, and only those.
+    const std::string otherSaved = ReadFile(m_dir / "other.gba");
+    ok({"undo", path("demo.gba")});
+    EXPECT_TRUE(rom() == m_original);
+    EXPECT_THAT(run({"undo", path("demo.gba")}).err, HasSubstr("nothing to undo"));
+    EXPECT_TRUE(ReadFile(m_dir / "other.gba") == otherSaved);
+    ok({"undo", path("other.gba")});
+    ok({"undo", path("other.gba")});
+    EXPECT_TRUE(ReadFile(m_dir / "other.gba") == m_original);
+    ok({"redo", path("other.gba")});
+    EXPECT_THAT(ok({"history", path("other.gba")}), HasSubstr("\tredo of 2\t"));
+}
+
+TEST_F(JournalCommandsTest, AJournalOfTheFirstFormatIsReadAndGivenItsChecksums)
+{
+    ok({"set", path("demo.gba"), "TM26", "ice beam"});
+    ok({"set", path("demo.gba"), "TM01", "1"});
+    ok({"undo", path("demo.gba")});
+    // The first format: its first line says 1, and a begin record ends with its changes.
+    std::istringstream in(ReadFile(journalFile()));
+    std::string line;
+    std::getline(in, line);
+    std::string first = "quillane-pro journal of saves 1\n";
+    while (std::getline(in, line)) {
+        if (line.starts_with("begin\t")) {
+            line.erase(line.rfind('\t'));
+            line.erase(line.rfind('\t'));
+        }
+        first += line + "\n";
+    }
+    rom::testing::WriteFile(journalFile(), first);
+
+    EXPECT_THAT(ok({"history", path("demo.gba")}), HasSubstr("\tundo of 2\tdone\t"));
+    ok({"redo", path("demo.gba")});
+    ok({"undo", path("demo.gba")});
+    ok({"undo", path("demo.gba")});
+    EXPECT_TRUE(rom() == m_original);
+    EXPECT_THAT(ReadFile(journalFile()), HasSubstr("quillane-pro journal of saves 2\n"));
 }
 
 TEST_F(JournalCommandsTest, TheJournalFollowsTheRomNotItsPath)
@@ -167,6 +255,25 @@ TEST_F(JournalCommandsTest, AWriteFailingPartWayIsToldAndPutBackOnTheNextRun)
                                // The shim comes before the sanitizer's runtime in that build.
                                "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"});
     ASSERT_EQ(failed.status, 4) << failed.err;
+    // Every command that opens the ROM tells it, and changes nothing.
+    const std::string cutOff = rom();
+    const std::string journal = ReadFile(journalFile());
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{"list", path("demo.gba")},
+                                               {"info", path("demo.gba")},
+                                               {"learners", path("demo.gba"), "TM26"},
+                                               {"diff", path("demo.gba"), path("demo.gba")}}) {
+        SCOPED_TRACE(command.front());
+        const Result told = run(command);
+        EXPECT_EQ(told.status, 0) << told.err;
+        EXPECT_THAT(told.err, HasSubstr(path("demo.gba") + ": the last save to this ROM was "
+                                                           "interrupted: the entry of TM26 at "
+                                                           "0x45A83E holds neither value"));
+        EXPECT_THAT(told.err,
+                    HasSubstr("; quillane-tm repair " + path("demo.gba") + " puts it back\n"));
+        EXPECT_TRUE(rom() == cutOff);
+        EXPECT_EQ(ReadFile(journalFile()), journal);
+    }
     EXPECT_THAT(ok({"history", path("demo.gba")}),
                 HasSubstr("\tsave\tinterrupted\tthe entry of TM26 at 0x45A83E\t2 bytes\t"));
     EXPECT_THAT(run({"undo", path("demo.gba")}).err, HasSubstr("was interrupted"));

@@ -1,8 +1,8 @@
-#include "app/patching/crc32.h"
+#include "rom/crc32.h"
 
 #include <array>
 
-namespace patching {
+namespace rom {
 namespace {
 
 using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
@@ -51,4 +51,4 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc)
     return ~crc;
 }
 
-} // namespace patching
+} // namespace rom

@@ -1,0 +1,110 @@
+// The journal of saves' cost, against a yardstick measured in the same run: reading the whole
+// file once with read(). Each save checksums the whole ROM (before it and as it leaves it) so
+// that the journal knows the ROM by its content, and reading the history checksums it once.
+// - a journalled save of one TM (its entry's two bytes), on 16 MiB and 32 MiB images;
+// - reading the history of that ROM (the journal and the whole-file checksum).
+
+#include "rom/demo/demo_rom.h"
+#include "rom/rom_image.h"
+#include "rom/save_history.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A generated ROM and a journal folder for the whole run, removed at exit.
+class DemoFile {
+public:
+    DemoFile(const std::string& tag, std::int64_t size)
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("quillane-bench-journal-" + tag + "-" + std::to_string(::getpid())))
+    {
+        rom::demo::DemoRomLayout layout;
+        layout.size = size;
+        const std::vector<std::uint8_t> image = rom::demo::BuildDemoRom(layout);
+        std::filesystem::create_directories(m_path);
+        std::ofstream(rom(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    }
+    ~DemoFile() { std::filesystem::remove_all(m_path); }
+    std::filesystem::path rom() const { return m_path / "demo.gba"; }
+    std::filesystem::path journal() const { return m_path / "journal"; }
+    std::filesystem::path data() const { return m_path / "data"; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const DemoFile& demo(std::int64_t mebibytes)
+{
+    static const DemoFile sixteen("16", 16 << 20);
+    static const DemoFile thirtyTwo("32", 32 << 20);
+    return mebibytes == 16 ? sixteen : thirtyTwo;
+}
+
+void BM_ReadWholeFile(benchmark::State& state)
+{
+    const std::filesystem::path rom = demo(state.range(0)).rom();
+    std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
+    for (auto _ : state) {
+        const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += std::size_t(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
+}
+BENCHMARK(BM_ReadWholeFile)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// TM26 changed back and forth; the journal is emptied outside the timing, so that each save
+// appends to a short one as a user's saves do.
+void BM_JournalledSave(benchmark::State& state)
+{
+    const DemoFile& file = demo(state.range(0));
+    rom::OpenOptions options{file.data()};
+    options.journalFolder = file.journal();
+    rom::RomImage image = rom::RomImage::Open(file.rom(), options);
+    std::uint16_t move = 58;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(file.journal());
+        move = move == 58 ? 59 : 58;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(image.setMachineMove(25, move));
+    }
+}
+BENCHMARK(BM_JournalledSave)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHistory(benchmark::State& state)
+{
+    const DemoFile& file = demo(state.range(0));
+    rom::OpenOptions options{file.data()};
+    options.journalFolder = file.journal();
+    rom::RomImage image = rom::RomImage::Open(file.rom(), options);
+    image.setMachineMove(25, 57);
+    for (auto _ : state) {
+        const rom::JournalHistory history = rom::ReadHistory(image);
+        if (history.applied.empty()) {
+            state.SkipWithError("the history did not find the save");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReadHistory)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

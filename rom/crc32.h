@@ -1,0 +1,15 @@
+#pragma once
+
+// CRC-32 (the polynomial 0xEDB88320 of zip and PNG): what the journal of saves knows a ROM's
+// whole content by, and what UPS and BPS patches carry for their source, target and the patch
+// itself. Computed eight bytes at a step, since a save of a 32 MiB ROM checks all of it.
+
+#include <cstdint>
+#include <span>
+
+namespace rom {
+
+// The CRC-32 of bytes, continuing from crc (the value of the bytes before them; 0 to start).
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
+
+} // namespace rom
