@@ -378,6 +378,30 @@ std::string DescribeEntry(const JournalEntry& entry)
     return text + " (" + entry.time + ", " + entry.table + ")";
 }
 
+std::string DescribeKind(const JournalEntry& entry)
+{
+    std::string kind(JournalKindName(entry.kind));
+    return entry.kind == JournalKind::Save ? kind : kind + " of " + std::to_string(entry.refersTo);
+}
+
+std::string DescribeState(const JournalHistory& history, const JournalEntry& entry)
+{
+    if (history.unsettled == entry.id) {
+        return "interrupted";
+    }
+    std::string state(JournalStateName(entry.state));
+    auto among = [&](const std::vector<int>& edits) {
+        return std::find(edits.begin(), edits.end(), entry.edit()) != edits.end();
+    };
+    // A save done whose edit is no longer applied, nor kept from before an outside change, was
+    // undone since.
+    if (entry.kind == JournalKind::Save && entry.state == JournalState::Done &&
+        !among(history.applied) && !among(history.kept)) {
+        state += ", undone";
+    }
+    return state;
+}
+
 std::string HistoryStep::describe() const
 {
     std::string text;

@@ -28,6 +28,11 @@ std::optional<std::string> ChangedOutside(const RomImage& rom, const JournalHist
 
 // "save 3 (2026-12-26T00:45:00Z, the TM table)".
 std::string DescribeEntry(const JournalEntry& entry);
+// "save", "undo of 3", "redo of 3", "repair of 4".
+std::string DescribeKind(const JournalEntry& entry);
+// What became of the entry: "done", "done, undone" (a save whose edit was undone since),
+// "failed", "uncertain", "interrupted" (cut off and not put back).
+std::string DescribeState(const JournalHistory& history, const JournalEntry& entry);
 
 // What one undo or redo wrote: for each save of the edit, the save and what was written.
 struct HistoryStep {

@@ -5,7 +5,6 @@
 #include "rom/rom_image.h"
 #include "rom/save_history.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace quillane_tm {
@@ -14,32 +13,6 @@ namespace {
 rom::RomImage openRom(const Invocation& invocation, const std::filesystem::path& dataFolder)
 {
     return OpenRom(invocation, dataFolder, invocation.operands[0]);
-}
-
-// What became of an entry: "done", "done, undone", "failed", "interrupted", ...
-std::string stateOf(const rom::JournalHistory& history, const rom::JournalEntry& entry)
-{
-    if (history.unsettled == entry.id) {
-        return "interrupted";
-    }
-    std::string state(rom::JournalStateName(entry.state));
-    auto among = [&](const std::vector<int>& edits) {
-        return std::find(edits.begin(), edits.end(), entry.edit()) != edits.end();
-    };
-    // A save done whose edit is no longer applied, nor kept from before an outside change, was
-    // undone since.
-    if (entry.kind == rom::JournalKind::Save && entry.state == rom::JournalState::Done &&
-        !among(history.applied) && !among(history.kept)) {
-        state += ", undone";
-    }
-    return state;
-}
-
-std::string kindOf(const rom::JournalEntry& entry)
-{
-    std::string kind(rom::JournalKindName(entry.kind));
-    return entry.kind == rom::JournalKind::Save ? kind
-                                                : kind + " of " + std::to_string(entry.refersTo);
 }
 
 } // namespace
@@ -60,7 +33,7 @@ void ShowHistory(const Invocation& invocation, const std::filesystem::path& data
                 << ", \"time\": " << JsonString(e.time)
                 << ", \"kind\": " << JsonString(rom::JournalKindName(e.kind))
                 << ", \"refers_to\": " << (e.refersTo == 0 ? "null" : std::to_string(e.refersTo))
-                << ", \"state\": " << JsonString(stateOf(history, e))
+                << ", \"state\": " << JsonString(rom::DescribeState(history, e))
                 << ", \"table\": " << JsonString(e.table) << ", \"rom\": " << JsonString(e.path)
                 << ", \"changes\": [";
             for (std::size_t k = 0; k < e.changes.size(); ++k) {
@@ -74,9 +47,9 @@ void ShowHistory(const Invocation& invocation, const std::filesystem::path& data
         return;
     }
     for (const rom::JournalEntry& e : history.entries) {
-        out << e.id << '\t' << e.time << '\t' << kindOf(e) << '\t' << stateOf(history, e) << '\t'
-            << e.table << '\t' << e.changes.size() << (e.changes.size() == 1 ? " byte" : " bytes")
-            << '\t' << e.report << '\n';
+        out << e.id << '\t' << e.time << '\t' << rom::DescribeKind(e) << '\t'
+            << rom::DescribeState(history, e) << '\t' << e.table << '\t' << e.changes.size()
+            << (e.changes.size() == 1 ? " byte" : " bytes") << '\t' << e.report << '\n';
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
 #include "app/quillane/form1_window.h"
+#include "app/quillane/history_window.h"
 #include "app/quillane/main_window.h"
 #include "app/quillane/window_dialogs.h"
 #include "rom/save_history.h"
@@ -30,6 +31,9 @@ HistoryMenus::HistoryMenus(MainWindow& window, Form1Window& form, WindowDialogs&
     m_menu = window.menuBar()->addMenu("&Edit");
     m_undo = m_menu->addAction("&Undo", QKeySequence("Ctrl+Z"), this, &HistoryMenus::undo);
     m_redo = m_menu->addAction("&Redo", QKeySequence("Ctrl+Shift+Z"), this, &HistoryMenus::redo);
+    m_menu->addSeparator();
+    m_history =
+        m_menu->addAction("&History...", QKeySequence("Ctrl+H"), this, &HistoryMenus::showHistory);
     m_exportPatch = new QAction("&Export Patch...", this);
     connect(m_exportPatch, &QAction::triggered, this, &HistoryMenus::exportPatch);
     QMenu* file = window.fileMenu();
@@ -95,27 +99,48 @@ void HistoryMenus::romOpened(const QString& path)
 
 void HistoryMenus::undo()
 {
-    step(true);
+    steps(true, 1);
 }
 
 void HistoryMenus::redo()
 {
-    step(false);
+    steps(false, 1);
 }
 
-void HistoryMenus::step(bool undo)
+void HistoryMenus::steps(bool undo, int count)
 {
     rom::RomImage* image = m_form.session().rom();
-    if (image == nullptr) {
+    if (image == nullptr || count <= 0) {
         return;
     }
+    std::string done;
+    int made = 0;
     try {
-        const rom::HistoryStep done = undo ? rom::UndoLastSave(*image) : rom::RedoLastUndo(*image);
-        reopen();
-        inform(done.describe(), false);
+        for (; made < count; ++made) {
+            const rom::HistoryStep step =
+                undo ? rom::UndoLastSave(*image) : rom::RedoLastUndo(*image);
+            done += (done.empty() ? "" : "\n") + step.describe();
+        }
     } catch (const std::exception& error) {
-        inform(error.what(), true);
+        if (made > 0) {
+            reopen();
+        }
+        inform(done + (done.empty() ? "" : "\n") + error.what(), true);
+        return;
     }
+    reopen();
+    inform(done, false);
+}
+
+void HistoryMenus::showHistory()
+{
+    if (m_historyWindow == nullptr) {
+        m_historyWindow = new HistoryWindow(*this, m_form, &m_window);
+    }
+    m_historyWindow->refresh();
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
 }
 
 void HistoryMenus::exportPatch()

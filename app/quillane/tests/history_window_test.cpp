@@ -1,0 +1,181 @@
+// Edit > History... under the offscreen platform: the window lists the open ROM's entries of the
+// journal (when, what, which table, the bytes, the report), and Undo to Here and Redo to Here,
+// reached from the keyboard, take the ROM back to the chosen entry and forward again, byte for
+// byte. The journal lives in the test's own folder.
+
+#include "app/quillane/form1_window.h"
+#include "app/quillane/history_menus.h"
+#include "app/quillane/history_window.h"
+#include "app/quillane/main_window.h"
+#include "app/quillane/program.h"
+#include "app/quillane/tests/scripted_dialogs.h"
+#include "rom/demo/demo_rom.h"
+#include "rom/rom_image.h"
+#include "rom/testing/temp_dir.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+using quillane::MainWindow;
+using quillane::testing::ScriptedDialogs;
+using rom::testing::ReadFile;
+
+QString pathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+class HistoryWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    void openInWindow()
+    {
+        m_dialogs.answer(pathText(m_rom));
+        m_window->openAction()->trigger();
+        QVERIFY(m_window->form().session().rom() != nullptr);
+    }
+
+    // A save made by another run of the program, through the same save engine.
+    void saveElsewhere(int machine, std::uint16_t move)
+    {
+        rom::RomImage image = rom::RomImage::Open(m_rom, {m_dir->path() / "app" / "Data"});
+        image.setMachineMove(machine, move);
+    }
+
+    quillane::HistoryWindow& shown()
+    {
+        m_window->historyMenus().historyAction()->trigger();
+        quillane::HistoryWindow* window = m_window->historyMenus().historyWindow();
+        return *window;
+    }
+
+    void choose(quillane::HistoryWindow& window, int row)
+    {
+        QTreeWidget& entries = *window.entries();
+        entries.setFocus();
+        // From the newest entry up, with the keyboard.
+        QTest::keyClick(&entries, Qt::Key_End);
+        for (int k = entries.topLevelItemCount() - 1; k > row; --k) {
+            QTest::keyClick(&entries, Qt::Key_Up);
+        }
+        QCOMPARE(entries.indexOfTopLevelItem(entries.currentItem()), row);
+    }
+
+    // A button reached with the keyboard: focused, and Space.
+    static void press(QPushButton& button)
+    {
+        button.setFocus();
+        QTest::keyClick(&button, Qt::Key_Space);
+    }
+
+    std::string rom() const { return ReadFile(m_rom); }
+
+    qtui::QtPictureLoader m_loader;
+    std::unique_ptr<rom::testing::TempDir> m_dir;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<MainWindow> m_window;
+    std::filesystem::path m_rom;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<rom::testing::TempDir>();
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((m_dir->path() / "state").string()));
+        std::filesystem::create_directories(m_dir->path() / "app");
+        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
+        m_rom = m_dir->path() / "demo.gba";
+        rom::demo::WriteDemoRom(m_rom, {});
+        m_dialogs = ScriptedDialogs();
+        m_settings = std::make_unique<QSettings>(pathText(m_dir->path() / "quillane.conf"),
+                                                 QSettings::IniFormat);
+        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
+                                               m_dir->path() / "app");
+        m_window = std::make_unique<MainWindow>(form, m_dialogs, *m_settings);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_settings.reset();
+        m_dir.reset();
+    }
+
+    void theEditMenuOpensIt()
+    {
+        QAction* history = m_window->historyMenus().historyAction();
+        QCOMPARE(history->text(), QString("&History..."));
+        QCOMPARE(history->shortcut(), QKeySequence("Ctrl+H"));
+        QVERIFY(m_window->historyMenus().menu()->actions().contains(history));
+        quillane::HistoryWindow& window = shown();
+        QCOMPARE(window.entries()->topLevelItemCount(), 0);
+        QCOMPARE(window.note()->text(), QString("No ROM is open."));
+        QVERIFY(!window.undoButton()->isEnabled());
+    }
+
+    void itListsTheEntriesAndUndoesAndRedoesToTheOneChosen()
+    {
+        const std::string original = rom();
+        saveElsewhere(25, 58);
+        saveElsewhere(2, 10);
+        const std::string second = rom();
+        saveElsewhere(0, 1);
+        openInWindow();
+        quillane::HistoryWindow& window = shown();
+        QTreeWidget& entries = *window.entries();
+        QCOMPARE(entries.topLevelItemCount(), 3);
+        QTreeWidgetItem& tm26 = *entries.topLevelItem(0);
+        QCOMPARE(tm26.text(0), QString("1"));
+        QVERIFY(tm26.text(1).endsWith(" UTC"));
+        QCOMPARE(tm26.text(2), QString("save"));
+        QCOMPARE(tm26.text(3), QString("done"));
+        QCOMPARE(tm26.text(4), QString("the entry of TM26 at 0x45A83E"));
+        QCOMPARE(tm26.text(5), QString("0x45A83E 59 \u2192 3A"));
+        choose(window, 0);
+        QVERIFY(window.report()->toPlainText().startsWith("wrote 2 bytes of the entry of TM26"));
+
+        // Undo to the first save takes back all three, the newest first.
+        QVERIFY(window.undoButton()->isEnabled());
+        QVERIFY(!window.redoButton()->isEnabled());
+        press(*window.undoButton());
+        QCOMPARE(rom(), original);
+        QVERIFY(
+            QString::fromStdString(m_dialogs.messages().back().text).startsWith("undid save 3"));
+        QCOMPARE(entries.topLevelItemCount(), 6);
+        QCOMPARE(entries.topLevelItem(0)->text(3), QString("done, undone"));
+        QCOMPARE(entries.topLevelItem(5)->text(2), QString("undo of 1"));
+
+        // Redo to the second save makes the first two again, and leaves the third undone.
+        choose(window, 1);
+        QVERIFY(!window.undoButton()->isEnabled());
+        press(*window.redoButton());
+        QCOMPARE(rom(), second);
+        QCOMPARE(entries.topLevelItem(1)->text(3), QString("done"));
+        QCOMPARE(entries.topLevelItem(2)->text(3), QString("done, undone"));
+        // The main window shows the file as it is.
+        QVERIFY(m_window->form().session().rom() != nullptr);
+        QCOMPARE(m_window->form().session().rom()->machineMove(25), std::uint16_t(58));
+
+        choose(window, 0);
+        press(*window.undoButton());
+        QCOMPARE(rom(), original);
+    }
+};
+
+QTEST_MAIN(HistoryWindowTest)
+#include "history_window_test.moc"
