@@ -56,11 +56,10 @@ LearnersEditor::LearnersEditor(Session& session, Teacher teacher)
     if (!tables.compatibility()) {
         throw rom::RomError("no TM/HM compatibility table: " + tables.compatibilityProblem());
     }
-    // A machine past the masks' 64 bits (TM65 on in a hack base with 100 TMs) has no column.
+    // A machine without a known bit (TM51 on and the HMs in a hack base with 100 TMs) has no
+    // column.
     if (!m_teacher.tutor && !tables.machineSet().hasBit(m_teacher.index)) {
-        throw rom::RomError(rom::MachineLabel(m_teacher.index, tables.machineSet()) +
-                            " has no bit in the compatibility table: its 64-bit masks stand for "
-                            "the first 64 machines alone");
+        throw rom::RomError(rom::NoBitReason(m_teacher.index, tables.machineSet()));
     }
     const int species = tables.compatibility()->speciesCount();
     for (int s = 1; s < species; ++s) {

@@ -33,8 +33,16 @@ public:
     const std::optional<std::vector<BattleMove>>& battleMoves() const { return m_battleMoves; }
     // The game's machines, as its code counts them.
     const MachineSet& machineSet() const { return m_machines; }
-    // The machines with a bit in the masks, TM01 first: the sheet's and the windows' columns.
-    int maskedMachines() const { return std::min(m_machines.count(), kMaskBits); }
+    // The machines with a known bit in the masks, TM01 first: the sheet's and the windows'
+    // columns.
+    int maskedMachines() const
+    {
+        int machines = 0;
+        while (machines < m_machines.count() && m_machines.hasBit(machines)) {
+            ++machines;
+        }
+        return machines;
+    }
     const std::string& battleMovesProblem() const { return m_battleMovesProblem; }
 
     // The species' name; "species N" without names.

@@ -79,6 +79,16 @@ std::string MachineRange(const MachineSet& set)
            MachineLabel(set.count() - 1, set);
 }
 
+std::string NoBitReason(int machine, const MachineSet& set)
+{
+    return MachineLabel(machine, set) +
+           " has no known bit in the compatibility table: this game has " +
+           std::to_string(set.tms) +
+           " TMs, and only TM01..TM50 are known to keep their bits 0..49 "
+           "in its " +
+           std::to_string(kMaskBits) + "-bit masks, so nothing is read or written for it";
+}
+
 CompatibilityTable CompatibilityTable::Decode(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty() || bytes.size() % kCompatibilityRecordBytes != 0) {
@@ -112,7 +122,7 @@ std::vector<int> CompatibilityTable::machinesOf(int species, const MachineSet& s
     std::vector<int> machines;
     const LearnMask m = mask(species);
     for (int machine = 0; machine < std::min(set.count(), kMaskBits); ++machine) {
-        if ((m >> machine) & 1) {
+        if (set.hasBit(machine) && ((m >> machine) & 1)) {
             machines.push_back(machine);
         }
     }
@@ -127,10 +137,7 @@ std::vector<ByteChange> CompatibilityTable::changesFor(int machine, std::span<co
                        MachineRange(set));
     }
     if (!set.hasBit(machine)) {
-        throw RomError(MachineLabel(machine, set) + " has no bit in the compatibility table: its " +
-                       std::to_string(kMaskBits) + "-bit masks stand for " + MachineLabel(0, set) +
-                       ".." + MachineLabel(kMaskBits - 1, set) +
-                       " alone, so the game cannot say a species learns it");
+        throw RomError(NoBitReason(machine, set));
     }
     std::vector<LearnMask> wanted = m_masks;
     const LearnMask bit = LearnMask(1) << machine;

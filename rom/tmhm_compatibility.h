@@ -44,8 +44,16 @@ struct MachineSet {
 
     int count() const { return tms + hms; }
     bool isHm(int machine) const { return machine >= tms && machine < count(); }
-    // Whether a compatibility mask can say the machine is learned: its bit is one of the 64.
-    bool hasBit(int machine) const { return machine >= 0 && machine < kMaskBits; }
+    // Whether the bit that says a species learns the machine is known. The retail games give
+    // machine i bit i. A game with more TMs keeps TM01..TM50 at bits 0..49, but its list (TMs,
+    // then HMs) does not say where its further TMs and its HMs stand in a mask: a hack base
+    // that numbers its items TM01..TM50, HM01..HM08, TM51.. puts HM01 at bit 50, not TM51. A
+    // bit we would only guess at is never read as an answer or written.
+    bool hasBit(int machine) const
+    {
+        return machine >= 0 && machine < kMaskBits &&
+               machine < (tms == kTmMachines ? count() : kTmMachines);
+    }
     // The bits of a mask that stand for machines: the first count(), at most all 64.
     LearnMask maskBits() const
     {
@@ -62,6 +70,8 @@ std::string MachineLabel(int machine, const MachineSet& set = {});
 std::optional<int> ParseMachineLabel(std::string_view text, const MachineSet& set = {});
 // "TM01..TM50 or HM01..HM08", "TM01..TM100 or HM01..HM08".
 std::string MachineRange(const MachineSet& set = {});
+// Why a machine without a known bit (MachineSet::hasBit) is neither read nor written.
+std::string NoBitReason(int machine, const MachineSet& set = {});
 inline bool IsHm(int machine, const MachineSet& set = {})
 {
     return set.isHm(machine);

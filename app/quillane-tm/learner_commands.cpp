@@ -71,14 +71,11 @@ int parseMachine(const std::string& text, const rom::MachineSet& set)
     return *machine;
 }
 
-// A machine past the masks' 64 bits: no species can be said to learn it.
+// A machine without a known bit: no species can be said to learn it.
 void requireBit(int machine, const rom::MachineSet& set)
 {
     if (!set.hasBit(machine)) {
-        throw rom::RomError(
-            rom::MachineLabel(machine, set) + " has no bit in the compatibility table: its " +
-            std::to_string(rom::kMaskBits) + "-bit masks stand for " + rom::MachineLabel(0, set) +
-            ".." + rom::MachineLabel(rom::kMaskBits - 1, set) + " alone");
+        throw rom::RomError(rom::NoBitReason(machine, set));
     }
 }
 

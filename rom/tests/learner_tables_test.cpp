@@ -106,17 +106,20 @@ TEST(TmhmCompatibility, MachineLabelsFollowTheGamesTmCount)
     EXPECT_EQ(MachineRange(), "TM01..TM50 or HM01..HM08");
 }
 
-// Its masks keep 64 bits: TM01..TM64 have one, TM65 on and the HMs none.
-TEST(TmhmCompatibility, AMachinePastTheMasksBitsIsRefused)
+// Its masks keep 64 bits, but only TM01..TM50 are known to keep bits 0..49; TM51 on and the
+// HMs have no known bit.
+TEST(TmhmCompatibility, AMachineWithoutAKnownBitIsRefused)
 {
     const MachineSet hundred{100, 8};
     const CompatibilityTable table(std::vector<LearnMask>(3, 0));
     const int one[] = {1};
-    EXPECT_THAT(table.changesFor(57, one, true, hundred), ElementsAre(ByteChange{8 + 7, 0, 0x02}));
-    EXPECT_THAT(table.changesFor(63, one, true, hundred), ElementsAre(ByteChange{8 + 7, 0, 0x80}));
-    for (const int machine : {64, 99, 100, 107, 108}) {
+    EXPECT_THAT(table.changesFor(0, one, true, hundred), ElementsAre(ByteChange{8, 0, 0x01}));
+    EXPECT_THAT(table.changesFor(49, one, true, hundred), ElementsAre(ByteChange{8 + 6, 0, 0x02}));
+    for (const int machine : {50, 57, 63, 64, 99, 100, 107, 108}) {
         EXPECT_THROW(table.changesFor(machine, one, true, hundred), RomError) << machine;
     }
+    EXPECT_TRUE(MachineSet{}.hasBit(57));
+    EXPECT_FALSE(MachineSet{}.hasBit(58));
     EXPECT_THAT(table.learners(100), ::testing::IsEmpty());
     Bytes bits(3 * 8, 0);
     bits[8 + 7] = 0x80;

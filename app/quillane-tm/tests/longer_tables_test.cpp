@@ -118,27 +118,30 @@ TEST_F(LongerTablesTest, SetWritesTheEntryOfEveryMachineOfTheLongerList)
     EXPECT_EQ(ReadFile(rom), before);
 }
 
-TEST_F(LongerTablesTest, TeachWritesWithinTheMasksBitsAndRefusesAMachinePastThem)
+TEST_F(LongerTablesTest, TeachWritesTheKnownBitsAndRefusesAMachineWhoseBitIsNotKnown)
 {
     const std::filesystem::path rom = make(false);
     const std::string before = ReadFile(rom);
-    for (const char* refused : {"TM65", "TM100", "HM01", "HM08"}) {
+    // TM51 on and the HMs: the list does not say where their bits stand (an expansion base
+    // numbering its items TM01..TM50, HM01..HM08, TM51.. has HM01 at bit 50), so none is guessed.
+    for (const char* refused : {"TM51", "TM65", "TM100", "HM01", "HM08"}) {
         const Result teach = run({"teach", rom, refused, "1200"});
         EXPECT_NE(teach.status, 0) << refused;
-        EXPECT_THAT(teach.err, HasSubstr(std::string(refused) +
-                                         " has no bit in the compatibility table: its 64-bit "
-                                         "masks stand for TM01..TM64 alone"));
+        EXPECT_THAT(
+            teach.err,
+            HasSubstr(std::string(refused) +
+                      " has no known bit in the compatibility table: this game has 100 TMs"));
         const Result learners = run({"learners", rom, refused});
         EXPECT_NE(learners.status, 0) << refused;
     }
     EXPECT_EQ(ReadFile(rom), before);
 
-    // Species 1200 learns none of TM58's bit 57 in the demo's pattern; TM64 is bit 63.
+    // TM01..TM50 keep bits 0..49.
     struct Case {
         const char* machine;
         int bit;
     };
-    for (const Case c : {Case{"TM58", 57}, Case{"TM64", 63}, Case{"TM01", 0}}) {
+    for (const Case c : {Case{"TM50", 49}, Case{"TM24", 23}, Case{"TM01", 0}}) {
         const std::string was = ReadFile(rom);
         const bool learned = demo::LongerCompatibility()[1200] >> c.bit & 1;
         const Result teach = run({learned ? "forget" : "teach", rom, c.machine, "1200"});
