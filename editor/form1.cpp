@@ -347,7 +347,7 @@ bool Form1::saveMove(std::int16_t t, int position)
                                 {}});
         } else {
             const rom::MachineSaveReport report =
-                m_session.rom()->setMachineMove(*entry, moveNumber);
+                m_session.rom()->setMachineMove(*entry, moveNumber, {m_keepItemText});
             m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
                                 MessageIcon::Information,
                                 tm + " now teaches " + moveLabel(report.after) + " instead of " +

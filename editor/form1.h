@@ -57,6 +57,10 @@ public:
     // When it is not, the window says so, naming the file, and offers to open it again;
     // declined, the ROM is closed, so that nothing of another file is shown as this ROM's.
     bool confirmRomOnDisk();
+    // Whether a save leaves the TM's item describing what it described (the change dialog's
+    // check box); otherwise the item is pointed at the new move's description in the same save.
+    void setKeepItemText(bool keep) { m_keepItemText = keep; }
+    bool keepItemText() const { return m_keepItemText; }
 
     const std::filesystem::path& romPath() const { return m_romPath; }
     // Whether the open ROM can only be read (rom::RomImage::readOnlyReason): then nothing that
@@ -107,6 +111,7 @@ private:
     int m_shownTm = -1;
     int m_shownMove = -1;
     WorkingFields m_fields;
+    bool m_keepItemText = false;
 };
 
 } // namespace editor

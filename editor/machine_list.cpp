@@ -81,7 +81,8 @@ bool MachinesEditor::matches(const rom::MachineRow& row, std::string_view text)
            platform::asciiLower(row.moveName).find(platform::asciiLower(text)) != std::string::npos;
 }
 
-MachineSaveResult MachinesEditor::save(int machine, std::uint16_t move)
+MachineSaveResult MachinesEditor::save(int machine, std::uint16_t move,
+                                       rom::MachineSaveOptions options)
 {
     const std::string label = rom::MachineLabel(machine);
     try {
@@ -91,7 +92,7 @@ MachineSaveResult MachinesEditor::save(int machine, std::uint16_t move)
                     "Nothing was changed: " + label + " already teaches " + moveLabel(move) +
                         ". Nothing was written."};
         }
-        const rom::MachineSaveReport report = rom.setMachineMove(machine, move);
+        const rom::MachineSaveReport report = rom.setMachineMove(machine, move, options);
         return {true, false,
                 "Saved " + label + ": it now teaches " + moveLabel(report.after) + " instead of " +
                     moveLabel(report.before) + "; " + report.describe() + "."};

@@ -40,9 +40,10 @@ public:
     // matches).
     static bool matches(const rom::MachineRow& row, std::string_view text);
     // Makes the machine teach move (RomImage::setMachineMove: an HM's HM move list entry with
-    // it). One message names the old and new moves and says what was written, or why nothing
-    // was: a machine that already teaches the move is left as it is.
-    MachineSaveResult save(int machine, std::uint16_t move);
+    // it, and the machine's item description unless options keep it). One message names the old
+    // and new moves and says what was written, or why nothing was: a machine that already
+    // teaches the move is left as it is.
+    MachineSaveResult save(int machine, std::uint16_t move, rom::MachineSaveOptions options = {});
     // Makes the tutor teach move, writing its two bytes of the tutor move list.
     MachineSaveResult saveTutor(int tutor, std::uint16_t move);
 

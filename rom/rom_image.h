@@ -66,10 +66,23 @@ struct MachineSaveReport {
     // An HM: what the HM move list's save changed, or why the list was not changed.
     std::optional<TableSaveReport> hmMoveList;
     std::string hmMoveListProblem;
+    // The machine's item: what pointing its description at the new move's changed (nothing when
+    // it pointed there already), or why it was left as it was (itemTextLeft, with itemTextKept
+    // when the caller asked for that).
+    std::optional<TableSaveReport> itemText;
+    std::string itemTextLeft;
+    bool itemTextKept = false;
+    // With itemText: where the new text lies, and where the old one stays (nothing is freed or
+    // overwritten), which was a text of the item's own, not the old move's description, when
+    // oldItemTextOwn.
+    std::int64_t itemTextAt = 0;
+    std::int64_t oldItemTextAt = 0;
+    bool oldItemTextOwn = false;
 
     // "wrote 3A 00 at 0x45A814 in /x/demo.gba (it held 2E 00)", and for an HM what became of the
     // HM move list: "; wrote 1 byte of the HM move list at ..." or "; the HM move list was not
-    // changed: ...".
+    // changed: ...", then what became of the item's description: "; wrote 4 bytes of ...", or
+    // "; the item's description was left: ...".
     std::string describe() const;
 };
 
@@ -92,6 +105,11 @@ private:
     std::string m_title;
     // Shared: an exception is copied as it is thrown.
     std::shared_ptr<const LocatedTables> m_located;
+};
+
+struct MachineSaveOptions {
+    // Leave the machine's item pointing at the description it has.
+    bool keepItemText = false;
 };
 
 // A save that did not happen, or not wholly; what() says why and what the ROM holds now.
@@ -126,6 +144,7 @@ struct OpenOptions {
 };
 
 class RomImage;
+struct ItemTextChange;
 
 // The saves made while one lives are one edit in the journal of saves, undone and redone together
 // (an HM's entry and its HM move list entry, say). One inside another adds nothing.
@@ -216,8 +235,12 @@ public:
     // save engine, and returns what changed. An HM of a game that keeps an HM move list has that
     // list's entry changed with it, where the list is found (searched for now, if the open left
     // it). Throws SaveError; for an HM whose list could not be brought in line, after the entry
-    // was saved, the message says so.
-    MachineSaveReport setMachineMove(int machine, std::uint16_t move);
+    // was saved, the message says so. The machine's item is pointed at the new move's
+    // description in the same save (one entry in the journal), unless options keep its text or
+    // the item table and move descriptions are not found where the game's code reads them; then
+    // the report says why it was left.
+    MachineSaveReport setMachineMove(int machine, std::uint16_t move,
+                                     MachineSaveOptions options = {});
 
     // A located table's bytes (record 0 on), read with one read and checked again with its rules'
     // checks; nullopt with the reason in problem when it has no place or fails now.
@@ -279,6 +302,11 @@ private:
                                     std::span<const std::uint8_t> expected,
                                     std::span<const ByteChange> changes,
                                     const std::string& entryLabel);
+    // The HM move list's entry of an HM whose entry was saved, and the item's description
+    // pointer of a machine whose entry was saved; each throws SaveError saying the entry was.
+    void saveHmMoveList(MachineSaveReport& report, const std::vector<std::uint8_t>& list,
+                        const std::vector<std::uint16_t>& hmMovesBefore);
+    void saveItemText(MachineSaveReport& report, const ItemTextChange& change);
     // After a write into the TM/HM list: its checksum, and the HM entries the HM move list's
     // check compares with, follow the bytes written.
     void adoptTmListWrite();

@@ -3,6 +3,7 @@
 // reads to refuse forgetting an HM move, so the two change together.
 
 #include "rom/hm_moves.h"
+#include "rom/machine_item_text.h"
 #include "rom/offset_text.h"
 #include "rom/rom_image.h"
 #include "rom/tm_list.h"
@@ -32,6 +33,11 @@ std::string MachineSaveReport::describe() const
         text += "; " + hmMoveList->describe();
     } else if (hm) {
         text += "; the HM move list was not changed: " + hmMoveListProblem;
+    }
+    if (itemText) {
+        text += "; " + itemText->describe();
+    } else {
+        text += "; " + MachineLabel(machine) + "'s item text was left: " + itemTextLeft;
     }
     return text;
 }
@@ -64,9 +70,11 @@ std::optional<int> RomImage::machineAt(std::int64_t offset) const
     return index < m_tm->records ? std::optional<int>(int(index)) : std::nullopt;
 }
 
-MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
+MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move,
+                                           MachineSaveOptions options)
 {
-    // An HM's entry and its HM move list entry are one edit in the journal of saves.
+    // A machine's entry, an HM's HM move list entry and its item's description pointer are one
+    // edit in the journal of saves.
     const SaveGroup edit(*this);
     if (!m_tm) {
         throw SaveError(SaveError::Outcome::Unchanged,
@@ -107,19 +115,41 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
         list = readTable(TableKind::HmMoveList, report.hmMoveListProblem);
         hmMovesBefore = m_located.context.hmMoves;
     }
+    // The item's new pointer is made before anything is written, as the HM move list is looked
+    // for, so that a table that cannot be used leaves the item and says why.
+    std::optional<ItemTextChange> itemText;
+    if (options.keepItemText) {
+        report.itemTextKept = true;
+        report.itemTextLeft = "kept as it was, as asked";
+    } else if (move == report.before) {
+        report.itemTextLeft = "the machine teaches that move already";
+    } else {
+        itemText = PlanItemText(*this, machine, move, report.itemTextLeft);
+    }
     // Both bytes are written, with one pwrite, whether or not each changes.
     const std::array<ByteChange, 2> changes = {ByteChange{0, before[0], std::uint8_t(move & 0xFF)},
                                                ByteChange{1, before[1], std::uint8_t(move >> 8)}};
     writeTableBytes(name, report.offset, before, changes, label);
-    if (!list) {
-        return report;
+    if (list) {
+        saveHmMoveList(report, *list, hmMovesBefore);
     }
+    if (itemText) {
+        saveItemText(report, *itemText);
+    }
+    return report;
+}
+
+void RomImage::saveHmMoveList(MachineSaveReport& report, const std::vector<std::uint8_t>& list,
+                              const std::vector<std::uint16_t>& hmMovesBefore)
+{
+    const int machine = report.machine;
+    const std::uint16_t move = report.after;
     std::vector<std::uint16_t> wanted = hmMovesBefore;
     wanted[std::size_t(machine - set.tms)] = move;
     try {
         report.hmMoveList =
             writeTableBytes(TableName(TableKind::HmMoveList), m_located.hmMoveList().place->offset,
-                            *list, HmMoveListChanges(*list, wanted), {});
+                            list, HmMoveListChanges(list, wanted), {});
     } catch (const SaveError& error) {
         throw SaveError(error.outcome(), "wrote " + bytePair(move) + " at " +
                                              HexOffset(report.offset) + " in " + m_path.string() +
@@ -127,7 +157,29 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move)
                                              TableName(TableKind::HmMoveList) +
                                              " was not brought in line: " + error.what());
     }
-    return report;
+}
+
+void RomImage::saveItemText(MachineSaveReport& report, const ItemTextChange& change)
+{
+    std::vector<ByteChange> changes;
+    for (std::size_t i = 0; i < change.before.size(); ++i) {
+        if (change.before[i] != change.after[i]) {
+            changes.push_back({std::int64_t(i), change.before[i], change.after[i]});
+        }
+    }
+    const std::string name =
+        "the description pointer of " + MachineLabel(report.machine) + "'s item";
+    try {
+        report.itemText = writeTableBytes(name, change.pointerAt, change.before, changes, {});
+    } catch (const SaveError& error) {
+        throw SaveError(error.outcome(), "wrote " + bytePair(report.after) + " at " +
+                                             HexOffset(report.offset) + " in " + m_path.string() +
+                                             " (it held " + bytePair(report.before) + "), but " +
+                                             name + " was not changed: " + error.what());
+    }
+    report.itemTextAt = change.newTextAt;
+    report.oldItemTextAt = change.oldTextAt;
+    report.oldItemTextOwn = !change.oldWasMoveDescription;
 }
 
 } // namespace rom

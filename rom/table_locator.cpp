@@ -79,6 +79,10 @@ FactTable factTableOf(TableKind kind)
         return FactTable::BattleMoves;
     case TableKind::HmMoveList:
         return FactTable::HmMoves;
+    case TableKind::Items:
+        return FactTable::Items;
+    case TableKind::MoveDescriptions:
+        return FactTable::MoveDescriptions;
     }
     return FactTable::MoveNames;
 }

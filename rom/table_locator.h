@@ -158,6 +158,8 @@ struct LocatedTables {
     const TableFinding& speciesNames() const { return (*this)[TableKind::SpeciesNames]; }
     const TableFinding& battleMoves() const { return (*this)[TableKind::BattleMoves]; }
     const TableFinding& hmMoveList() const { return (*this)[TableKind::HmMoveList]; }
+    const TableFinding& items() const { return (*this)[TableKind::Items]; }
+    const TableFinding& moveDescriptions() const { return (*this)[TableKind::MoveDescriptions]; }
     // The moves, species and machines, as the tables found give them.
     const TableCounts& counts() const { return context.counts; }
     // Whether a finding waits for its scan (TableFinding::deferred).

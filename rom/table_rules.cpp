@@ -2,6 +2,8 @@
 
 #include "rom/battle_moves.h"
 #include "rom/hm_moves.h"
+#include "rom/item_table.h"
+#include "rom/move_descriptions.h"
 #include "rom/move_names.h"
 #include "rom/species_names.h"
 #include "rom/tm_list.h"
@@ -45,6 +47,10 @@ const TableRules& RulesOf(TableKind kind)
         return BattleMovesSpec();
     case TableKind::HmMoveList:
         return HmMoveListSpec();
+    case TableKind::Items:
+        return ItemTableSpec();
+    case TableKind::MoveDescriptions:
+        return MoveDescriptionsSpec();
     }
     return MoveNamesSpec();
 }
@@ -52,9 +58,10 @@ const TableRules& RulesOf(TableKind kind)
 std::span<const TableKind> AllTableKinds()
 {
     // The HM move list repeats the TM/HM list's HM entries, so it comes after that list.
-    static constexpr std::array<TableKind, 6> kKinds = {
-        TableKind::MoveNames,    TableKind::TmList,      TableKind::Compatibility,
-        TableKind::SpeciesNames, TableKind::BattleMoves, TableKind::HmMoveList};
+    static constexpr std::array<TableKind, 8> kKinds = {
+        TableKind::MoveNames,    TableKind::TmList,          TableKind::Compatibility,
+        TableKind::SpeciesNames, TableKind::BattleMoves,     TableKind::HmMoveList,
+        TableKind::Items,        TableKind::MoveDescriptions};
     return kKinds;
 }
 

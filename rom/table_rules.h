@@ -19,7 +19,16 @@
 
 namespace rom {
 
-enum class TableKind { MoveNames, TmList, Compatibility, SpeciesNames, BattleMoves, HmMoveList };
+enum class TableKind {
+    MoveNames,
+    TmList,
+    Compatibility,
+    SpeciesNames,
+    BattleMoves,
+    HmMoveList,
+    Items,
+    MoveDescriptions,
+};
 
 // How a place was found. A place the game's own code reads (its pointers) or that the user gave
 // and that verifies may be written; a place found by its shape alone is shown, never written.

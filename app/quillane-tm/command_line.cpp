@@ -29,10 +29,13 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "how it was found (a profile, the game's own pointer, a scan)."},
     {Command::Moves, "moves", 1, true, "moves ROM [--json] [--profile FILE]",
      "Lists every move as <number><TAB><name>, from 1."},
-    {Command::List, "list", 1, true, "list ROM [--json] [--profile FILE]",
+    {Command::List, "list", 1, true, "list ROM [--item-text] [--json] [--profile FILE]",
      "Lists TM01..TM50 and then HM01..HM08 as TM<nn> or HM<nn><TAB><move number><TAB><name>;\n"
-     "an HM's move is ? (null with --json) when the HM entries fail their check."},
-    {Command::Set, "set", 3, true, "set ROM TM<nn> MOVE [--json] [--profile FILE]",
+     "an HM's move is ? (null with --json) when the HM entries fail their check. --item-text\n"
+     "adds a fourth column (--json: \"item_text\"), the description the machine's item shows in\n"
+     "the bag, its line breaks as spaces (? or null when it cannot be read)."},
+    {Command::Set, "set", 3, true,
+     "set ROM TM<nn> MOVE [--keep-item-text] [--json] [--profile FILE]",
      "Makes TM<nn> teach MOVE, a move number (0 for none) or a move name matched without case;\n"
      "writes the two bytes of the entry, flushes them to disk, reads them back and prints the new\n"
      "list line (--json: its object, with the notes). Exit status 3: the ROM was saved but this "
@@ -40,7 +43,10 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "save failed part-way and the ROM may hold a half-written entry (the message gives its old\n"
      "and new bytes). HM01..HM08 are set the same way (a move, not 0), and in FireRed and\n"
      "LeafGreen the HM move list with them, where it is found; an HM's use outside battle stays\n"
-     "with its old move in the game's code."},
+     "with its old move in the game's code. In the same save the machine's item is pointed at\n"
+     "the new move's description (4 bytes), where the item table and the move descriptions are\n"
+     "found through the game's code; the old text stays where it is. --keep-item-text leaves\n"
+     "the item's description as it is."},
     {Command::Locate, "locate", 1, false, "locate ROM [--write-profile FILE] [--profile FILE]",
      "Prints, per table, its offset, how it was found and the checks it passed, with every way\n"
      "tried; --write-profile writes a profile of these places, which the editor and this\n"
@@ -201,6 +207,10 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
         } else if (name == "--profile" && found->command != Command::MakeDemo &&
                    found->command != Command::CheckProfile) {
             invocation.profile = takeValue();
+        } else if (name == "--keep-item-text" && found->command == Command::Set && !value) {
+            invocation.keepItemText = true;
+        } else if (name == "--item-text" && found->command == Command::List && !value) {
+            invocation.itemText = true;
         } else if (name == "--write-profile" && found->command == Command::Locate) {
             invocation.writeProfile = takeValue();
         } else {

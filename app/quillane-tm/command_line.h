@@ -66,6 +66,10 @@ struct Invocation {
     std::string what = "compat";
     std::string format = "csv";
     bool dryRun = false;
+    // set: --keep-item-text leaves the machine's item description as it is; list: --item-text
+    // adds each machine's item description.
+    bool keepItemText = false;
+    bool itemText = false;
     // patch and apply: --format and -o.
     std::string patchFormat;
     std::string output;

@@ -10,6 +10,7 @@
 #include "platform/ascii.h"
 #include "rom/demo/demo_longer_tables.h"
 #include "rom/demo/demo_rom.h"
+#include "rom/machine_item_text.h"
 #include "rom/offset_text.h"
 #include "rom/profile.h"
 #include "rom/profile_locator.h"
@@ -19,6 +20,7 @@
 #include "rom/tmhm_compatibility.h"
 #include "rom/written_profile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -254,22 +256,85 @@ void moves(const Invocation& invocation, const std::filesystem::path& dataFolder
     }
 }
 
+// The item's description on one line: its line breaks as spaces.
+std::string itemTextLine(const std::string& text)
+{
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return OneLine(line);
+}
+
+// What the set of a machine did to its item's description, in words.
+std::string itemTextNote(const rom::MachineSaveReport& report,
+                         const std::vector<std::string>& names)
+{
+    const std::string label = rom::MachineLabel(report.machine);
+    if (!report.itemText) {
+        return label + "'s item text was left: " + report.itemTextLeft;
+    }
+    const std::string move = report.after >= 1 && report.after <= names.size()
+                                 ? names[report.after - 1]
+                                 : "move " + std::to_string(report.after);
+    if (report.itemText->changes.empty()) {
+        return label + "'s item text already describes " + move;
+    }
+    std::string note = label + "'s item text now describes " + move + " (its description at " +
+                       rom::HexOffset(report.itemTextAt) + ")";
+    note += report.oldItemTextOwn
+                ? "; the item's own text stays at " + rom::HexOffset(report.oldItemTextAt) +
+                      ", no longer shown"
+                : "; the old move's description stays at " + rom::HexOffset(report.oldItemTextAt);
+    return note + ": " + report.itemText->describe();
+}
+
 void list(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)
 {
     const rom::RomImage image = openRom(invocation, dataFolder, invocation.operands[0]);
     requireTmTable(image);
     // TM01..TM50, then HM01..HM08, which follow TM50 in the list the game reads.
     const std::vector<rom::MachineRow> rows = rom::MachineRows(image, image.moveNameList());
+    std::vector<rom::MachineItemText> texts;
+    if (invocation.itemText) {
+        texts = rom::MachineItemTexts(image);
+    }
+    auto textOf = [&](std::size_t i) -> const rom::MachineItemText* {
+        return i < texts.size() ? &texts[i] : nullptr;
+    };
     if (invocation.json) {
         out << "[\n";
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            out << "  " << MachineRowJson(rows[i]) << (i + 1 < rows.size() ? ",\n" : "\n");
+            std::string object = MachineRowJson(rows[i]);
+            if (invocation.itemText) {
+                const rom::MachineItemText* text = textOf(i);
+                object.pop_back();
+                object += ", \"item_text\": " +
+                          (text && text->text ? JsonString(*text->text) : std::string("null")) +
+                          "}";
+            }
+            out << "  " << object << (i + 1 < rows.size() ? ",\n" : "\n");
         }
         out << "]\n";
         return;
     }
-    for (const rom::MachineRow& row : rows) {
-        out << MachineRowLine(row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string line = MachineRowLine(rows[i]);
+        if (invocation.itemText) {
+            const rom::MachineItemText* text = textOf(i);
+            line.pop_back();
+            line += '\t' + (text && text->text ? itemTextLine(*text->text) : "?") + '\n';
+        }
+        out << line;
+    }
+    // Texts that cannot be read say why once, after the lines.
+    std::vector<std::string> problems;
+    for (const rom::MachineItemText& text : texts) {
+        if (!text.text &&
+            std::find(problems.begin(), problems.end(), text.problem) == problems.end()) {
+            problems.push_back(text.problem);
+        }
+    }
+    for (const std::string& problem : problems) {
+        out << "note: item texts shown as ?: " << problem << '\n';
     }
 }
 
@@ -296,7 +361,8 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
     requireTmTable(image);
     const std::vector<std::string> names = image.moveNameList();
     const unsigned move = parseMove(invocation.operands[2], names);
-    const rom::MachineSaveReport report = image.setMachineMove(machine, std::uint16_t(move));
+    const rom::MachineSaveReport report =
+        image.setMachineMove(machine, std::uint16_t(move), {invocation.keepItemText});
     const rom::MachineRow row =
         rom::MachineRowOf(machine, image.machineMove(machine), names, nullptr, set);
     std::vector<std::string> notes;
@@ -305,6 +371,11 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
         notes.push_back(row.label +
                         "'s use outside battle belongs to its old move in the game's code, "
                         "whatever it teaches");
+    }
+    // Asked to keep the item's text, or giving the move it teaches, the user is not told it was
+    // left.
+    if (!report.itemTextKept && report.before != report.after) {
+        notes.push_back(itemTextNote(report, names));
     }
     if (invocation.json) {
         std::string object = MachineRowJson(row);

@@ -4,6 +4,7 @@
 #include "app/patching/patch_files.h"
 #include "app/quillane-tm/open_rom.h"
 #include "rom/hm_moves.h"
+#include "rom/item_table.h"
 #include "rom/learner_tables.h"
 #include "rom/offset_text.h"
 #include "rom/tmhm_compatibility.h"
@@ -163,6 +164,13 @@ private:
                      return k < rom::kHmMachines ? rom::MachineLabel(rom::kTmMachines + int(k))
                                                  : std::string("its end mark");
                  });
+        addTable(a.items().place, b.items().place, "the item table", [](std::int64_t k, bool) {
+            const std::int64_t machine = k - rom::kFirstMachineItem;
+            return "item " + std::to_string(k) +
+                   (machine >= 0 && machine < rom::kMachineCount
+                        ? " (" + rom::MachineLabel(int(machine)) + ")"
+                        : std::string());
+        });
         std::sort(m_regions.begin(), m_regions.end(),
                   [](const Region& x, const Region& y) { return x.begin < y.begin; });
     }

@@ -224,9 +224,11 @@ void AllTmsWindow::changeMove()
     if (!move) {
         return;
     }
-    const editor::MachineSaveResult result = teacher.tutor
-                                                 ? m_machines.saveTutor(teacher.index, *move)
-                                                 : m_machines.save(teacher.index, *move);
+    // The window offers no choice of the item's text: its saves write the entry (and an HM's
+    // list) alone.
+    const editor::MachineSaveResult result =
+        teacher.tutor ? m_machines.saveTutor(teacher.index, *move)
+                      : m_machines.save(teacher.index, *move, {.keepItemText = true});
     refresh();
     m_dialogs.message(
         this, {result.message,

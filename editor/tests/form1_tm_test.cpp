@@ -115,6 +115,8 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
         selectMove(row.position);
     }
     const int saved = list2().selected;
+    // The entry alone: the item's text is kept.
+    m_form.setKeepItemText(true);
 
     save();
 

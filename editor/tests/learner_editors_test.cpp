@@ -130,11 +130,11 @@ TEST_F(LearnerEditorsTest, MachineRowsShowMovesTypesAndWhatChangedSinceOpen)
     EXPECT_EQ(machines.battleMovesProblem(), "");
 
     const std::string before = ReadFile(m_rom);
-    const MachineSaveResult tm = machines.save(23, 87);
+    const MachineSaveResult tm = machines.save(23, 87, {.keepItemText = true});
     EXPECT_TRUE(tm.saved) << tm.message;
     EXPECT_THAT(tm.message, StartsWith("Saved TM24: it now teaches THUNDER (move 87) instead of "
                                        "THUNDERBOLT (move 85); wrote 57 00"));
-    const MachineSaveResult hm = machines.save(57, 127);
+    const MachineSaveResult hm = machines.save(57, 127, {.keepItemText = true});
     EXPECT_TRUE(hm.saved) << hm.message;
     EXPECT_THAT(hm.message, HasSubstr("of the HM move list"));
     // TM24: 0x55 -> 0x57; HM08 291 (23 01) -> 127 (7F 00) in its entry and in the HM move list.

@@ -2,6 +2,7 @@
 
 #include "rom/cartridge_header.h"
 #include "rom/demo/demo_evolutions.h"
+#include "rom/demo/demo_items.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_longer_tables.h"
 #include "rom/demo/demo_routines.h"
@@ -189,6 +190,7 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
     if (layout.learnerTables) {
         PlaceDemoEvolutions(image, layout);
         PlaceDemoTutors(image, layout);
+        PlaceDemoItems(image, layout);
     }
     if (layout.pointers && identity) {
         putDemoPointers(image, layout, *identity, liveNames, liveTm);
@@ -216,6 +218,15 @@ std::vector<std::uint8_t> BuildDemoRom(const DemoRomLayout& layout)
                         return places ? places->hmMoveList : std::nullopt;
                     case FactTable::Evolutions:
                         return layout.learnerTables ? DemoEvolutionPlace(layout) : std::nullopt;
+                    case FactTable::Items:
+                    case FactTable::MoveDescriptions: {
+                        const std::optional<DemoItemPlaces> items =
+                            layout.learnerTables ? DemoItemPlacesOf(layout) : std::nullopt;
+                        if (!items) {
+                            return std::nullopt;
+                        }
+                        return table == FactTable::Items ? items->items : items->moveDescriptions;
+                    }
                     case FactTable::TutorMoves:
                     case FactTable::TutorCompatibility:
                         if (const RetailPlace* tutors =

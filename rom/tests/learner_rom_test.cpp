@@ -222,7 +222,7 @@ TEST_F(LearnerRomTest, AnHmEditChangesItsEntryAndTheHmMoveList)
     RomImage rom = open();
     const std::string before = ReadFile(m_rom);
     // HM03 teaches Waterfall (127 = 0x7F) instead of Surf (57 = 0x39).
-    const MachineSaveReport report = rom.setMachineMove(52, 127);
+    const MachineSaveReport report = rom.setMachineMove(52, 127, {.keepItemText = true});
     const std::size_t entry = std::size_t(kLayout.tmOffset + 2 * 52);
     const std::size_t list = std::size_t(*m_places.hmMoveList + 4);
     EXPECT_EQ(DifferingBytes(before, ReadFile(m_rom)),

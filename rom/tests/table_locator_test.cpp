@@ -185,7 +185,7 @@ TEST_P(MovedTablesTest, TheTablesAreReadWhereTheGameNowReadsThem)
     }
     // The save goes where the game reads, and nowhere else.
     const std::string before = testing::ReadFile(rom);
-    image.setMachineMove(0, 100);
+    image.setMachineMove(0, 100, {.keepItemText = true});
     const std::vector<std::size_t> changed =
         testing::DifferingBytes(before, testing::ReadFile(rom));
     const std::size_t entry = std::size_t(demo::DemoMovedTmOffset(layout));

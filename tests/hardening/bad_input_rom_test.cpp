@@ -259,6 +259,8 @@ TEST_P(UnusualPathTest, OpensAndSavesExactlyTheEntry)
     EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     selectTm(4);
     selectMove(99);
+    // The entries alone: the items' texts are kept.
+    m_form.setKeepItemText(true);
     m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().size(), 1u);
     EXPECT_EQ(m_view.messages()[0].text, kSaveSuccess);
@@ -268,7 +270,7 @@ TEST_P(UnusualPathTest, OpensAndSavesExactlyTheEntry)
     expected[row.file] = "file:" + bytes;
     EXPECT_THAT(SnapshotDifferences(expected, snapshot()), IsEmpty());
 
-    const ToolResult result = tool({"set", chosen.string(), "TM06", "354"});
+    const ToolResult result = tool({"set", chosen.string(), "TM06", "354", "--keep-item-text"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "TM06\t354\tPSYCHO BOOST\n");
     bytes[kTmOffset + 10] = char(0x62);

@@ -9,8 +9,10 @@
 #include "tests/hardening/hardening_fixture.h"
 
 #include "rom/code_facts.h"
+#include "rom/demo/demo_items.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/gen3.h"
+#include "rom/item_table.h"
 #include "rom/offset_text.h"
 #include "rom/tmhm_compatibility.h"
 
@@ -117,7 +119,9 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     EXPECT_THAT(info.out, HasSubstr("profile: " + (dataFolder() / name).string() + "\n"));
     EXPECT_EQ(tool({"list", rom.string()}).out, expectedList);
 
-    // One save from each front end: each changes the two bytes of its entry, no other byte.
+    // One save from each front end: each changes the two bytes of its entry and, where the image
+    // holds the item table and the move descriptions, the 4 bytes of its item's description
+    // pointer, which then points at the new move's description; no other byte.
     FolderSnapshot expected = snapshot();
     selectTm(9);
     selectMove(99);
@@ -132,6 +136,16 @@ TEST_P(EveryVersionTest, OpensWithAndWithoutAProfileAndSavesWhereTheGameReads)
     bytes[tm10 + 1] = 0;
     bytes[tm10 + 2] = 0x62;
     bytes[tm10 + 3] = 0x01;
+    if (const std::optional<rom::demo::DemoItemPlaces> items =
+            rom::demo::DemoItemPlacesOf(layout)) {
+        for (const auto& [machine, move] : {std::pair{9, 100}, std::pair{10, 354}}) {
+            const std::int64_t slot = 5 + items->items +
+                                      (rom::kFirstMachineItem + machine) * rom::kItemRecordBytes +
+                                      rom::kItemDescriptionAt;
+            const std::int64_t description = 5 + items->moveDescriptions + 4 * (move - 1);
+            std::copy_n(bytes.begin() + description, 4, bytes.begin() + slot);
+        }
+    }
     EXPECT_THAT(SnapshotDifferences(expected, snapshot()), IsEmpty());
 }
 
@@ -160,6 +174,8 @@ TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
     selectTm(0);
     EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[0] - 1);
     selectMove(4);
+    // The entry alone: the item's text is kept.
+    m_form.setKeepItemText(true);
     m_form.cmdSave_Click();
     ASSERT_EQ(m_view.messages().back().text, kSaveSuccess);
     const std::size_t moved = std::size_t(rom::demo::DemoMovedTmOffset(layout)) + 5;

@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                        t.open(t.rom());
                        t.selectTm(0);
                        t.selectMove(99);
-                       const ToolResult other = t.tool({"set", t.rom().string(), "TM02", "1"});
+                       const ToolResult other =
+                           t.tool({"set", t.rom().string(), "TM02", "1", "--keep-item-text"});
                        EXPECT_EQ(other.status, 0) << other.err;
                        t.form().cmdSave_Click();
                        EXPECT_EQ(t.lastMessage().text, kSaveFailure);
@@ -235,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         KnownFault{"SetWhoseReportCannotBeWritten", demo,
                    [](KnownFaultTest& t) -> Saved {
                        const ToolResult result =
-                           t.run(t.app() / "quillane-tm", {"set", t.rom().string(), "TM05", "58"},
-                                 {}, "/dev/full");
+                           t.run(t.app() / "quillane-tm",
+                                 {"set", t.rom().string(), "TM05", "58", "--keep-item-text"}, {},
+                                 "/dev/full");
                        EXPECT_EQ(result.status, 3);
                        EXPECT_THAT(result.err,
                                    HasSubstr("the ROM was saved, but its report could not be "
@@ -252,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                        t.makeRom("demo.gba", {"QHRD", 0, kNameOffset, kTmOffset});
                    },
                    [](KnownFaultTest& t) -> Saved {
-                       const ToolResult result = t.tool({"set", t.rom().string(), "TM01", "7"});
+                       const ToolResult result =
+                           t.tool({"set", t.rom().string(), "TM01", "7", "--keep-item-text"});
                        EXPECT_EQ(result.status, 0) << result.err;
                        EXPECT_EQ(result.out, "TM01\t7\tFIRE PUNCH\n");
                        return std::make_tuple(kTmOffset, std::uint8_t(7), std::uint8_t(0));
@@ -340,27 +343,28 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         // ... the ROM and the TM swapped, move -1 and 000001, and an empty path, each used to get
         // a message that did not say what was wrong.
-        KnownFault{
-            "UnclearOperands", demo,
-            [](KnownFaultTest& t) -> Saved {
-                const ToolResult swapped = t.tool({"set", "TM2", t.rom().string(), "1"});
-                EXPECT_EQ(swapped.status, 2);
-                EXPECT_THAT(swapped.err, HasSubstr("'TM2' is no ROM file; the ROM comes "
-                                                   "first: quillane-tm set ROM TM<nn> MOVE"));
-                const ToolResult negative = t.tool({"set", t.rom().string(), "TM02", "-1"});
-                EXPECT_EQ(negative.status, 1);
-                EXPECT_THAT(negative.err,
-                            HasSubstr("move -1 is negative: give a move number from 0 (no "
-                                      "move) to 354"));
-                const ToolResult empty = t.tool({"info", ""});
-                EXPECT_EQ(empty.status, 1);
-                EXPECT_THAT(empty.err, HasSubstr("cannot open (empty path): No such file"));
-                EXPECT_THAT(empty.err, Not(HasSubstr("Success")));
-                const ToolResult padded = t.tool({"set", t.rom().string(), "TM02", "000001"});
-                EXPECT_EQ(padded.status, 0) << padded.err;
-                EXPECT_EQ(padded.out, "TM02\t1\tPOUND\n");
-                return std::make_tuple(kTmOffset + 2, std::uint8_t(1), std::uint8_t(0));
-            }}),
+        KnownFault{"UnclearOperands", demo,
+                   [](KnownFaultTest& t) -> Saved {
+                       const ToolResult swapped = t.tool({"set", "TM2", t.rom().string(), "1"});
+                       EXPECT_EQ(swapped.status, 2);
+                       EXPECT_THAT(swapped.err,
+                                   HasSubstr("'TM2' is no ROM file; the ROM comes "
+                                             "first: quillane-tm set ROM TM<nn> MOVE"));
+                       const ToolResult negative = t.tool({"set", t.rom().string(), "TM02", "-1"});
+                       EXPECT_EQ(negative.status, 1);
+                       EXPECT_THAT(negative.err,
+                                   HasSubstr("move -1 is negative: give a move number from 0 (no "
+                                             "move) to 354"));
+                       const ToolResult empty = t.tool({"info", ""});
+                       EXPECT_EQ(empty.status, 1);
+                       EXPECT_THAT(empty.err, HasSubstr("cannot open (empty path): No such file"));
+                       EXPECT_THAT(empty.err, Not(HasSubstr("Success")));
+                       const ToolResult padded =
+                           t.tool({"set", t.rom().string(), "TM02", "000001", "--keep-item-text"});
+                       EXPECT_EQ(padded.status, 0) << padded.err;
+                       EXPECT_EQ(padded.out, "TM02\t1\tPOUND\n");
+                       return std::make_tuple(kTmOffset + 2, std::uint8_t(1), std::uint8_t(0));
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,11 @@
 // Property of every save: on generated ROMs, random (TM, move) saves through the editor's save
 // action and through quillane-tm set leave the file exactly as before but for the two bytes of the
-// saved entry, which hold the move number low byte first; the size never changes.
+// saved entry, which hold the move number low byte first, and the 4 bytes of its item's
+// description pointer, which points at the new move's description; the size never changes.
 
 #include "platform/ascii.h"
+#include "rom/demo/demo_items.h"
+#include "rom/item_table.h"
 #include "tests/hardening/hardening_fixture.h"
 
 #include <gmock/gmock.h>
@@ -77,10 +80,24 @@ struct GeneratedGame {
 
 class SavePropertyTest : public HardeningTest, public ::testing::WithParamInterface<GeneratedGame> {
 protected:
-    // Sets the entry in the expected bytes and checks the file against them.
+    // Sets the entry, and for another move its item's description pointer, in the expected bytes
+    // and checks the file against them.
     void expectOnlyTheEntry(const MappedFile& file, std::string& expected, std::int32_t entry,
                             unsigned move)
     {
+        const GeneratedGame& game = GetParam();
+        const unsigned before = unsigned(std::uint8_t(expected[std::size_t(entry)])) |
+                                unsigned(std::uint8_t(expected[std::size_t(entry) + 1])) << 8;
+        const std::optional<rom::demo::DemoItemPlaces> items =
+            rom::demo::DemoItemPlacesOf({game.code, game.revision, game.nameOffset, game.tmOffset});
+        if (items && before != move) {
+            const int machine = (entry - game.tmOffset) / 2;
+            const std::int64_t slot = items->items +
+                                      (rom::kFirstMachineItem + machine) * rom::kItemRecordBytes +
+                                      rom::kItemDescriptionAt;
+            std::copy_n(expected.begin() + items->moveDescriptions + 4 * (move - 1), 4,
+                        expected.begin() + slot);
+        }
         expected[std::size_t(entry)] = char(move & 0xFF);
         expected[std::size_t(entry) + 1] = char(move >> 8);
         ASSERT_EQ(file.currentSize(), std::size_t(rom::demo::kDemoRomSize));

@@ -100,13 +100,13 @@ std::vector<Edit> edits()
     return {
         {"machine_move",
          [](auto run, auto rom) {
-             run({"set", rom, "TM26", "ice beam"});
+             run({"set", rom, "TM26", "ice beam", "--keep-item-text"});
          },
          "machine\tTM26\t89 EARTHQUAKE -> 58 ICE BEAM\n"},
         // The HM move list changes with the HM, and is no line of its own.
         {"hm_move",
          [](auto run, auto rom) {
-             run({"set", rom, "HM03", "ice beam"});
+             run({"set", rom, "HM03", "ice beam", "--keep-item-text"});
          },
          "machine\tHM03\t57 SURF -> 58 ICE BEAM\n"},
         {"compatibility",

@@ -140,7 +140,7 @@ TEST_F(LearnerCommandsTest, TeachAndForgetWriteOnlyTheMaskBytesThatChange)
 TEST_F(LearnerCommandsTest, SetOfAnHmChangesItsEntryAndTheHmMoveList)
 {
     const std::string before = ReadFile(m_rom);
-    const Result set = run({"set", m_rom, "HM03", "waterfall"});
+    const Result set = run({"set", m_rom, "HM03", "waterfall", "--keep-item-text"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_THAT(set.out, ::testing::StartsWith("HM03\t127\tWATERFALL\n"));
     EXPECT_THAT(set.out, HasSubstr("of the HM move list"));

@@ -215,7 +215,8 @@ TEST_P(SetTest, ChangesExactlyTheTwoBytesOfTheEntry)
 {
     const std::string rom = makeDemo("demo.gba");
     const std::string before = ReadFile(rom);
-    const Result set = run({"set", rom, GetParam().tm, GetParam().move});
+    // The item's text stays: only the entry changes.
+    const Result set = run({"set", rom, GetParam().tm, GetParam().move, "--keep-item-text"});
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out, tmLine(GetParam().tmNumber, GetParam().expected));
 

@@ -46,7 +46,7 @@ protected:
     {
         ok({"make-demo", path("original.gba")});
         std::filesystem::copy_file(m_dir / "original.gba", m_dir / "edited.gba");
-        ok({"set", path("edited.gba"), "TM26", "ice beam"});
+        ok({"set", path("edited.gba"), "TM26", "ice beam", "--keep-item-text"});
         ok({"teach", path("edited.gba"), "TM26", "PIKACHU"});
     }
 
