@@ -26,6 +26,18 @@ std::optional<std::vector<std::uint8_t>> trustedTable(const RomImage& rom, Table
                                                       std::string& reason)
 {
     const TableFinding& finding = rom.located()[kind];
+    if (finding.deferred) {
+        // A scan is not made for it: a place found by its shape alone is never written.
+        reason = TableName(kind) + " was not found and verified where the game's code reads it";
+        for (const Attempt& attempt : finding.attempts) {
+            reason += "; " + DescribeAttempt(attempt);
+        }
+        if (finding.attempts.empty()) {
+            reason += ": no routine of the game that reads it was found";
+        }
+        reason += "; a place found by its shape alone is never written";
+        return std::nullopt;
+    }
     if (finding.place && !finding.place->writable()) {
         reason = finding.place->readOnlyReason();
         return std::nullopt;
