@@ -158,6 +158,36 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Tm50", 49, 0x0D, 0x00, 99, "64 00", "45A86E", "TM50 now teaches"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Unless asked to keep it, the TM's item is pointed at the new move's description in the same
+// save, and the message says so; asked, the entry alone changes.
+TEST_F(TmTest, ASaveAlsoPointsTheItemAtTheNewMovesDescriptionUnlessKept)
+{
+    const std::string before = ReadBytes(m_rom);
+    open(m_rom);
+    EXPECT_FALSE(m_form.keepItemText());
+    selectTm(4);
+    selectMove(99);
+    save();
+    ASSERT_EQ(m_view.messages().size(), 1u);
+    EXPECT_EQ(m_view.messages()[0].text, kSaveSuccess);
+    EXPECT_THAT(m_view.messages()[0].detail,
+                HasSubstr("bytes of the description pointer of TM05's item at 0x3DE298"));
+    const std::string after = ReadBytes(m_rom);
+    for (const std::size_t at : ChangedBytes(before, after)) {
+        EXPECT_TRUE(at == std::size_t(entryOffset(4)) || (at >= 0x3DE298 && at < 0x3DE298 + 4))
+            << "byte " << at << " changed";
+    }
+
+    m_form.setKeepItemText(true);
+    selectTm(5);
+    selectMove(99);
+    save();
+    EXPECT_THAT(m_view.messages().back().detail,
+                HasSubstr("TM06's item text was left: kept as it was"));
+    EXPECT_EQ(ChangedBytes(after, ReadBytes(m_rom)),
+              std::vector<std::size_t>{std::size_t(entryOffset(5))});
+}
+
 // Saving the move a TM already teaches (0x00 0x01 shows move 256, saved as it is shown) says
 // nothing was changed and writes nothing.
 TEST_F(TmTest, SavingTheMoveATmAlreadyTeachesWritesNothing)
