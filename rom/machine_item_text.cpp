@@ -79,7 +79,14 @@ std::vector<MachineItemText> MachineItemTexts(const RomImage& rom)
         texts[i].machine = int(i);
     }
     std::string problem;
-    const std::optional<std::vector<std::uint8_t>> items = rom.readTable(TableKind::Items, problem);
+    std::optional<std::vector<std::uint8_t>> items;
+    // Items 289..346 are the retail games' TM01..HM08; a game with other machines keeps its own.
+    if (rom.machineCount() != kMachineCount) {
+        problem = "the items of a game with " + std::to_string(rom.machineCount()) +
+                  " machines are not known";
+    } else {
+        items = rom.readTable(TableKind::Items, problem);
+    }
     if (!items) {
         for (MachineItemText& text : texts) {
             text.problem = problem;
@@ -117,6 +124,11 @@ std::optional<ItemTextChange> PlanItemText(const RomImage& rom, int machine, std
                                            std::string& reason)
 {
     const std::optional<int> item = MachineItem(machine);
+    if (rom.machineCount() != kMachineCount) {
+        reason = "the items of a game with " + std::to_string(rom.machineCount()) +
+                 " machines are not known";
+        return std::nullopt;
+    }
     if (!item) {
         reason = MachineLabel(machine) + " has no item in the item table";
         return std::nullopt;

@@ -82,7 +82,7 @@ struct MachineSaveReport {
     // "wrote 3A 00 at 0x45A814 in /x/demo.gba (it held 2E 00)", and for an HM what became of the
     // HM move list: "; wrote 1 byte of the HM move list at ..." or "; the HM move list was not
     // changed: ...", then what became of the item's description: "; wrote 4 bytes of ...", or
-    // "; the item's description was left: ...".
+    // "; its item text was left: ...".
     std::string describe() const;
 };
 

@@ -37,7 +37,7 @@ std::string MachineSaveReport::describe() const
     if (itemText) {
         text += "; " + itemText->describe();
     } else {
-        text += "; " + MachineLabel(machine) + "'s item text was left: " + itemTextLeft;
+        text += "; its item text was left: " + itemTextLeft;
     }
     return text;
 }
@@ -145,7 +145,7 @@ void RomImage::saveHmMoveList(MachineSaveReport& report, const std::vector<std::
     const int machine = report.machine;
     const std::uint16_t move = report.after;
     std::vector<std::uint16_t> wanted = hmMovesBefore;
-    wanted[std::size_t(machine - set.tms)] = move;
+    wanted[std::size_t(machine - machineSet().tms)] = move;
     try {
         report.hmMoveList =
             writeTableBytes(TableName(TableKind::HmMoveList), m_located.hmMoveList().place->offset,

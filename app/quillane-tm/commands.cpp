@@ -265,10 +265,9 @@ std::string itemTextLine(const std::string& text)
 }
 
 // What the set of a machine did to its item's description, in words.
-std::string itemTextNote(const rom::MachineSaveReport& report,
+std::string itemTextNote(const rom::MachineSaveReport& report, const std::string& label,
                          const std::vector<std::string>& names)
 {
-    const std::string label = rom::MachineLabel(report.machine);
     if (!report.itemText) {
         return label + "'s item text was left: " + report.itemTextLeft;
     }
@@ -375,7 +374,7 @@ void set(const Invocation& invocation, const std::filesystem::path& dataFolder, 
     // Asked to keep the item's text, or giving the move it teaches, the user is not told it was
     // left.
     if (!report.itemTextKept && report.before != report.after) {
-        notes.push_back(itemTextNote(report, names));
+        notes.push_back(itemTextNote(report, row.label, names));
     }
     if (invocation.json) {
         std::string object = MachineRowJson(row);

@@ -183,7 +183,7 @@ TEST_F(TmTest, ASaveAlsoPointsTheItemAtTheNewMovesDescriptionUnlessKept)
     selectMove(99);
     save();
     EXPECT_THAT(m_view.messages().back().detail,
-                HasSubstr("TM06's item text was left: kept as it was"));
+                HasSubstr("its item text was left: kept as it was"));
     EXPECT_EQ(ChangedBytes(after, ReadBytes(m_rom)),
               std::vector<std::size_t>{std::size_t(entryOffset(5))});
 }

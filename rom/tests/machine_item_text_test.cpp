@@ -139,7 +139,7 @@ TEST_P(ItemTextTest, KeptItemTextChangesOnlyTheEntry)
               std::vector<std::size_t>{std::size_t(entry)});
     EXPECT_FALSE(report.itemText);
     EXPECT_TRUE(report.itemTextKept);
-    EXPECT_THAT(report.describe(), HasSubstr("TM05's item text was left: kept as it was"));
+    EXPECT_THAT(report.describe(), HasSubstr("; its item text was left: kept as it was"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ItemTextTest,
@@ -187,7 +187,7 @@ TEST_P(ItemTextLeftTest, TheMachineIsSetAndTheItemLeftWithTheReason)
     EXPECT_FALSE(report.itemText);
     EXPECT_FALSE(report.itemTextKept);
     EXPECT_THAT(report.itemTextLeft, HasSubstr(row.reason));
-    EXPECT_THAT(report.describe(), HasSubstr("TM05's item text was left: "));
+    EXPECT_THAT(report.describe(), HasSubstr("; its item text was left: "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
