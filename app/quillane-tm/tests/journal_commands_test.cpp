@@ -125,7 +125,7 @@ TEST_F(JournalCommandsTest, AnEntryHoldsOnlyTheBytesItChanged)
 
 TEST_F(JournalCommandsTest, UndoRefusesBytesAnotherProgramChangedAndSaysWhich)
 {
-    ok({"set", path("demo.gba"), "TM26", "ice beam"});
+    ok({"set", path("demo.gba"), "TM26", "ice beam", "--keep-item-text"});
     {
         std::fstream file(path("demo.gba"), std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(kTm26);
@@ -142,7 +142,7 @@ TEST_F(JournalCommandsTest, UndoRefusesBytesAnotherProgramChangedAndSaysWhich)
 
 TEST_F(JournalCommandsTest, AnOutsideChangeKeepsTheHistoryAndUndoStartsAfresh)
 {
-    ok({"set", path("demo.gba"), "TM26", "ice beam"});
+    ok({"set", path("demo.gba"), "TM26", "ice beam", "--keep-item-text"});
     const std::string saved = rom();
     // A byte no save touched, in the ROM's padding.
     {
@@ -162,7 +162,7 @@ TEST_F(JournalCommandsTest, AnOutsideChangeKeepsTheHistoryAndUndoStartsAfresh)
 
     // A save made now is undone, and undo goes no further back.
     const std::string outside = rom();
-    ok({"set", path("demo.gba"), "TM01", "1"});
+    ok({"set", path("demo.gba"), "TM01", "1", "--keep-item-text"});
     ok({"undo", path("demo.gba")});
     EXPECT_TRUE(rom() == outside);
     EXPECT_THAT(run({"undo", path("demo.gba")}).err,
@@ -173,9 +173,9 @@ TEST_F(JournalCommandsTest, AnOutsideChangeKeepsTheHistoryAndUndoStartsAfresh)
 TEST_F(JournalCommandsTest, TwoHacksOfOneBaseRomKeepTheirOwnHistories)
 {
     std::filesystem::copy_file(m_dir / "demo.gba", m_dir / "other.gba");
-    ok({"set", path("demo.gba"), "TM26", "ice beam"});
-    ok({"set", path("other.gba"), "TM01", "1"});
-    ok({"set", path("other.gba"), "TM02", "2"});
+    ok({"set", path("demo.gba"), "TM26", "ice beam", "--keep-item-text"});
+    ok({"set", path("other.gba"), "TM01", "1", "--keep-item-text"});
+    ok({"set", path("other.gba"), "TM02", "2", "--keep-item-text"});
     const std::string demo = ok({"history", path("demo.gba")});
     const std::string other = ok({"history", path("other.gba")});
     EXPECT_THAT(demo, HasSubstr("TM26"));
@@ -199,8 +199,8 @@ TEST_F(JournalCommandsTest, TwoHacksOfOneBaseRomKeepTheirOwnHistories)
 
 TEST_F(JournalCommandsTest, AJournalOfTheFirstFormatIsReadAndGivenItsChecksums)
 {
-    ok({"set", path("demo.gba"), "TM26", "ice beam"});
-    ok({"set", path("demo.gba"), "TM01", "1"});
+    ok({"set", path("demo.gba"), "TM26", "ice beam", "--keep-item-text"});
+    ok({"set", path("demo.gba"), "TM01", "1", "--keep-item-text"});
     ok({"undo", path("demo.gba")});
     // The first format: its first line says 1, and a begin record ends with its changes.
     std::istringstream in(ReadFile(journalFile()));

@@ -52,7 +52,7 @@ private:
     void saveElsewhere(int machine, std::uint16_t move)
     {
         rom::RomImage image = rom::RomImage::Open(m_rom, {m_dir->path() / "app" / "Data"});
-        image.setMachineMove(machine, move);
+        image.setMachineMove(machine, move, {.keepItemText = true});
     }
 
     quillane::HistoryWindow& shown()
