@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -165,6 +166,29 @@ std::string now()
     return text;
 }
 
+// The journal's device, inode, size and modification time; nothing when it cannot be examined.
+std::optional<std::array<std::int64_t, 4>> stateOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::nullopt;
+    }
+    return std::array<std::int64_t, 4>{
+        std::int64_t(info.st_dev), std::int64_t(info.st_ino), std::int64_t(info.st_size),
+        std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+std::optional<std::array<std::int64_t, 4>> stateOf(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const auto state = stateOf(fd);
+    ::close(fd);
+    return state;
+}
+
 bool syncFolder(const std::filesystem::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,8 +257,13 @@ std::vector<JournalEntry> SaveJournal::entries() const
         }
         throw RomError("cannot read the journal of saves " + DescribePath(m_file));
     }
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read whole, not character by character: it is read before every save and grows with each.
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string content = whole.str();
     std::vector<JournalEntry> entries;
+    // Where each id's begin records stand, so that an end record is matched without a search.
+    std::unordered_map<int, std::vector<std::size_t>> positions;
     std::size_t start = 0;
     int lineNumber = 0;
     while (start < content.size()) {
@@ -272,14 +301,16 @@ std::vector<JournalEntry> SaveJournal::entries() const
                     entry.romBefore = checksumNamed(f[9]);
                     entry.romAfter = checksumNamed(f[10]);
                 }
+                positions[entry.id].push_back(entries.size());
                 entries.push_back(std::move(entry));
             } else if (f.size() == 4 && f[0] == "end") {
                 const int id = std::stoi(f[1]);
                 const std::optional<JournalState> state = stateNamed(f[2]);
-                for (JournalEntry& entry : entries) {
-                    if (entry.id == id && state) {
-                        entry.state = *state;
-                        entry.report = unescape(f[3]);
+                const auto begun = positions.find(id);
+                if (state && begun != positions.end()) {
+                    for (const std::size_t k : begun->second) {
+                        entries[k].state = *state;
+                        entries[k].report = unescape(f[3]);
                     }
                 }
             } else {
@@ -294,8 +325,9 @@ std::vector<JournalEntry> SaveJournal::entries() const
     return entries;
 }
 
-void SaveJournal::append(const std::string& line) const
+void SaveJournal::append(const std::string& line, std::optional<FileState> expected) const
 {
+    m_left.reset();
     const std::string unwritten = "cannot write the journal of saves " + DescribePath(m_file);
     std::error_code error;
     std::filesystem::create_directories(m_file.parent_path(), error);
@@ -308,6 +340,7 @@ void SaveJournal::append(const std::string& line) const
         throw RomError(unwritten + ": " + SystemReason(errno));
     }
     const std::string text = (created ? std::string(kFirstLine) : std::string()) + line + "\n";
+    const std::optional<FileState> before = stateOf(fd);
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -323,7 +356,13 @@ void SaveJournal::append(const std::string& line) const
     }
     const bool synced = ::fsync(fd) == 0;
     const int why = errno;
+    // Only this line was added when the size grew by it alone from the state expected.
+    const std::optional<FileState> after = stateOf(fd);
     ::close(fd);
+    if (synced && expected && before == expected && after &&
+        (*after)[2] == (*before)[2] + std::int64_t(text.size())) {
+        m_left = after;
+    }
     if (!synced || (created && !syncFolder(m_file.parent_path()))) {
         throw RomError(unwritten + " to disk: " + SystemReason(synced ? errno : why));
     }
@@ -333,10 +372,17 @@ int SaveJournal::begin(JournalKind kind, int refersTo, int group, const std::str
                        const std::string& path, std::span<const JournalChange> changes,
                        std::uint32_t romBefore, std::uint32_t romAfter) const
 {
+    // The state is taken before the journal is read: a line another program adds meanwhile
+    // then keeps the next id from being remembered.
+    const std::optional<FileState> read = stateOf(m_file);
     JournalEntry entry;
     entry.id = 1;
-    for (const JournalEntry& e : entries()) {
-        entry.id = std::max(entry.id, e.id + 1);
+    if (m_left && read == m_left) {
+        entry.id = m_nextId;
+    } else {
+        for (const JournalEntry& e : entries()) {
+            entry.id = std::max(entry.id, e.id + 1);
+        }
     }
     entry.kind = kind;
     entry.refersTo = refersTo;
@@ -348,12 +394,15 @@ int SaveJournal::begin(JournalKind kind, int refersTo, int group, const std::str
     entry.changes.assign(changes.begin(), changes.end());
     entry.romBefore = romBefore;
     entry.romAfter = romAfter;
-    append(beginLine(entry));
+    append(beginLine(entry), read);
+    m_nextId = entry.id + 1;
     return entry.id;
 }
 
 void SaveJournal::rewrite(const std::vector<JournalEntry>& entries) const
 {
+    // Whatever id was remembered belongs to the file this one replaces.
+    m_left.reset();
     std::string text = kFirstLine;
     for (const JournalEntry& entry : entries) {
         text += beginLine(entry) + "\n";
@@ -396,7 +445,7 @@ void SaveJournal::rewrite(const std::vector<JournalEntry>& entries) const
 bool SaveJournal::finish(int id, JournalState state, const std::string& report) const
 {
     try {
-        append(endLine(id, state, report));
+        append(endLine(id, state, report), m_left);
         return true;
     } catch (const RomError&) {
         return false;

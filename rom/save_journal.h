@@ -11,6 +11,7 @@
 
 #include "rom/rom_error.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -107,11 +108,20 @@ public:
     void rewrite(const std::vector<JournalEntry>& entries) const;
 
 private:
+    // The file as one of this object's appends left it: device, inode, size and modification
+    // time, the last in nanoseconds.
+    using FileState = std::array<std::int64_t, 4>;
+
     explicit SaveJournal(std::filesystem::path file) : m_file(std::move(file)) {}
     // Appends one line with one write, then syncs the file (and the folder for a new file).
-    void append(const std::string& line) const;
+    // Remembers the file's state after it when the file was in state expected before it.
+    void append(const std::string& line, std::optional<FileState> expected) const;
 
     std::filesystem::path m_file;
+    // While the file is as this object's last append left it, the next entry's id is known
+    // without reading the whole journal again, which a run of many saves would do at each.
+    mutable std::optional<FileState> m_left;
+    mutable int m_nextId = 1;
 };
 
 // The undo and redo stacks that the entries leave, as edits (JournalEntry::edit), oldest first:

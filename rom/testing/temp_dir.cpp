@@ -1,8 +1,8 @@
 #include "rom/testing/temp_dir.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 namespace rom::testing {
@@ -34,8 +34,15 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 std::string ReadFile(const std::filesystem::path& path)
 {
+    // In pieces rather than character by character: the images are 16 and 32 MiB, and a
+    // character at a time is slow in an unoptimised build.
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    std::vector<char> piece(1 << 20);
+    while (in.read(piece.data(), std::streamsize(piece.size())) || in.gcount() > 0) {
+        bytes.append(piece.data(), std::size_t(in.gcount()));
+    }
+    return bytes;
 }
 
 std::set<std::string> ListTree(const std::filesystem::path& root)
@@ -49,11 +56,23 @@ std::set<std::string> ListTree(const std::filesystem::path& root)
 
 std::vector<std::size_t> DifferingBytes(const std::string& before, const std::string& after)
 {
+    // Whole blocks are compared first: the images are 16 MiB and the changes a few bytes.
+    constexpr std::size_t kBlock = 4096;
     std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
-        if (i >= before.size() || i >= after.size() || before[i] != after[i]) {
-            positions.push_back(i);
+    const std::size_t common = std::min(before.size(), after.size());
+    for (std::size_t block = 0; block < common; block += kBlock) {
+        const std::size_t size = std::min(kBlock, common - block);
+        if (std::memcmp(before.data() + block, after.data() + block, size) == 0) {
+            continue;
         }
+        for (std::size_t i = block; i < block + size; ++i) {
+            if (before[i] != after[i]) {
+                positions.push_back(i);
+            }
+        }
+    }
+    for (std::size_t i = common; i < std::max(before.size(), after.size()); ++i) {
+        positions.push_back(i);
     }
     return positions;
 }
