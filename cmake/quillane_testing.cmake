@@ -8,6 +8,13 @@
 #
 # Registers any other command (a script, a program run a second way) as a test.
 #
+# quillane_test_costs(<test> <seconds> [<test> <seconds>...])
+#
+# Says how long the long tests of this folder take (in the sanitizer build, where the suite is
+# slowest), so that CTest starts them first and no processor idles at the end behind one of them:
+# CTest measures costs itself, but keeps them only in the build folder it ran in, and a fresh
+# clone has none.
+#
 # Every test, and every listing of a GoogleTest binary's tests, runs under
 # scripts/lib/with-test-home: a home and XDG folders of its own, empty at the
 # start and removed at the end, so the suite never reads or writes the
@@ -69,4 +76,28 @@ function(quillane_check_test_homes dir)
   foreach(subdir IN LISTS subdirs)
     quillane_check_test_homes(${subdir})
   endforeach()
+endfunction()
+
+function(quillane_test_costs)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  set(pairs ${ARGN})
+  set(later "")
+  while(pairs)
+    list(POP_FRONT pairs test cost)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    else()
+      # A GoogleTest case exists only once CTest has read its binary's listing, which it reads
+      # before the files appended after it.
+      string(APPEND later "set_tests_properties([==[${test}]==] PROPERTIES COST ${cost})\n")
+    endif()
+  endwhile()
+  if(later)
+    string(MD5 key "${later}")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/test_costs_${key}.cmake)
+    file(WRITE ${file} "${later}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  endif()
 endfunction()

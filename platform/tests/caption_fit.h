@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,16 +48,27 @@ inline Outcome check(const Font& font, const std::string& caption, int width)
     rect = m;
     drawText(&free, font, caption, rect, kCaption | TextNoClip);
 
+    // A row that neither drawing touched adds nothing, and is passed over whole: most rows are
+    // margin, and there are thousands of captions and widths.
+    const std::vector<Surface::Pixel> untouched(std::size_t(w), Surface::toPixel(kBackground));
+    const std::size_t rowBytes = untouched.size() * sizeof(Surface::Pixel);
     for (int y = 0; y < h; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(w);
+        if (std::memcmp(free.data() + row, untouched.data(), rowBytes) == 0 &&
+            std::memcmp(clipped.data() + row, untouched.data(), rowBytes) == 0) {
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
-            if (free.pixel(x, y) != clipped.pixel(x, y)) {
+            const Color drawn = free.pixel(x, y);
+            const Color kept = clipped.pixel(x, y);
+            if (drawn != kept) {
                 out.clipCutNothing = false;
             }
-            if (free.pixel(x, y) != kBackground) {
+            if (drawn != kBackground) {
                 out.reach = std::max(
                     {out.reach, m.left - x, x - (m.right - 1), m.top - y, y - (m.bottom - 1)});
             }
-            if (clipped.pixel(x, y) == kBackground) {
+            if (kept == kBackground) {
                 continue;
             }
             ++out.changed;
