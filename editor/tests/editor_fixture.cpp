@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/fs.h>
@@ -119,34 +118,12 @@ void Patch(const std::filesystem::path& file, std::int32_t offset,
 
 std::string ReadBytes(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? std::size_t(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    return bytes;
+    return rom::testing::ReadFile(file);
 }
 
 std::vector<std::size_t> ChangedBytes(const std::string& before, const std::string& after)
 {
-    // Whole blocks are compared first: the images are 16 MiB and the changes a few bytes.
-    constexpr std::size_t kBlock = 4096;
-    std::vector<std::size_t> positions;
-    const std::size_t common = std::min(before.size(), after.size());
-    for (std::size_t block = 0; block < common; block += kBlock) {
-        const std::size_t size = std::min(kBlock, common - block);
-        if (std::memcmp(before.data() + block, after.data() + block, size) == 0) {
-            continue;
-        }
-        for (std::size_t i = block; i < block + size; ++i) {
-            if (before[i] != after[i]) {
-                positions.push_back(i);
-            }
-        }
-    }
-    for (std::size_t i = common; i < std::max(before.size(), after.size()); ++i) {
-        positions.push_back(i);
-    }
-    return positions;
+    return rom::testing::DifferingBytes(before, after);
 }
 
 void ExpectUnchanged(const std::string& before, const std::filesystem::path& file)
