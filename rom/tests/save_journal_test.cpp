@@ -26,7 +26,8 @@ SaveJournal journalIn(const testing::TempDir& dir)
 
 int save(const SaveJournal& journal, JournalState end = JournalState::Done)
 {
-    const int id = journal.begin(JournalKind::Save, 0, 0, "the TM table", "/roms/a.gba", kChange);
+    const int id =
+        journal.begin(JournalKind::Save, 0, 0, "the TM table", "/roms/a.gba", kChange, 0, 0);
     EXPECT_TRUE(journal.finish(id, end, "wrote 34"));
     return id;
 }
