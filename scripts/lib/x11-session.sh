@@ -75,9 +75,10 @@ window() {
   return 1
 }
 
-# Waits until no shown window has the title $1.
+# Waits until no shown window has the title $1, as patiently as window waits for one: a
+# sanitizer build on a busy machine can take seconds to take a dialog down.
 gone() {
-  for _ in $(seq 100); do
+  for _ in $(seq "$x11_window_tenths"); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
     sleep 0.1
   done
