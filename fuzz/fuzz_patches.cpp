@@ -4,9 +4,9 @@
 // checksums made to fit for UPS and BPS, so that their actions are read, it must either give an
 // image or be refused with a PatchError, never read or write outside its bytes.
 
-#include "app/patching/crc32.h"
 #include "app/patching/patch_format.h"
 #include "fuzz/check.h"
+#include "rom/crc32.h"
 
 #include <array>
 
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     patching::Bytes patch(rest.begin(), rest.end());
     const std::optional<patching::PatchFormat> format = patching::DetectFormat(patch);
     if (format && *format != patching::PatchFormat::Ips && patch.size() >= 12) {
-        putCrc(patch, patch.size() - 12, patching::Crc32(source));
+        putCrc(patch, patch.size() - 12, rom::Crc32(source));
         putCrc(patch, patch.size() - 4,
-               patching::Crc32(patching::ByteView(patch).first(patch.size() - 4)));
+               rom::Crc32(patching::ByteView(patch).first(patch.size() - 4)));
     }
     try {
         const patching::AppliedPatch applied = patching::ApplyPatch(patch, source);
