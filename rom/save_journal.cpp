@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -164,6 +165,24 @@ std::string now()
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
+}
+
+// Writes all of text at fd's position; 0, or the errno of the write that failed (ENOSPC for one
+// that wrote nothing).
+int writeWhole(int fd, std::string_view text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : ENOSPC;
+        }
+        written += std::size_t(n);
+    }
+    return 0;
 }
 
 // The journal's device, inode, size and modification time; nothing when it cannot be examined.
@@ -341,18 +360,9 @@ void SaveJournal::append(const std::string& line, std::optional<FileState> expec
     }
     const std::string text = (created ? std::string(kFirstLine) : std::string()) + line + "\n";
     const std::optional<FileState> before = stateOf(fd);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int why = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            throw RomError(unwritten + ": " + SystemReason(why));
-        }
-        written += std::size_t(n);
+    if (const int why = writeWhole(fd, text); why != 0) {
+        ::close(fd);
+        throw RomError(unwritten + ": " + SystemReason(why));
     }
     const bool synced = ::fsync(fd) == 0;
     const int why = errno;
@@ -417,19 +427,10 @@ void SaveJournal::rewrite(const std::vector<JournalEntry>& entries) const
     if (fd < 0) {
         throw RomError(unwritten + ": " + SystemReason(errno));
     }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int why = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(fresh.c_str());
-            throw RomError(unwritten + ": " + SystemReason(why));
-        }
-        written += std::size_t(n);
+    if (const int why = writeWhole(fd, text); why != 0) {
+        ::close(fd);
+        ::unlink(fresh.c_str());
+        throw RomError(unwritten + ": " + SystemReason(why));
     }
     const bool synced = ::fsync(fd) == 0;
     const int why = errno;
