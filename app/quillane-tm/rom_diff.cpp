@@ -23,6 +23,8 @@ struct OpenedRom {
     rom::LearnerTables tables;
     std::vector<std::string> moveNames;
     std::vector<std::uint8_t> bytes;
+    // The game's machines, as its code counts them.
+    rom::MachineSet machines;
 };
 
 OpenedRom open(const std::filesystem::path& path, const rom::OpenOptions& options)
@@ -34,7 +36,8 @@ OpenedRom open(const std::filesystem::path& path, const rom::OpenOptions& option
     rom::LearnerTables tables = rom::LearnerTables::Read(image);
     std::vector<std::string> names = image.moveNameList();
     std::vector<std::uint8_t> bytes = patching::ReadWholeFile(path, "the ROM");
-    return {std::move(image), std::move(tables), std::move(names), std::move(bytes)};
+    const rom::MachineSet machines = image.machineSet();
+    return {std::move(image), std::move(tables), std::move(names), std::move(bytes), machines};
 }
 
 // A table of one ROM or both, and how its records are named.
@@ -132,17 +135,18 @@ private:
                             quoted(nameOf(second ? m_b.moveNames : m_a.moveNames, k - 1));
                  });
         // The TM table's place covers the TMs; the HMs follow it.
-        auto machines = [](const std::optional<rom::TablePlace>& place) {
-            std::optional<rom::TablePlace> whole = place;
+        auto machines = [](const OpenedRom& rom) {
+            std::optional<rom::TablePlace> whole = rom.image.tmTable();
             if (whole) {
-                whole->records = std::max(whole->records, rom::kMachineCount);
+                whole->records = std::max(whole->records, rom.machines.count());
             }
             return whole;
         };
-        addTable(machines(m_a.image.tmTable()), machines(m_b.image.tmTable()), "the TM/HM list",
-                 [](std::int64_t k, bool) {
-                     return k < rom::kMachineCount ? rom::MachineLabel(int(k))
-                                                   : "entry " + std::to_string(k);
+        addTable(machines(m_a), machines(m_b), "the TM/HM list",
+                 [this](std::int64_t k, bool second) {
+                     const rom::MachineSet& set = (second ? m_b : m_a).machines;
+                     return k < set.count() ? rom::MachineLabel(int(k), set)
+                                            : "entry " + std::to_string(k);
                  });
         addTable(a.compatibility().place, b.compatibility().place, "the compatibility table",
                  [this](std::int64_t k, bool second) {
@@ -160,17 +164,22 @@ private:
                             quoted(nameOf(second ? m_b.moveNames : m_a.moveNames, k - 1));
                  });
         addTable(a.hmMoveList().place, b.hmMoveList().place, "the HM move list",
-                 [](std::int64_t k, bool) {
-                     return k < rom::kHmMachines ? rom::MachineLabel(rom::kTmMachines + int(k))
-                                                 : std::string("its end mark");
+                 [this](std::int64_t k, bool second) {
+                     const rom::MachineSet& set = (second ? m_b : m_a).machines;
+                     return k < set.hms ? rom::MachineLabel(set.tms + int(k), set)
+                                        : std::string("its end mark");
                  });
-        addTable(a.items().place, b.items().place, "the item table", [](std::int64_t k, bool) {
-            const std::int64_t machine = k - rom::kFirstMachineItem;
-            return "item " + std::to_string(k) +
-                   (machine >= 0 && machine < rom::kMachineCount
-                        ? " (" + rom::MachineLabel(int(machine)) + ")"
-                        : std::string());
-        });
+        // The machines' items are known in the retail numbering only (TM01..HM08 from item
+        // 289); a game with other machines says nothing of its items.
+        addTable(a.items().place, b.items().place, "the item table",
+                 [this](std::int64_t k, bool second) {
+                     const rom::MachineSet& set = (second ? m_b : m_a).machines;
+                     const std::int64_t machine = k - rom::kFirstMachineItem;
+                     return "item " + std::to_string(k) +
+                            (set == rom::MachineSet{} && machine >= 0 && machine < set.count()
+                                 ? " (" + rom::MachineLabel(int(machine), set) + ")"
+                                 : std::string());
+                 });
         std::sort(m_regions.begin(), m_regions.end(),
                   [](const Region& x, const Region& y) { return x.begin < y.begin; });
     }
@@ -195,6 +204,36 @@ private:
         }
     }
 
+    // A machine of either ROM by its label: TM01.. up to the most TMs either has, then HM01..
+    struct MachinePair {
+        std::string label;
+        std::optional<int> before;
+        std::optional<int> after;
+        // Its HM number from 0; nullopt for a TM.
+        std::optional<int> hm;
+    };
+
+    std::vector<MachinePair> machinePairs() const
+    {
+        const rom::MachineSet& a = m_a.machines;
+        const rom::MachineSet& b = m_b.machines;
+        auto in = [](int k, int count, int first) {
+            return k < count ? std::optional(first + k) : std::nullopt;
+        };
+        std::vector<MachinePair> pairs;
+        const rom::MachineSet& moreTms = a.tms >= b.tms ? a : b;
+        for (int tm = 0; tm < moreTms.tms; ++tm) {
+            pairs.push_back(
+                {rom::MachineLabel(tm, moreTms), in(tm, a.tms, 0), in(tm, b.tms, 0), std::nullopt});
+        }
+        const rom::MachineSet& moreHms = a.hms >= b.hms ? a : b;
+        for (int hm = 0; hm < moreHms.hms; ++hm) {
+            pairs.push_back({rom::MachineLabel(moreHms.tms + hm, moreHms), in(hm, a.hms, a.tms),
+                             in(hm, b.hms, b.tms), hm});
+        }
+        return pairs;
+    }
+
     void compareMachines()
     {
         if (!m_a.image.tmTable() || !m_b.image.tmTable()) {
@@ -202,28 +241,55 @@ private:
                                      (m_a.image.tmTable() ? m_b : m_a).image.tmProblem());
             return;
         }
-        const bool same = samePlace(m_a.image.tmTable(), m_b.image.tmTable());
-        for (int machine = 0; machine < rom::kMachineCount; ++machine) {
-            const std::optional<unsigned> before = machineMove(m_a, machine);
-            const std::optional<unsigned> after = machineMove(m_b, machine);
-            if (before == after) {
-                continue;
-            }
-            m_result.machines.push_back({machine, before, after});
-            if (same) {
-                explain(m_b.image.tmTable()->offset + 2 * machine, 2);
-            }
+        if (m_a.machines != m_b.machines) {
+            auto machines = [](const rom::MachineSet& set) {
+                return rom::MachineLabel(0, set) + ".." + rom::MachineLabel(set.tms - 1, set) +
+                       " with " + rom::MachineLabel(set.tms, set) + ".." +
+                       rom::MachineLabel(set.count() - 1, set);
+            };
+            m_result.notes.push_back(
+                "the ROMs have different machines (" + machines(m_a.machines) + ", and " +
+                machines(m_b.machines) +
+                "): they are compared by their labels, a machine one ROM lacks shown as absent");
         }
+        const bool same = samePlace(m_a.image.tmTable(), m_b.image.tmTable());
         // An HM's move is repeated in the HM move list, which changes with it.
         const auto& listA = m_a.image.located().hmMoveList().place;
         const auto& listB = m_b.image.located().hmMoveList().place;
-        if (listA && listB && listA->offset == listB->offset) {
-            for (const MachineDifference& difference : m_result.machines) {
-                if (rom::IsHm(difference.machine)) {
-                    explain(listB->offset + 2 * (difference.machine - rom::kTmMachines), 2);
-                }
+        const bool sameList = listA && listB && listA->offset == listB->offset;
+        for (const MachinePair& pair : machinePairs()) {
+            MachineDifference difference{pair.label, {}, {}, !pair.before, !pair.after};
+            if (pair.before) {
+                difference.before = machineMove(m_a, *pair.before);
+            }
+            if (pair.after) {
+                difference.after = machineMove(m_b, *pair.after);
+            }
+            if (difference.before == difference.after &&
+                difference.absentBefore == difference.absentAfter) {
+                continue;
+            }
+            m_result.machines.push_back(std::move(difference));
+            // The same entry of the same list: its bytes are this line.
+            if (same && pair.before && pair.before == pair.after) {
+                explain(m_b.image.tmTable()->offset + 2 * *pair.after, 2);
+            }
+            if (sameList && pair.hm && pair.before && pair.after) {
+                explain(listB->offset + 2 * *pair.hm, 2);
             }
         }
+    }
+
+    // The machine a bit of a mask stands for in both ROMs, or the bit by its number.
+    std::string bitLabel(int bit) const
+    {
+        const rom::MachineSet& a = m_a.machines;
+        const rom::MachineSet& b = m_b.machines;
+        if (a.hasBit(bit) && b.hasBit(bit) &&
+            rom::MachineLabel(bit, a) == rom::MachineLabel(bit, b)) {
+            return rom::MachineLabel(bit, b);
+        }
+        return "bit " + std::to_string(bit);
     }
 
     void compareCompatibility()
@@ -238,6 +304,7 @@ private:
         const bool same = samePlace(m_a.image.located().compatibility().place,
                                     m_b.image.located().compatibility().place);
         const int count = std::min(a->speciesCount(), b->speciesCount());
+        noteCounts("compatibility table", a->speciesCount(), b->speciesCount(), "species", 0);
         for (int species = 0; species < count; ++species) {
             const rom::LearnMask before = a->mask(species);
             const rom::LearnMask after = b->mask(species);
@@ -245,13 +312,13 @@ private:
                 continue;
             }
             CompatibilityDifference difference{species, m_b.tables.speciesLabel(species), {}, {}};
-            for (int machine = 0; machine < 64; ++machine) {
-                const bool had = (before >> machine) & 1;
-                const bool has = (after >> machine) & 1;
+            for (int bit = 0; bit < rom::kMaskBits; ++bit) {
+                const bool had = (before >> bit) & 1;
+                const bool has = (after >> bit) & 1;
                 if (has && !had) {
-                    difference.learns.push_back(machine);
+                    difference.learns.push_back(bitLabel(bit));
                 } else if (had && !has) {
-                    difference.forgets.push_back(machine);
+                    difference.forgets.push_back(bitLabel(bit));
                 }
             }
             m_result.compatibility.push_back(std::move(difference));
@@ -263,6 +330,21 @@ private:
         }
     }
 
+    // What is compared of two tables of different lengths: the records both have.
+    void noteCounts(const std::string& table, std::size_t before, std::size_t after,
+                    const std::string& records, int first)
+    {
+        if (before == after) {
+            return;
+        }
+        const std::size_t both = std::min(before, after);
+        m_result.notes.push_back("the first ROM's " + table + " has " + std::to_string(before) +
+                                 " " + records + " and the second's " + std::to_string(after) +
+                                 ": only " + records + " " + std::to_string(first) + ".." +
+                                 std::to_string(first + std::int64_t(both) - 1) +
+                                 ", which both have, were compared");
+    }
+
     // Renamed moves and species; a record whose bytes differ but whose name reads the same is
     // left to the byte stretches.
     void compareNames()
@@ -270,6 +352,7 @@ private:
         const rom::LocatedTables& a = m_a.image.located();
         const rom::LocatedTables& b = m_b.image.located();
         const bool sameMoves = samePlace(a.moveNames().place, b.moveNames().place);
+        noteCounts("move-name table", m_a.moveNames.size(), m_b.moveNames.size(), "moves", 1);
         for (std::size_t k = 0; k < std::min(m_a.moveNames.size(), m_b.moveNames.size()); ++k) {
             if (m_a.moveNames[k] != m_b.moveNames[k]) {
                 m_result.moves.push_back({int(k + 1), m_a.moveNames[k], m_b.moveNames[k]});
@@ -288,6 +371,7 @@ private:
             return;
         }
         const bool sameSpecies = samePlace(a.speciesNames().place, b.speciesNames().place);
+        noteCounts("species-name table", speciesA.size(), speciesB.size(), "species", 0);
         for (std::size_t k = 0; k < std::min(speciesA.size(), speciesB.size()); ++k) {
             if (speciesA[k] != speciesB[k]) {
                 m_result.species.push_back({int(k), speciesA[k], speciesB[k]});

@@ -15,19 +15,26 @@
 
 namespace quillane_tm {
 
+// Machines are compared by their labels, so that HM01 is HM01 in a game with 50 TMs and in one
+// with 100.
 struct MachineDifference {
-    int machine = 0;
-    // nullopt where the ROM's entry could not be read.
+    // "TM100", "HM08".
+    std::string label;
+    // nullopt where the ROM's entry could not be read, or the ROM has no such machine (absent).
     std::optional<unsigned> before;
     std::optional<unsigned> after;
+    bool absentBefore = false;
+    bool absentAfter = false;
 };
 
 struct CompatibilityDifference {
     int species = 0;
     std::string name;
-    // Machines the second ROM's species learns and the first's does not, and the reverse.
-    std::vector<int> learns;
-    std::vector<int> forgets;
+    // The machines the second ROM's species learns and the first's does not, and the reverse:
+    // "TM26" where both ROMs give the bit to that machine, "bit 55" where either does not
+    // know which machine the bit stands for.
+    std::vector<std::string> learns;
+    std::vector<std::string> forgets;
 };
 
 struct NameDifference {

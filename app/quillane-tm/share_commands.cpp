@@ -47,9 +47,12 @@ constexpr std::array<ShareCommandInfo, 7> kShareCommands = {{
      "  move<TAB><number><TAB><old name> -> <new name>\n"
      "  species<TAB><number><TAB><old name> -> <new name>\n"
      "  bytes<TAB>0x<first>-0x<last><TAB><count><TAB><where they lie>\n"
-     "The bytes lines cover every other byte that differs, named by the table record, header\n"
-     "field or pointer they hold, or the known table before them; note lines say what could not\n"
-     "be compared. Nothing is printed for two identical ROMs."},
+     "Machines are compared by their labels, TM01 up to the most TMs either game has, then the\n"
+     "HMs; a machine one ROM lacks is \"absent\" there. A mask bit that either game does not tie\n"
+     "to a known machine is shown as \"bit <n>\". The bytes lines cover every other byte that\n"
+     "differs, named by the table record, header field or pointer they hold, or the known table\n"
+     "before them; note lines say what could not be compared. Nothing is printed for two\n"
+     "identical ROMs."},
     {Command::History, "history", 1, false, true, "history ROM [--json] [--profile FILE]",
      "Lists the journal of saves kept for the ROM (by its identity: game code, revision, size and\n"
      "cartridge header, wherever the file lies) as <entry><TAB><time><TAB><kind><TAB><state><TAB>\n"
@@ -146,13 +149,20 @@ std::string moveText(const std::vector<std::string>& names, std::optional<unsign
     return std::to_string(*move) + (name.empty() ? "" : " " + name);
 }
 
-std::string machineList(const std::vector<int>& machines, char sign)
+std::string machineList(const std::vector<std::string>& machines, char sign)
 {
     std::string text;
-    for (const int machine : machines) {
-        text += (text.empty() ? "" : " ") + std::string(1, sign) + rom::MachineLabel(machine);
+    for (const std::string& machine : machines) {
+        text += (text.empty() ? "" : " ") + std::string(1, sign) + machine;
     }
     return text;
+}
+
+// A machine's move in one ROM; "absent" where that ROM has no such machine.
+std::string machineMoveText(const std::vector<std::string>& names, std::optional<unsigned> move,
+                            bool absent)
+{
+    return absent ? "absent" : moveText(names, move);
 }
 
 std::string jsonMove(const std::vector<std::string>& names, std::optional<unsigned> move)
@@ -164,11 +174,11 @@ std::string jsonMove(const std::vector<std::string>& names, std::optional<unsign
     return "{\"move\": " + std::to_string(*move) + ", \"move_name\": " + JsonString(name) + "}";
 }
 
-std::string jsonMachines(const std::vector<int>& machines)
+std::string jsonMachines(const std::vector<std::string>& machines)
 {
     std::string text = "[";
     for (std::size_t i = 0; i < machines.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + JsonString(rom::MachineLabel(machines[i]));
+        text += (i == 0 ? "" : ", ") + JsonString(machines[i]);
     }
     return text + "]";
 }
@@ -185,9 +195,10 @@ void printJson(const RomDifferences& d, std::ostream& out)
     out << "{\n";
     list("machines", d.machines.size(), [&](std::size_t i) {
         const MachineDifference& m = d.machines[i];
-        return "{\"machine\": " + JsonString(rom::MachineLabel(m.machine)) +
-               ", \"before\": " + jsonMove(d.movesBefore, m.before) +
-               ", \"after\": " + jsonMove(d.movesAfter, m.after) + "}";
+        return "{\"machine\": " + JsonString(m.label) + ", \"before\": " +
+               (m.absentBefore ? "\"absent\"" : jsonMove(d.movesBefore, m.before)) +
+               ", \"after\": " + (m.absentAfter ? "\"absent\"" : jsonMove(d.movesAfter, m.after)) +
+               "}";
     });
     list("compatibility", d.compatibility.size(), [&](std::size_t i) {
         const CompatibilityDifference& c = d.compatibility[i];
@@ -224,9 +235,9 @@ void diff(const Invocation& invocation, const std::filesystem::path& dataFolder,
         return;
     }
     for (const MachineDifference& m : d.machines) {
-        out << "machine\t" << rom::MachineLabel(m.machine) << '\t'
-            << moveText(d.movesBefore, m.before) << " -> " << moveText(d.movesAfter, m.after)
-            << '\n';
+        out << "machine\t" << m.label << '\t'
+            << machineMoveText(d.movesBefore, m.before, m.absentBefore) << " -> "
+            << machineMoveText(d.movesAfter, m.after, m.absentAfter) << '\n';
     }
     for (const CompatibilityDifference& c : d.compatibility) {
         std::string machines = machineList(c.learns, '+');

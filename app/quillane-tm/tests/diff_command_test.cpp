@@ -1,8 +1,10 @@
 // quillane-tm diff names every difference between a generated ROM and its edited copy: each kind
-// of edit alone gives exactly its line, all of them at once give all those lines, and a hack's
-// moved tables show as the tables and pointers they are.
+// of edit alone gives exactly its line, all of them at once give all those lines, a hack's
+// moved tables show as the tables and pointers they are, and a hack base's longer tables are
+// compared at their full length, each machine by its label.
 
 #include "rom/demo/demo_learner_tables.h"
+#include "rom/demo/demo_longer_tables.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/game_text.h"
 #include "rom/offset_text.h"
@@ -200,6 +202,86 @@ TEST_F(DiffCommandTest, MovedTablesShowAsTheTablesAndPointersTheyAre)
     EXPECT_THAT(result.out, HasSubstr("\tthe TM/HM list (where the first ROM keeps it), TM01\n"));
     // The machines the game reads are the same: only the old, unread list taught POUND.
     EXPECT_THAT(result.out, ::testing::Not(HasSubstr("machine\t")));
+}
+
+// The longer layout's machines past the retail 58 and species past 411 are compared, each
+// machine by its label; a bit of the masks that no known machine has is shown as the bit.
+TEST_F(DiffCommandTest, LongerTablesAreComparedAtTheirFullLength)
+{
+    namespace demo = rom::demo;
+    ASSERT_EQ(run({"make-demo", path("longer.gba"), "--longer-tables"}).status, 0);
+    const std::string longer = path("longer.gba");
+    const std::int64_t mask1200 = demo::kLongerPlaces.compatibility + 1200 * 8;
+    const rom::LearnMask masks1200 = demo::LongerCompatibility()[1200];
+    const std::string name1200 = demo::LongerSpeciesNames()[1200];
+    auto sign = [&](int bit) { return (masks1200 >> bit) & 1 ? "-" : "+"; };
+    auto flip = [&](const std::string& rom, int bit) {
+        writeBytes(rom, mask1200 + bit / 8,
+                   {std::uint8_t(byteAt(rom, mask1200 + bit / 8) ^ (1 << bit % 8))});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::function<void(std::vector<std::string>)>& run,
+                           const std::string& rom)>
+            make;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"tm100",
+         [](auto run, auto rom) {
+             run({"set", rom, "TM100", "ice beam"});
+         },
+         "machine\tTM100\t698 " + demo::LongerMoveNames()[697] + " -> 58 ICE BEAM\n"},
+        // HM08 is entry 107; the HM move list changes with it and is no line of its own.
+        {"hm08",
+         [](auto run, auto rom) {
+             run({"set", rom, "HM08", "ice beam"});
+         },
+         "machine\tHM08\t291 DIVE -> 58 ICE BEAM\n"},
+        {"tm05_species_1200", [&](auto, auto rom) { flip(rom, 4); },
+         "learns\t1200 " + name1200 + "\t" + sign(4) + "TM05\n"},
+        // Bit 55 is used by the game, but no machine of its list is known to be it.
+        {"bit_55", [&](auto, auto rom) { flip(rom, 55); },
+         "learns\t1200 " + name1200 + "\t" + sign(55) + "bit 55\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = path(std::string(c.name) + ".gba");
+        std::filesystem::copy_file(longer, copy);
+        c.make([&](std::vector<std::string> args) { ASSERT_EQ(run(args).status, 0); }, copy);
+        const Result result = run({"diff", longer, copy});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.line);
+    }
+
+    const Result json = run({"diff", longer, path("bit_55.gba"), "--json"});
+    EXPECT_THAT(json.out, HasSubstr(((masks1200 >> 55) & 1 ? "\"forgets\": [" : "\"learns\": [") +
+                                    std::string("\"bit 55\"]")));
+}
+
+// A retail ROM and a hack base with 100 TMs: the machines only one has are absent in the other,
+// HM01 is compared with HM01, and bit 50, HM01's in the retail game, which the hack base does
+// not tie to a known machine, is shown as the bit.
+TEST_F(DiffCommandTest, GamesWithOtherMachinesAreComparedByLabel)
+{
+    ASSERT_EQ(run({"make-demo", path("longer.gba"), "--longer-tables"}).status, 0);
+    ASSERT_EQ(run({"make-demo", path("emerald.gba"), "--version", "BPEE"}).status, 0);
+    // PIKACHU's bit 50, bit 2 of its mask's byte 6.
+    const std::int64_t bit50 = rom::demo::kLongerPlaces.compatibility + 25 * 8 + 6;
+    writeBytes(path("longer.gba"), bit50, {std::uint8_t(byteAt(path("longer.gba"), bit50) ^ 4)});
+    const Result result = run({"diff", path("emerald.gba"), path("longer.gba")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("machine\tTM51\tabsent -> 355 "));
+    EXPECT_THAT(result.out, HasSubstr("machine\tTM100\tabsent -> 698 "));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr("machine\tHM")));
+    EXPECT_THAT(result.out, ::testing::ContainsRegex("\nlearns\t25 PIKACHU\t[+-]bit 50\n"));
+    EXPECT_THAT(result.out,
+                HasSubstr("note\tthe ROMs have different machines (TM01..TM50 with HM01..HM08, "
+                          "and TM01..TM100 with HM01..HM08)"));
+    EXPECT_THAT(result.out, HasSubstr("note\tthe first ROM's compatibility table has 412 species "
+                                      "and the second's 1206: only species 0..411"));
+    const Result json = run({"diff", path("emerald.gba"), path("longer.gba"), "--json"});
+    EXPECT_THAT(json.out, HasSubstr("{\"machine\": \"TM51\", \"before\": \"absent\", "));
 }
 
 } // namespace
