@@ -2,7 +2,8 @@
 // - identify and locate on a 32 MiB ROM that no profile, known pointer slot or routine of the
 //   game describes (the file searched for every signature, then every table found by the scan
 //   and the search for what the HM move list holds), against reading the whole file once with
-//   read(); at most 2x;
+//   read(); at most 2x: BM_LocateByScanAgainstRead takes turns with the read and gives the
+//   ratio;
 // - the same with known pointer slots (a profile giving only the battle moves, which have no
 //   slot) and with a full profile: the header, a few slots and the tables read, no scan;
 // - the game's code without any profile (under a millisecond, as with a profile);
@@ -20,7 +21,9 @@
 #include "rom/move_table.h"
 #include "rom/rom_image.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -117,21 +120,27 @@ const std::filesystem::path& emptyFolder()
     return folder;
 }
 
+// The yardstick: the file read whole with read() into a buffer of its size.
+void readWhole(const std::filesystem::path& rom, std::vector<std::uint8_t>& buffer)
+{
+    const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        if (n <= 0) {
+            break;
+        }
+        done += std::size_t(n);
+    }
+    ::close(fd);
+}
+
 void BM_ReadWholeFile(benchmark::State& state, const std::filesystem::path& (*file)())
 {
     const std::filesystem::path& rom = file();
     std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
     for (auto _ : state) {
-        const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
-        std::size_t done = 0;
-        while (done < buffer.size()) {
-            const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
-            if (n <= 0) {
-                break;
-            }
-            done += std::size_t(n);
-        }
-        ::close(fd);
+        readWhole(rom, buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
@@ -153,6 +162,39 @@ void BM_IdentifyAndLocateByScan(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(rom)));
 }
 BENCHMARK(BM_IdentifyAndLocateByScan)->Unit(benchmark::kMillisecond);
+
+// The two above side by side: one read of the file and one open that locates by scan take
+// turns, so that a machine busy with other work slows both alike. The figure to hold: ratio, the
+// open's time over the read's, at most 2.
+void BM_LocateByScanAgainstRead(benchmark::State& state)
+{
+    const std::filesystem::path& rom = scannedRom();
+    std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration read{};
+    Clock::duration located{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        readWhole(rom, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+        const auto middle = Clock::now();
+        const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
+        located += Clock::now() - middle;
+        read += middle - start;
+        if (!image.tmTable() || !image.located().scanned || !image.located().battleMoves().place) {
+            state.SkipWithError("the scan did not find the TM table and the battle moves");
+            break;
+        }
+    }
+    const auto perTurn = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() /
+               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    };
+    state.counters["read_ms"] = perTurn(read);
+    state.counters["locate_ms"] = perTurn(located);
+    state.counters["ratio"] = perTurn(located) / perTurn(read);
+}
+BENCHMARK(BM_LocateByScanAgainstRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_IdentifyAndLocateWithKnownSlots(benchmark::State& state)
 {
