@@ -2,6 +2,8 @@
 
 #include "rom/gen3.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace rom {
@@ -43,6 +45,23 @@ std::optional<RoutineReading> readingAt(std::span<const std::uint8_t> code, std:
     return RoutineReading{signature, match, *literal, target};
 }
 
+// The places the facts give for each version, in their order: an open looks at one version's
+// few hundred, not at every version's thousands, for each table.
+std::span<const std::uint32_t> placesOf(VersionId version)
+{
+    static const std::map<std::pair<std::string_view, int>, std::vector<std::uint32_t>> byVersion =
+        [] {
+            std::map<std::pair<std::string_view, int>, std::vector<std::uint32_t>> index;
+            const std::span<const RoutinePlace> places = RoutinePlaces();
+            for (std::uint32_t i = 0; i < places.size(); ++i) {
+                index[{places[i].version.code, places[i].version.revision}].push_back(i);
+            }
+            return index;
+        }();
+    const auto found = byVersion.find({version.code, version.revision});
+    return found == byVersion.end() ? std::span<const std::uint32_t>() : found->second;
+}
+
 } // namespace
 
 const RoutineSearch& CodeSignatureSearch()
@@ -76,8 +95,9 @@ std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, st
     const RoutineSearch& search = CodeSignatureSearch();
     // A literal may lie up to an instruction's reach past the last instruction the rule counts.
     std::vector<std::uint8_t> code(std::size_t(kRoutineReach + 1024 + 4));
-    for (const RoutinePlace& place : RoutinePlaces()) {
-        if (!(place.version == version) || CodeSignatures()[place.signature].table != table) {
+    for (const std::uint32_t index : placesOf(version)) {
+        const RoutinePlace& place = RoutinePlaces()[index];
+        if (CodeSignatures()[place.signature].table != table) {
             continue;
         }
         // Up to an instruction's reach past the literal: the rule counts the literals before it.
