@@ -2,7 +2,9 @@
 
 // CRC-32 (the polynomial 0xEDB88320 of zip and PNG): what the journal of saves knows a ROM's
 // whole content by, and what UPS and BPS patches carry for their source, target and the patch
-// itself. Computed eight bytes at a step, since a save of a 32 MiB ROM checks all of it.
+// itself. A save of a 32 MiB ROM checks all of it, so the bytes are folded 64 at a step by
+// carry-less multiplication where the processor has it (faster than reading the file), and
+// taken eight at a step elsewhere.
 
 #include <cstdint>
 #include <span>

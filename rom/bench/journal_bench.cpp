@@ -1,9 +1,11 @@
 // The journal of saves' cost, against a yardstick measured in the same run: reading the whole
 // file once with read(). Each save checksums the whole ROM (before it and as it leaves it) so
 // that the journal knows the ROM by its content, and reading the history checksums it once.
+// - the whole-file checksum as a save makes it (the file read in pieces), and the checksum alone;
 // - a journalled save of one TM (its entry's two bytes), on 16 MiB and 32 MiB images;
 // - reading the history of that ROM (the journal and the whole-file checksum).
 
+#include "rom/crc32.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/rom_image.h"
 #include "rom/save_history.h"
@@ -68,6 +70,34 @@ void BM_ReadWholeFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
 }
 BENCHMARK(BM_ReadWholeFile)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// What each save and each read of the history spends on the whole ROM: the file read in pieces
+// and checksummed, against reading it once (the yardstick above); and the checksum alone, of the
+// image in memory.
+void BM_WholeFileChecksum(benchmark::State& state)
+{
+    const DemoFile& file = demo(state.range(0));
+    rom::OpenOptions options{file.data()};
+    options.journalFolder = file.journal();
+    const rom::RomImage image = rom::RomImage::Open(file.rom(), options);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(image.contentChecksum());
+    }
+    state.SetBytesProcessed(state.iterations() * image.identity().size);
+}
+BENCHMARK(BM_WholeFileChecksum)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_Crc32InMemory(benchmark::State& state)
+{
+    rom::demo::DemoRomLayout layout;
+    layout.size = state.range(0) << 20;
+    const std::vector<std::uint8_t> image = rom::demo::BuildDemoRom(layout);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rom::Crc32(image));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(image.size()));
+}
+BENCHMARK(BM_Crc32InMemory)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // TM26 changed back and forth; the journal is emptied outside the timing, so that each save
 // appends to a short one as a user's saves do.
