@@ -99,12 +99,13 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move,
     report.offset = m_tm->offset + 2 * std::int64_t(machine);
     report.after = move;
     const std::string label = MachineLabel(machine, set);
-    const std::string name = "the entry of " + label + " at " + HexOffset(report.offset);
+    const std::string name = "the entry of " + label;
     std::array<std::uint8_t, 2> before{};
     errno = 0;
     if (m_file.readAt(report.offset, before.data(), before.size()) != 2) {
         throw SaveError(SaveError::Outcome::Unchanged,
-                        "cannot read " + name + " before writing it; nothing was written");
+                        "cannot read " + name + " at " + HexOffset(report.offset) +
+                            " before writing it; nothing was written");
     }
     report.before = std::uint16_t(before[0] | before[1] << 8);
     // An HM's list is looked for before anything is written, so that the two change together.

@@ -124,9 +124,10 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
                                           const std::string& entryLabel)
 {
     // An entry of a list (a machine's move) is named with its place, and its old and new values
-    // are given as moves in what a failure says.
+    // are given as moves in what a failure says. The report adds the place to the name itself.
     const bool entry = !entryLabel.empty() && expected.size() == 2;
-    const std::string where = entry ? name : name + " at " + HexOffset(offset);
+    const std::string where = name + " at " + HexOffset(offset);
+    const std::string named = entry ? where : name;
     const std::string unchanged = "; nothing was written";
     TableSaveReport report{m_path, name, offset, {changes.begin(), changes.end()}};
     std::sort(report.changes.begin(), report.changes.end(),
@@ -138,7 +139,7 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
             expected[std::size_t(change.offset)] != change.before) {
             throw SaveError(SaveError::Outcome::Unchanged,
                             "the change at " + HexOffset(offset + change.offset) +
-                                " does not fit " + name + " as it was read" + unchanged);
+                                " does not fit " + named + " as it was read" + unchanged);
         }
     }
     if (report.changes.empty()) {
@@ -164,9 +165,8 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
             continue;
         }
         if (offset < place->end() && place->usedBegin() < end) {
-            throw SaveError(SaveError::Outcome::Unchanged, name + " at " + HexOffset(offset) +
-                                                               " overlaps " +
-                                                               TableName(place->kind) + unchanged);
+            throw SaveError(SaveError::Outcome::Unchanged,
+                            where + " overlaps " + TableName(place->kind) + unchanged);
         }
     }
     FileHandle file = writableSameRom();
@@ -177,7 +177,7 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
     }
     if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
         throw SaveError(SaveError::Outcome::Unchanged,
-                        name + " in " + DescribePath(m_path) + " changed since it was read" +
+                        named + " in " + DescribePath(m_path) + " changed since it was read" +
                             unchanged + "; open the ROM again to edit it");
     }
     // The journal holds only the bytes that change, though an entry is written whole.
@@ -187,7 +187,7 @@ TableSaveReport RomImage::writeTableBytes(const std::string& name, std::int64_t 
             journalled.push_back({offset + change.offset, change.before, change.after});
         }
     }
-    const int journalEntry = journalBegin(file, name, journalled);
+    const int journalEntry = journalBegin(file, named, journalled);
 
     auto adopt = [&](FileHandle&& written) {
         m_file = std::move(written);

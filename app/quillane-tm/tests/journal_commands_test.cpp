@@ -108,7 +108,10 @@ TEST_F(JournalCommandsTest, UndoAndRedoRoundTripEverySaveAcrossRuns)
     ok({"set", path("demo.gba"), "TM01", "1"});
     EXPECT_THAT(run({"redo", path("demo.gba")}).err, HasSubstr("nothing to redo"));
     const std::string history = ok({"history", path("demo.gba")});
-    EXPECT_THAT(history, HasSubstr("\tsave\tdone\tthe entry of TM26 at 0x45A83E\t1 byte\twrote "));
+    // A save's report names the entry's place once, as the entry's name already carries it.
+    EXPECT_THAT(history, HasSubstr("\tsave\tdone\tthe entry of TM26 at 0x45A83E\t1 byte\twrote 2 "
+                                   "bytes of the entry of TM26 at 0x45A83E in "));
+    EXPECT_THAT(history, Not(HasSubstr(" at 0x45A83E at ")));
     EXPECT_THAT(history, HasSubstr("\tsave\tdone, undone\tthe HM move list"));
     EXPECT_THAT(history, HasSubstr("\tundo of 1\tdone\tthe entry of TM26\t1 byte\twrote 1 byte of "
                                    "the entry of TM26 at 0x45A83E in "));
