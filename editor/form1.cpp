@@ -3,6 +3,7 @@
 #include "rom/numeric_text.h"
 #include "rom/profile_warnings.h"
 #include "rom/rom_image.h"
+#include "rom/tmhm_compatibility.h"
 
 #include <cstdio>
 
@@ -24,7 +25,6 @@ constexpr std::string_view kSaveSuccess = "Your TM Data was saved successfully."
 constexpr std::string_view kReadOnly =
     "This ROM is open for reading only, so nothing can be saved to it.";
 constexpr std::string_view kReadOnlyCaption = " (read only)";
-constexpr int kTmCount = 50;
 constexpr int kPlaceholderCount = 44;
 
 std::string tmLabel(int t)
@@ -36,6 +36,19 @@ std::string tmLabel(int t)
 
 } // namespace
 
+void Form1::listTms(int count)
+{
+    // The list is filled again only when the count changes, so that a selection of the same
+    // TMs is not lost to a refill.
+    if (m_view.listItemCount(EditorList::List1) == count) {
+        return;
+    }
+    m_view.clearList(EditorList::List1);
+    for (int t = 0; t < count; ++t) {
+        m_view.appendListItem(EditorList::List1, tmLabel(t));
+    }
+}
+
 Form1::Form1(editor::EditorView& view, Session& session) : m_view(view), m_session(session)
 {
 }
@@ -43,11 +56,7 @@ Form1::Form1(editor::EditorView& view, Session& session) : m_view(view), m_sessi
 void Form1::showStartState()
 {
     m_view.clearList(EditorList::List1);
-    for (int tm = 1; tm <= kTmCount; ++tm) {
-        char label[8];
-        std::snprintf(label, sizeof label, "TM%02d", tm);
-        m_view.appendListItem(EditorList::List1, label);
-    }
+    listTms(rom::kTmMachines);
     m_view.setListEnabled(EditorList::List1, false);
     m_view.clearList(EditorList::List2);
     for (int i = 0; i < kPlaceholderCount; ++i) {
@@ -102,6 +111,8 @@ bool Form1::loadRom(const std::filesystem::path& path)
         }
         m_view.setListEnabled(EditorList::List1, true);
         openChosen();
+        // Every TM the game's code counts: TM01..TM100 in a hack base with 100.
+        listTms(m_session.rom()->machineSet().tms);
         cmdAdd_Click();
         const std::string readOnly = m_session.rom()->readOnlyReason();
         m_view.setCaption(std::string(kCaption) + " - " + m_gameCode +
@@ -112,12 +123,31 @@ bool Form1::loadRom(const std::filesystem::path& path)
                                 MessageIcon::Information, readOnly});
         }
         return true;
+    } catch (const rom::FormatNotKnownError& error) {
+        showUnknownFormat(error);
+        return true;
     } catch (const std::exception& failure) {
         showFailedOpen(reasonFor(failure));
     } catch (...) {
         showFailedOpen("an unexpected failure");
     }
     return false;
+}
+
+void Form1::showUnknownFormat(const rom::FormatNotKnownError& error)
+{
+    // One of the five games by its header, its tables in a format of its own: it is named and
+    // shown open for reading only, with what was found, and nothing of it is listed or written.
+    const rom::LocatedTables& located = error.located();
+    m_gameCode = located.game->gameCode;
+    m_view.clearList(EditorList::List2);
+    m_view.setSaveEnabled(false);
+    m_view.setCaption(std::string(kCaption) + " - " + m_gameCode + std::string(kReadOnlyCaption));
+    m_view.showMessage({m_gameCode + " \"" + error.title() + "\" (" + located.game->describe() +
+                            ") keeps its tables in a format the program does not know: it is "
+                            "open for reading only, nothing is listed and nothing is written. "
+                            "ROM > Tables shows what was found.",
+                        std::string(kMessageTitle), MessageIcon::Information, error.what()});
 }
 
 void Form1::showFailedOpen(const std::string& reason)
@@ -148,6 +178,8 @@ void Form1::showProfileNote()
 
 void Form1::forgetRom()
 {
+    // The TMs of a game that is no longer open are not offered.
+    listTms(rom::kTmMachines);
     if (m_noteShown) {
         m_view.showNote({});
         m_noteShown = false;

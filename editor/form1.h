@@ -27,7 +27,8 @@ public:
     Form1& operator=(const Form1&) = delete;
 
     // Gives the view the window's start state: TM01..TM50 and 44 "N/A", both lists and Save
-    // disabled, the caption "Quillane Professional".
+    // disabled, the caption "Quillane Professional". An open ROM's TMs are listed as its game
+    // counts them (TM01..TM100 in a hack base with 100); closed, TM01..TM50 again.
     void showStartState();
 
     // cmdOpen's Click: choose a ROM in the open-file dialog and open it with openRom. Returns
@@ -67,7 +68,8 @@ public:
     // would edit it is enabled.
     bool readOnly() const
     {
-        return m_session.rom() != nullptr && !m_session.rom()->readOnlyReason().empty();
+        return m_session.unknownFormat() != nullptr ||
+               (m_session.rom() != nullptr && !m_session.rom()->readOnlyReason().empty());
     }
     const std::string& gameCode() const { return m_gameCode; }
     // The profile the last open loaded its offsets from; empty when it loaded none.
@@ -80,6 +82,8 @@ public:
     const WorkingFields& workingFields() const { return m_fields; }
 
 private:
+    // Fills List1 with TM01 up to the count, when it holds another number of TMs.
+    void listTms(int count);
     void openChosen();
     void forgetRom();
     bool loadRom(const std::filesystem::path& path);
@@ -90,6 +94,7 @@ private:
     bool settleChosenMove(const std::string& goingTo, int chosen);
     bool saveMove(std::int16_t t, int position);
     void showFailedOpen(const std::string& reason);
+    void showUnknownFormat(const rom::FormatNotKnownError& error);
     void showProfileNote();
     std::optional<std::int32_t> readTmValue() const;
     std::int16_t selected(editor::EditorList list) const;

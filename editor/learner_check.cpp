@@ -18,9 +18,13 @@ LearnerCheck CheckLearners(Session& session, const Teacher& teacher)
     if (!tables->compatibility()) {
         throw rom::RomError("no TM/HM compatibility table: " + tables->compatibilityProblem());
     }
-    // The tutors are checked as a table of their own, as quillane-tm check does.
+    // The machines with a known bit are the columns, as quillane-tm check takes them; the tutors
+    // are checked as a table of their own.
     rom::CompatibilityTable masks = *tables->compatibility();
-    int columns = rom::kMachineCount;
+    int columns = tables->maskedMachines();
+    if (!teacher.tutor && !tables->machineSet().hasBit(teacher.index)) {
+        throw rom::RomError(rom::NoBitReason(teacher.index, tables->machineSet()));
+    }
     if (teacher.tutor) {
         const rom::TutorTables* tutors = session.tutorTables();
         if (tutors == nullptr || !tutors->usable()) {

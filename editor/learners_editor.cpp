@@ -56,12 +56,19 @@ LearnersEditor::LearnersEditor(Session& session, Teacher teacher)
     if (!tables.compatibility()) {
         throw rom::RomError("no TM/HM compatibility table: " + tables.compatibilityProblem());
     }
-    // A machine without a known bit (TM51 on and the HMs in a hack base with 100 TMs) has no
-    // column.
-    if (!m_teacher.tutor && !tables.machineSet().hasBit(m_teacher.index)) {
-        throw rom::RomError(rom::NoBitReason(m_teacher.index, tables.machineSet()));
+    const rom::MachineSet& set = tables.machineSet();
+    if (!m_teacher.tutor && (m_teacher.index < 0 || m_teacher.index >= set.count())) {
+        throw rom::RomError("there is no machine " + std::to_string(m_teacher.index + 1) +
+                            "; the game has " + rom::MachineRange(set));
     }
-    const int species = tables.compatibility()->speciesCount();
+    // A machine without a known bit (TM51 on and the HMs in a hack base with 100 TMs) is shown
+    // with the reason, and no bit is read as its answer.
+    if (!m_teacher.tutor && !set.hasBit(m_teacher.index)) {
+        m_unknown = rom::NoBitReason(m_teacher.index, set);
+    }
+    // The rows are the species of the table the checks are read from and written to.
+    const int species = m_tutors != nullptr ? int(m_tutors->masks().size())
+                                            : tables.compatibility()->speciesCount();
     for (int s = 1; s < species; ++s) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", s);
@@ -77,9 +84,14 @@ void LearnersEditor::reload()
     }
 }
 
+std::string LearnersEditor::label() const
+{
+    return m_teacher.label(m_tables.machineSet());
+}
+
 std::string LearnersEditor::heading() const
 {
-    return m_teacher.label() + (m_moveName.empty() ? "" : " " + m_moveName);
+    return label() + (m_moveName.empty() ? "" : " " + m_moveName);
 }
 
 std::string LearnersEditor::hmWarning() const
@@ -88,7 +100,7 @@ std::string LearnersEditor::hmWarning() const
         return {};
     }
     const std::string move = m_moveName.empty() ? "its move" : m_moveName;
-    return m_teacher.label() + "'s use outside battle is tied to " + move +
+    return label() + "'s use outside battle is tied to " + move +
            " by the game's code: who can learn it changes here, what it does in the field does "
            "not.";
 }
@@ -100,6 +112,9 @@ std::string LearnersEditor::rowText(int row) const
 
 bool LearnersEditor::inRom(int row) const
 {
+    if (!m_unknown.empty()) {
+        return false;
+    }
     if (m_tutors != nullptr) {
         return m_tutors->learns(row + 1, m_teacher.index);
     }
@@ -118,6 +133,9 @@ int LearnersEditor::checkedCount() const
 
 std::string LearnersEditor::countText() const
 {
+    if (!m_unknown.empty()) {
+        return "who learns " + label() + " is not known";
+    }
     return std::to_string(checkedCount()) + " of " + std::to_string(rows()) + " species checked";
 }
 
@@ -148,6 +166,9 @@ LearnersSaveResult LearnersEditor::save()
     if (!tables.compatibility()) {
         return {false, "Nothing was saved: there is no TM/HM compatibility table (" +
                            tables.compatibilityProblem() + ")."};
+    }
+    if (!m_unknown.empty()) {
+        return {false, "Nothing was saved: " + m_unknown + "."};
     }
     try {
         const rom::TableSaveReport report =

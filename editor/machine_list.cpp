@@ -84,7 +84,8 @@ bool MachinesEditor::matches(const rom::MachineRow& row, std::string_view text)
 MachineSaveResult MachinesEditor::save(int machine, std::uint16_t move,
                                        rom::MachineSaveOptions options)
 {
-    const std::string label = rom::MachineLabel(machine);
+    const std::string label = rom::MachineLabel(
+        machine, m_session.rom() != nullptr ? m_session.rom()->machineSet() : rom::MachineSet{});
     try {
         rom::RomImage& rom = romOf(m_session);
         if (rom.machineMove(machine) == move) {

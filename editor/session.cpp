@@ -7,7 +7,13 @@ namespace editor {
 void Session::open(const std::filesystem::path& path, const rom::OpenOptions& options)
 {
     close();
-    m_rom = rom::RomImage::Open(path, options);
+    try {
+        m_rom = rom::RomImage::Open(path, options);
+    } catch (const rom::FormatNotKnownError& error) {
+        m_unknownFormat = error;
+        m_unknownPath = path;
+        throw;
+    }
     // The open reads no more than the machines' moves, to mark what changes; the learner tables
     // are read when a window first needs them.
     m_movesAtOpen = rom::MachineMoves(*m_rom);
@@ -16,6 +22,8 @@ void Session::open(const std::filesystem::path& path, const rom::OpenOptions& op
 void Session::close()
 {
     m_rom.reset();
+    m_unknownFormat.reset();
+    m_unknownPath.clear();
     m_tables.reset();
     m_problem.clear();
     m_tablesFailed = false;
@@ -88,6 +96,18 @@ std::string Session::machineMoveName(int machine) const
 
 std::vector<std::string> Session::tableReport()
 {
+    if (m_unknownFormat) {
+        const rom::LocatedTables& located = m_unknownFormat->located();
+        std::vector<std::string> lines = {
+            m_unknownPath.string() + ": " + located.game->describe() + ", \"" +
+                m_unknownFormat->title() + "\"",
+            "format: not one the program knows; open for reading only, nothing is written",
+            "  note: " + std::string(m_unknownFormat->what())};
+        for (const std::string& line : located.report()) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
     if (!m_rom) {
         return {};
     }

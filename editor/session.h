@@ -26,13 +26,20 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Opens the ROM (rom::RomImage::Open) in place of the one open before, which is closed
-    // whatever the outcome. Throws rom::RomError.
+    // whatever the outcome. Throws rom::RomError; for a ROM of the five games in a format the
+    // program does not know, rom::FormatNotKnownError, which is kept (unknownFormat()).
     void open(const std::filesystem::path& path, const rom::OpenOptions& options);
     void close();
 
     // The open ROM; null when none is.
     const rom::RomImage* rom() const { return m_rom ? &*m_rom : nullptr; }
     rom::RomImage* rom() { return m_rom ? &*m_rom : nullptr; }
+    // The ROM the last open refused for its format: the game its header names and what was
+    // found, for the windows to show; nothing of it is read again or written. Null otherwise.
+    const rom::FormatNotKnownError* unknownFormat() const
+    {
+        return m_unknownFormat ? &*m_unknownFormat : nullptr;
+    }
 
     // Why the open ROM's file is no longer the ROM that was opened (RomImage::recheckIdentity);
     // empty when it still is or no ROM is open. The windows ask before they read from it.
@@ -61,13 +68,16 @@ public:
     std::string machineMoveName(int machine) const;
 
     // How the open ROM's tables were found, with the checks each passed and every way tried, as
-    // lines for a window of their own; empty when no ROM is open. Makes the scan the open left
+    // lines for a window of their own (for a ROM refused for its format, what was found of it);
+    // empty when no ROM is open. Makes the scan the open left
     // for the battle moves, if any. A file that is no longer the ROM that was opened gives the
     // one line that says so.
     std::vector<std::string> tableReport();
 
 private:
     std::optional<rom::RomImage> m_rom;
+    std::optional<rom::FormatNotKnownError> m_unknownFormat;
+    std::filesystem::path m_unknownPath;
     std::optional<rom::LearnerTables> m_tables;
     std::string m_problem;
     // Whether the learner tables were tried and could not be read (the reason in m_problem).

@@ -5,9 +5,9 @@
 
 namespace editor {
 
-std::string Teacher::label() const
+std::string Teacher::label(const rom::MachineSet& set) const
 {
-    return tutor ? rom::TutorLabel(index) : rom::MachineLabel(index);
+    return tutor ? rom::TutorLabel(index) : rom::MachineLabel(index, set);
 }
 
 } // namespace editor

@@ -211,7 +211,8 @@ void AllTmsWindow::changeMove()
         moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(names[k]));
     }
     QString label = "The move " + QString::fromStdString(row.label) + " teaches:";
-    if (!teacher.tutor && rom::IsHm(teacher.index)) {
+    if (!teacher.tutor && m_session.rom() != nullptr &&
+        rom::IsHm(teacher.index, m_session.rom()->machineSet())) {
         label = QString::fromStdString(row.label) +
                 "'s use outside battle is tied to its move by the game's code: the field move "
                 "stays with the old move's code. The move it teaches in battle and the HM move "

@@ -56,7 +56,9 @@ bool LearnerMenus::ready(QWidget* parent)
         return false;
     }
     std::string problem;
-    if (session().rom() == nullptr) {
+    if (const rom::FormatNotKnownError* unknown = session().unknownFormat()) {
+        problem = "Nothing of this ROM can be shown: " + std::string(unknown->what()) + ".";
+    } else if (session().rom() == nullptr) {
         problem = "Open a ROM first.";
     } else if (session().learnerTables() == nullptr) {
         problem =

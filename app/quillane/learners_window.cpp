@@ -47,6 +47,10 @@ public:
         case Qt::DisplayRole:
             return QString::fromStdString(m_editor.rowText(row));
         case Qt::CheckStateRole:
+            // A machine whose bit is not known shows no check: none would be an answer.
+            if (!m_editor.unknownReason().empty()) {
+                return {};
+            }
             return m_editor.checked(row) ? Qt::Checked : Qt::Unchecked;
         case Qt::ToolTipRole:
             // What the consistency check says of the species, once it was made.
@@ -233,6 +237,17 @@ LearnersWindow::LearnersWindow(editor::Session& session, editor::Teacher teacher
                            "This ROM is open for reading only: " + readOnly + ".");
         m_warning->setVisible(true);
     }
+    // Who learns a machine without a known bit is neither shown nor changed; the window says why.
+    if (const std::string& unknown = m_editor.unknownReason(); !unknown.empty()) {
+        m_model->setReadOnly(true);
+        for (QPushButton* edit : {all, none, m_save}) {
+            edit->setEnabled(false);
+        }
+        m_checkOnly->setEnabled(false);
+        m_warning->setText(m_warning->text() + (m_warning->text().isEmpty() ? "" : "\n") +
+                           QString::fromStdString(unknown) + ".");
+        m_warning->setVisible(true);
+    }
     // The grid's cells are as wide as the longest species name, so that none is cut.
     QStyleOptionViewItem option;
     option.initFrom(m_grid);
@@ -301,11 +316,11 @@ void LearnersWindow::setCheckFilter(bool on)
             }
             QString note = check.species.empty()
                                ? "The check lists no species for " +
-                                     QString::fromStdString(m_editor.teacher().label()) + "."
+                                     QString::fromStdString(m_editor.label()) + "."
                                : QString("The check lists %1 species for %2; each says why in its "
                                          "tip.")
                                      .arg(check.species.size())
-                                     .arg(QString::fromStdString(m_editor.teacher().label()));
+                                     .arg(QString::fromStdString(m_editor.label()));
             if (!check.evolutionProblem.empty()) {
                 note += " Evolution gaps were not checked: " +
                         QString::fromStdString(check.evolutionProblem) + ".";

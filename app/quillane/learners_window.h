@@ -28,10 +28,12 @@ namespace quillane {
 
 class LearnersModel;
 
-// The "Learners" window of one machine or move tutor: a grid of the 411 species with a check box
-// each, a filter, select all and none (of the species the filter shows), the number checked, and
-// its own Save, which writes every change at once and reports one result; closing it with changes
-// not saved asks first. Modal to the main window, so the ROM cannot change under it. Every action
+// The "Learners" window of one machine or move tutor: a grid of the species (411 in the retail
+// games, as many as the game's table has in a hack base) with a check box each, a filter, select
+// all and none (of the species the filter shows), the number checked, and its own Save, which
+// writes every change at once and reports one result; closing it with changes not saved asks
+// first. A machine whose bit in the masks is not known is shown read-only, without checks, with
+// the reason. Modal to the main window, so the ROM cannot change under it. Every action
 // has a key: Ctrl+F filter, Space toggles the species under the cursor, Ctrl+Shift+A all,
 // Ctrl+Shift+N none, Ctrl+S save, Esc close.
 class LearnersWindow : public QDialog {

@@ -18,11 +18,13 @@ namespace {
 const std::vector<std::uint8_t>& demoImage(const rom::demo::DemoRomLayout& layout)
 {
     static std::map<std::string, std::vector<std::uint8_t>> images;
-    const std::string key = layout.gameCode + "/" + std::to_string(layout.revision) + "/" +
-                            std::to_string(layout.nameOffset) + "/" +
-                            std::to_string(layout.tmOffset) + "/" +
-                            std::to_string(layout.learnerTables) + std::to_string(layout.pointers) +
-                            std::to_string(layout.movedTables) + "/" + std::to_string(layout.size);
+    const std::string key =
+        layout.gameCode + "/" + std::to_string(layout.revision) + "/" +
+        std::to_string(layout.nameOffset) + "/" + std::to_string(layout.tmOffset) + "/" +
+        std::to_string(layout.learnerTables) + std::to_string(layout.pointers) +
+        std::to_string(layout.movedTables) + std::to_string(layout.longerTables) +
+        std::to_string(layout.decoy) + std::to_string(layout.unknownFormat) + "/" +
+        std::to_string(layout.size);
     auto found = images.find(key);
     if (found == images.end()) {
         found = images.emplace(key, rom::demo::BuildDemoRom(layout)).first;
