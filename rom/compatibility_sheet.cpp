@@ -57,8 +57,16 @@ SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
             mask = change.after ? mask | bit : mask & ~bit;
             masks.machinesChange = true;
         } else {
+            // The tutor table is read with the retail games' records, fewer than a hack base's
+            // longer species table has.
+            if (std::size_t(change.species) >= masks.tutors.size()) {
+                throw RomError("the change of " + change.machine + " for " + change.speciesName +
+                               " has no record in the tutor compatibility table, which holds "
+                               "species 1.." +
+                               std::to_string(masks.tutors.size() - 1));
+            }
             const TutorMask bit = TutorMask(1) << tutor;
-            TutorMask& mask = masks.tutors.at(std::size_t(change.species));
+            TutorMask& mask = masks.tutors[std::size_t(change.species)];
             mask = change.after ? mask | bit : mask & ~bit;
             masks.tutorsChange = true;
         }

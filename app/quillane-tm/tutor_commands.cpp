@@ -181,8 +181,18 @@ bool TeachOrForgetTutor(rom::RomImage& image, const rom::LearnerTables& tables,
             }
         }
     }
+    const int records = int(tutors.masks().size());
     for (std::size_t i = 2; i < invocation.operands.size(); ++i) {
-        species.push_back(tables.findSpecies(invocation.operands[i]));
+        const int s = tables.findSpecies(invocation.operands[i]);
+        // The tutor table is read with the retail games' 412 records: a species past them (one
+        // of a hack base's longer tables) has none to write.
+        if (s >= records) {
+            throw rom::RomError("species " + std::to_string(s) + " (" + tables.speciesLabel(s) +
+                                ") has no record in the tutor compatibility table, which holds "
+                                "species 1.." +
+                                std::to_string(records - 1) + "; nothing was written");
+        }
+        species.push_back(s);
     }
     std::vector<rom::TutorMask> wanted = tutors.masks();
     const rom::TutorMask bit = rom::TutorMask(1) << tutor;

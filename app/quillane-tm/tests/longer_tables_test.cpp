@@ -156,6 +156,23 @@ TEST_F(LongerTablesTest, TeachWritesTheKnownBitsAndRefusesAMachineWhoseBitIsNotK
     }
 }
 
+// The tutor table is read with the retail records: a species past them is refused, not said
+// to be changed while nothing is written.
+TEST_F(LongerTablesTest, ATutorIsTaughtNoSpeciesPastItsTable)
+{
+    const std::filesystem::path rom = make(false);
+    const std::string before = ReadFile(rom);
+    for (const char* command : {"teach", "forget"}) {
+        const Result result = run({command, rom, "TUTOR01", "1200"});
+        EXPECT_NE(result.status, 0) << command;
+        EXPECT_THAT(result.err, HasSubstr("species 1200 (" + demo::LongerSpeciesNames()[1200] +
+                                          ") has no record in the tutor compatibility table, "
+                                          "which holds species 1..411; nothing was written"))
+            << command;
+    }
+    EXPECT_EQ(ReadFile(rom), before);
+}
+
 TEST_F(LongerTablesTest, TheDecoyIsShownAndNeverWritten)
 {
     const std::filesystem::path rom = make(true);
