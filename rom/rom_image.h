@@ -147,7 +147,8 @@ class RomImage;
 struct ItemTextChange;
 
 // The saves made while one lives are one edit in the journal of saves, undone and redone together
-// (an HM's entry and its HM move list entry, say). One inside another adds nothing.
+// (the steps that undo an edit of several entries, as journals written before a machine's set was
+// one entry hold it). One inside another adds nothing.
 class SaveGroup {
 public:
     explicit SaveGroup(RomImage& rom);
@@ -296,17 +297,35 @@ private:
     std::string notTheRomOpened(const std::vector<std::string>& differences) const;
     // The handle a save writes through, once the file is shown to be the ROM that was opened.
     FileHandle writableSameRom();
-    // The one save engine (saveTableBytes); a 2-byte entry with a label is named by its place,
-    // and a failure gives its old and new values as moves.
+    // One place a save writes: changes (offsets from offset) to bytes that must hold expected.
+    // A 2-byte entry with a label is named with its place, and a failure gives its old and new
+    // values as moves; a report adds the place to the name itself.
+    struct SavePart {
+        std::string name;
+        std::int64_t offset = 0;
+        std::span<const std::uint8_t> expected;
+        std::span<const ByteChange> changes;
+        std::string entryLabel;
+
+        bool entry() const { return !entryLabel.empty() && expected.size() == 2; }
+        // "the entry of TM26 at 0x45A83E"; a table's name alone.
+        std::string named() const;
+    };
+    // The one save engine (saveTableBytes) for one place.
     TableSaveReport writeTableBytes(const std::string& name, std::int64_t offset,
                                     std::span<const std::uint8_t> expected,
                                     std::span<const ByteChange> changes,
                                     const std::string& entryLabel);
-    // The HM move list's entry of an HM whose entry was saved, and the item's description
-    // pointer of a machine whose entry was saved; each throws SaveError saying the entry was.
-    void saveHmMoveList(MachineSaveReport& report, const std::vector<std::uint8_t>& list,
-                        const std::vector<std::uint16_t>& hmMovesBefore);
-    void saveItemText(MachineSaveReport& report, const ItemTextChange& change);
+    // The one save engine for the places of one save (a machine's entry, an HM's HM move list
+    // entry and the item's description pointer): every place checked before anything is
+    // written, one journal entry named journalName for all their bytes, then each run written,
+    // one flush and a read-back of all. A failure puts back every place written, so the save is
+    // made whole or not at all. Returns a report for each part, in order.
+    // describe gives the report the journal keeps for a save that was made, from the parts'
+    // reports; without it, each part that changed says what it wrote.
+    std::vector<TableSaveReport>
+    writeParts(std::span<const SavePart> parts, const std::string& journalName,
+               const std::function<std::string(std::span<const TableSaveReport>)>& describe = {});
     // After a write into the TM/HM list: its checksum, and the HM entries the HM move list's
     // check compares with, follow the bytes written.
     void adoptTmListWrite();

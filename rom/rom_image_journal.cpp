@@ -18,6 +18,9 @@ constexpr std::size_t kHeaderBytes = 0xC0;
 // The whole file is checksummed in pieces of this size, so that a save holds no copy of it.
 constexpr std::size_t kPiece = 1 << 20;
 
+// Changed bytes that lie in no table found are written as one part while this close together.
+constexpr std::int64_t kNearby = 256;
+
 // The CRC-32 of the whole file, each byte of changes counted as its before value, and with each
 // counted as its after value. Throws RomError when the file cannot be read.
 std::pair<std::uint32_t, std::uint32_t> checksums(const FileHandle& file,
@@ -143,20 +146,54 @@ TableSaveReport RomImage::saveJournalChanges(JournalKind kind, int refersTo, std
     if (changes.empty()) {
         return {m_path, std::string(table), 0, {}};
     }
-    const auto [lowest, highest] = std::minmax_element(
-        changes.begin(), changes.end(),
-        [](const JournalChange& a, const JournalChange& b) { return a.offset < b.offset; });
-    const std::int64_t offset = lowest->offset;
-    std::vector<std::uint8_t> expected;
-    try {
-        expected = readTableBytes(table, offset, std::size_t(highest->offset - offset + 1));
-    } catch (const RomError& error) {
-        throw SaveError(SaveError::Outcome::Unchanged,
-                        std::string(error.what()) + "; nothing was written");
+    std::vector<JournalChange> sorted(changes.begin(), changes.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const JournalChange& a, const JournalChange& b) { return a.offset < b.offset; });
+    // The bytes of one table are one part; a save of several tables (a machine's entry with its
+    // item's description pointer) is a part for each, so that no part spans the bytes between.
+    auto tableAt = [this](std::int64_t offset) -> const TablePlace* {
+        if (m_tm && offset >= m_tm->offset && offset < m_tm->end()) {
+            return &*m_tm;
+        }
+        for (const TableFinding& finding : m_located.all) {
+            if (finding.place && offset >= finding.place->offset && offset < finding.place->end()) {
+                return &*finding.place;
+            }
+        }
+        return nullptr;
+    };
+    struct Run {
+        const TablePlace* place;
+        std::int64_t offset;
+        std::vector<std::uint8_t> expected;
+        std::vector<ByteChange> changes;
+    };
+    std::vector<Run> runs;
+    for (const JournalChange& change : sorted) {
+        const TablePlace* place = tableAt(change.offset);
+        // Bytes of no table found are one part while they lie close together.
+        if (runs.empty() || runs.back().place != place ||
+            (place == nullptr &&
+             change.offset - runs.back().changes.back().offset - runs.back().offset > kNearby)) {
+            runs.push_back({place, change.offset, {}, {}});
+        }
+        runs.back().changes.push_back(
+            {change.offset - runs.back().offset, change.before, change.after});
     }
-    std::vector<ByteChange> relative;
-    for (const JournalChange& change : changes) {
-        relative.push_back({change.offset - offset, change.before, change.after});
+    std::vector<SavePart> parts;
+    for (Run& run : runs) {
+        try {
+            run.expected =
+                readTableBytes(table, run.offset, std::size_t(run.changes.back().offset + 1));
+        } catch (const RomError& error) {
+            throw SaveError(SaveError::Outcome::Unchanged,
+                            std::string(error.what()) + "; nothing was written");
+        }
+        // A part is named by its table where a step writes several.
+        const std::string name = runs.size() > 1 && run.place != nullptr
+                                     ? TableName(run.place->kind)
+                                     : std::string(table);
+        parts.push_back({name, run.offset, run.expected, run.changes, {}});
     }
     struct Reset {
         RomImage& rom;
@@ -168,7 +205,20 @@ TableSaveReport RomImage::saveJournalChanges(JournalKind kind, int refersTo, std
     } reset{*this};
     m_journalKind = kind;
     m_journalRefersTo = refersTo;
-    return saveTableBytes(table, offset, expected, relative);
+    // One report for the whole step, its changes counted from the lowest byte.
+    auto whole = [&](std::span<const TableSaveReport> reports) {
+        TableSaveReport all{m_path, std::string(table), runs.front().offset, {}};
+        for (std::size_t k = 0; k < reports.size(); ++k) {
+            for (const ByteChange& change : reports[k].changes) {
+                all.changes.push_back(
+                    {change.offset + runs[k].offset - all.offset, change.before, change.after});
+            }
+        }
+        return all;
+    };
+    return whole(writeParts(parts, std::string(table), [&](std::span<const TableSaveReport> r) {
+        return whole(r).describe();
+    }));
 }
 
 } // namespace rom

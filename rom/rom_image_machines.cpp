@@ -73,9 +73,6 @@ std::optional<int> RomImage::machineAt(std::int64_t offset) const
 MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move,
                                            MachineSaveOptions options)
 {
-    // A machine's entry, an HM's HM move list entry and its item's description pointer are one
-    // edit in the journal of saves.
-    const SaveGroup edit(*this);
     if (!m_tm) {
         throw SaveError(SaveError::Outcome::Unchanged,
                         "the ROM is open for reading only: " + m_tmProblem);
@@ -130,57 +127,56 @@ MachineSaveReport RomImage::setMachineMove(int machine, std::uint16_t move,
     // Both bytes are written, with one pwrite, whether or not each changes.
     const std::array<ByteChange, 2> changes = {ByteChange{0, before[0], std::uint8_t(move & 0xFF)},
                                                ByteChange{1, before[1], std::uint8_t(move >> 8)}};
-    writeTableBytes(name, report.offset, before, changes, label);
+    // The machine's entry, an HM's HM move list entry and its item's description pointer are one
+    // save, one entry in the journal of saves: each place is checked before any is written.
+    std::vector<SavePart> parts{{name, report.offset, before, changes, label}};
+    std::vector<ByteChange> listChanges;
     if (list) {
-        saveHmMoveList(report, *list, hmMovesBefore);
+        std::vector<std::uint16_t> wanted = hmMovesBefore;
+        wanted[std::size_t(machine - set.tms)] = move;
+        listChanges = HmMoveListChanges(*list, wanted);
+        parts.push_back({TableName(TableKind::HmMoveList),
+                         m_located.hmMoveList().place->offset,
+                         *list,
+                         listChanges,
+                         {}});
     }
+    std::vector<ByteChange> itemChanges;
     if (itemText) {
-        saveItemText(report, *itemText);
-    }
-    return report;
-}
-
-void RomImage::saveHmMoveList(MachineSaveReport& report, const std::vector<std::uint8_t>& list,
-                              const std::vector<std::uint16_t>& hmMovesBefore)
-{
-    const int machine = report.machine;
-    const std::uint16_t move = report.after;
-    std::vector<std::uint16_t> wanted = hmMovesBefore;
-    wanted[std::size_t(machine - machineSet().tms)] = move;
-    try {
-        report.hmMoveList =
-            writeTableBytes(TableName(TableKind::HmMoveList), m_located.hmMoveList().place->offset,
-                            list, HmMoveListChanges(list, wanted), {});
-    } catch (const SaveError& error) {
-        throw SaveError(error.outcome(), "wrote " + bytePair(move) + " at " +
-                                             HexOffset(report.offset) + " in " + m_path.string() +
-                                             " (it held " + bytePair(report.before) + "), but " +
-                                             TableName(TableKind::HmMoveList) +
-                                             " was not brought in line: " + error.what());
-    }
-}
-
-void RomImage::saveItemText(MachineSaveReport& report, const ItemTextChange& change)
-{
-    std::vector<ByteChange> changes;
-    for (std::size_t i = 0; i < change.before.size(); ++i) {
-        if (change.before[i] != change.after[i]) {
-            changes.push_back({std::int64_t(i), change.before[i], change.after[i]});
+        for (std::size_t i = 0; i < itemText->before.size(); ++i) {
+            if (itemText->before[i] != itemText->after[i]) {
+                itemChanges.push_back({std::int64_t(i), itemText->before[i], itemText->after[i]});
+            }
         }
+        const std::string itemName = "the description pointer of " + label + "'s item";
+        parts.push_back({itemName, itemText->pointerAt, itemText->before, itemChanges, {}});
     }
-    const std::string name =
-        "the description pointer of " + MachineLabel(report.machine) + "'s item";
-    try {
-        report.itemText = writeTableBytes(name, change.pointerAt, change.before, changes, {});
-    } catch (const SaveError& error) {
-        throw SaveError(error.outcome(), "wrote " + bytePair(report.after) + " at " +
-                                             HexOffset(report.offset) + " in " + m_path.string() +
-                                             " (it held " + bytePair(report.before) + "), but " +
-                                             name + " was not changed: " + error.what());
+    // "the entry of HM03 at 0x45A874, the HM move list and the description pointer of HM03's
+    // item"
+    std::string journalName;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        journalName += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k].named();
     }
-    report.itemTextAt = change.newTextAt;
-    report.oldItemTextAt = change.oldTextAt;
-    report.oldItemTextOwn = !change.oldWasMoveDescription;
+    // The journal keeps what the save's message says.
+    auto adopt = [&](MachineSaveReport& into, std::span<const TableSaveReport> reports) {
+        if (list) {
+            into.hmMoveList = reports[1];
+        }
+        if (itemText) {
+            into.itemText = reports.back();
+            into.itemTextAt = itemText->newTextAt;
+            into.oldItemTextAt = itemText->oldTextAt;
+            into.oldItemTextOwn = !itemText->oldWasMoveDescription;
+        }
+    };
+    const std::vector<TableSaveReport> reports =
+        writeParts(parts, journalName, [&](std::span<const TableSaveReport> written) {
+            MachineSaveReport whole = report;
+            adopt(whole, written);
+            return whole.describe();
+        });
+    adopt(report, reports);
+    return report;
 }
 
 } // namespace rom

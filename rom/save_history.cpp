@@ -4,6 +4,7 @@
 #include "rom/offset_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -36,12 +37,20 @@ std::vector<std::uint8_t> bytesNow(const RomImage& rom, const JournalEntry& entr
     return now;
 }
 
-// The table a save names, without the place an entry's name carries ("the entry of TM26 at
-// 0x45A83E"), which the report of a save adds again.
+// The table a save names, without the places an entry's name carries ("the entry of TM26 at
+// 0x45A83E and the description pointer of TM26's item"), which the report of a save adds again.
 std::string tableOf(const JournalEntry& entry)
 {
-    const std::size_t at = entry.table.rfind(" at 0x");
-    return at == std::string::npos ? entry.table : entry.table.substr(0, at);
+    std::string table = entry.table;
+    for (std::size_t at = table.find(" at 0x"); at != std::string::npos;
+         at = table.find(" at 0x", at)) {
+        std::size_t end = at + 6;
+        while (end < table.size() && std::isxdigit(static_cast<unsigned char>(table[end]))) {
+            ++end;
+        }
+        table.erase(at, end - at);
+    }
+    return table;
 }
 
 // The changes that take entry back (undo) or make it again (redo), once each byte holds what
@@ -459,10 +468,11 @@ std::string InterruptedSave::describe() const
     }
     // An entry's save names its place ("the entry of TM26 at 0x45A83E"); a table's save does not.
     const std::int64_t offset = entry.changes.empty() ? 0 : entry.changes.front().offset;
+    // A machine's entry saved with its item's description pointer names both places.
     const bool named = entry.table.find(" at 0x") != std::string::npos;
-    const bool one = named || entry.changes.size() == 1;
+    const bool one = (named && entry.changes.size() <= 2) || entry.changes.size() == 1;
     const std::string what =
-        named ? entry.table
+        named ? (one ? entry.table : "the bytes of " + entry.table)
               : (one ? "the byte of " : "the bytes of ") + entry.table + " at " + HexOffset(offset);
     return "the last save to this ROM was interrupted: " + what + (one ? " holds" : " hold") +
            " neither value (" + (one ? "it held " : "they held ") + hexBytes(before) +
@@ -504,8 +514,16 @@ std::vector<std::uint8_t> BytesBeforeJournal(const JournalHistory& history,
                        DescribeEntry(*history.entry(history.changedOutside.front())) +
                        ", so what it held before its first journalled save is not known");
     }
-    for (auto id = history.applied.rbegin(); id != history.applied.rend(); ++id) {
-        const JournalEntry& entry = *history.entry(*id);
+    // Each edit's saves, last first: an edit of the journal's earlier writing holds several (a
+    // machine's entry, then its item's description pointer).
+    std::vector<const JournalEntry*> saves;
+    for (const int edit : history.applied) {
+        for (const JournalEntry* save : history.savesOf(edit)) {
+            saves.push_back(save);
+        }
+    }
+    for (auto it = saves.rbegin(); it != saves.rend(); ++it) {
+        const JournalEntry& entry = **it;
         for (const JournalChange& change : entry.changes) {
             if (change.offset < 0 || std::size_t(change.offset) >= bytes.size() ||
                 bytes[std::size_t(change.offset)] != change.after) {

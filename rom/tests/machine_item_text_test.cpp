@@ -9,11 +9,14 @@
 #include "rom/item_table.h"
 #include "rom/machine_item_text.h"
 #include "rom/rom_image.h"
+#include "rom/save_history.h"
 #include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 
 namespace rom {
@@ -121,10 +124,70 @@ TEST_P(ItemTextTest, ASetChangesTheEntryAndTheItemsDescriptionPointerAndNothingE
     const MachineItemText text = MachineItemTexts(image)[kTm05];
     EXPECT_EQ(text.text, demo::DemoMoveDescription(layout(), kTeleport));
     EXPECT_EQ(text.describesMove, true);
-    // One save: the journal holds it as one edit.
+    // One save: the journal holds it as one entry, of exactly the bytes that changed, and
+    // undo and redo take both changes back and make them again together.
     const std::vector<JournalEntry> entries = image.journal().entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].edit(), entries[1].edit());
+    ASSERT_EQ(entries.size(), 1u);
+    std::vector<JournalChange> changed;
+    for (const std::size_t at : DifferingBytes(before, after)) {
+        changed.push_back({std::int64_t(at), std::uint8_t(before[at]), std::uint8_t(after[at])});
+    }
+    std::vector<JournalChange> journalled = entries[0].changes;
+    std::sort(journalled.begin(), journalled.end(),
+              [](const JournalChange& a, const JournalChange& b) { return a.offset < b.offset; });
+    EXPECT_EQ(journalled, changed);
+    EXPECT_THAT(entries[0].table, HasSubstr(" and the description pointer of TM05's item"));
+    const HistoryStep undone = UndoLastSave(image);
+    EXPECT_EQ(undone.saves.size(), 1u);
+    EXPECT_TRUE(ReadFile(m_rom) == before);
+    RedoLastUndo(image);
+    EXPECT_TRUE(ReadFile(m_rom) == after);
+    const JournalHistory history = ReadHistory(image);
+    EXPECT_EQ(history.entries.size(), 3u);
+    EXPECT_EQ(history.applied, std::vector<int>{1});
+}
+
+TEST_P(ItemTextTest, AnEditOfTwoEntriesAsEarlierJournalsHoldItIsUndoneWhole)
+{
+    // Journals written before a set was one entry hold the machine's entry and its item's
+    // pointer as two entries of one group: they still undo, redo and give the bytes before the
+    // journal together.
+    RomImage image = open(layout());
+    const std::string before = ReadFile(m_rom);
+    const std::int64_t entry = image.tmTable()->offset + 2 * kTm05;
+    const std::int64_t descriptions = image.located().moveDescriptions().place->offset;
+    const std::uint32_t teleport = wordAt(before, descriptions + 4 * (kTeleport - 1));
+    {
+        const SaveGroup group(image);
+        const std::array<std::uint8_t, 2> held = {std::uint8_t(before[std::size_t(entry)]),
+                                                  std::uint8_t(before[std::size_t(entry + 1)])};
+        const std::array<ByteChange, 2> move = {ByteChange{0, held[0], std::uint8_t(kTeleport)},
+                                                ByteChange{1, held[1], 0}};
+        image.saveTableBytes("the entry of TM05", entry, held, move);
+        std::array<std::uint8_t, 4> pointer{};
+        std::vector<ByteChange> repointed;
+        for (std::size_t i = 0; i < 4; ++i) {
+            pointer[i] = std::uint8_t(before[std::size_t(slotOf(kTm05)) + i]);
+            const std::uint8_t wanted = std::uint8_t(teleport >> (8 * i));
+            if (wanted != pointer[i]) {
+                repointed.push_back({std::int64_t(i), pointer[i], wanted});
+            }
+        }
+        image.saveTableBytes("the description pointer of TM05's item", slotOf(kTm05), pointer,
+                             repointed);
+    }
+    const std::string after = ReadFile(m_rom);
+    ASSERT_EQ(image.journal().entries().size(), 2u);
+    EXPECT_EQ(wordAt(after, slotOf(kTm05)), teleport);
+
+    const HistoryStep undone = UndoLastSave(image);
+    EXPECT_EQ(undone.saves.size(), 2u);
+    EXPECT_TRUE(ReadFile(m_rom) == before);
+    RedoLastUndo(image);
+    EXPECT_TRUE(ReadFile(m_rom) == after);
+    std::vector<std::uint8_t> bytes(after.begin(), after.end());
+    bytes = BytesBeforeJournal(ReadHistory(image), std::move(bytes));
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == before);
 }
 
 TEST_P(ItemTextTest, KeptItemTextChangesOnlyTheEntry)

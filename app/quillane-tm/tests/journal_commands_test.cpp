@@ -108,13 +108,18 @@ TEST_F(JournalCommandsTest, UndoAndRedoRoundTripEverySaveAcrossRuns)
     ok({"set", path("demo.gba"), "TM01", "1"});
     EXPECT_THAT(run({"redo", path("demo.gba")}).err, HasSubstr("nothing to redo"));
     const std::string history = ok({"history", path("demo.gba")});
-    // A save's report names the entry's place once, as the entry's name already carries it.
-    EXPECT_THAT(history, HasSubstr("\tsave\tdone\tthe entry of TM26 at 0x45A83E\t1 byte\twrote 2 "
-                                   "bytes of the entry of TM26 at 0x45A83E in "));
+    // A set is one entry, its item's description pointer with it, and so is its undo.
+    EXPECT_THAT(history, HasSubstr("\tsave\tdone\tthe entry of TM26 at 0x45A83E and the "
+                                   "description pointer of TM26's item\t3 bytes\twrote 3A 00 at "
+                                   "0x45A83E in "));
+    EXPECT_THAT(history, HasSubstr("\tsave\tdone, undone\tthe entry of HM03 at 0x45A874, the HM "
+                                   "move list and the description pointer of HM03's item\t3 "
+                                   "bytes\t"));
+    EXPECT_THAT(history, HasSubstr("\tundo of 1\tdone\tthe entry of TM26 and the description "
+                                   "pointer of TM26's item\t3 bytes\twrote 3 bytes of "));
+    EXPECT_THAT(history, HasSubstr(": 0x3DE634 FB -> C9, 0x3DE635 62 -> 66, 0x45A83E 3A -> 59\n"));
+    // A save's report names the entry's place once.
     EXPECT_THAT(history, Not(HasSubstr(" at 0x45A83E at ")));
-    EXPECT_THAT(history, HasSubstr("\tsave\tdone, undone\tthe HM move list"));
-    EXPECT_THAT(history, HasSubstr("\tundo of 1\tdone\tthe entry of TM26\t1 byte\twrote 1 byte of "
-                                   "the entry of TM26 at 0x45A83E in "));
 }
 
 TEST_F(JournalCommandsTest, AnEntryHoldsOnlyTheBytesItChanged)
@@ -269,22 +274,29 @@ TEST_F(JournalCommandsTest, AWriteFailingPartWayIsToldAndPutBackOnTheNextRun)
         SCOPED_TRACE(command.front());
         const Result told = run(command);
         EXPECT_EQ(told.status, 0) << told.err;
-        EXPECT_THAT(told.err, HasSubstr(path("demo.gba") + ": the last save to this ROM was "
-                                                           "interrupted: the entry of TM26 at "
-                                                           "0x45A83E holds neither value"));
+        EXPECT_THAT(told.err,
+                    HasSubstr(path("demo.gba") + ": the last save to this ROM was interrupted: "
+                                                 "the bytes of the entry of TM26 at 0x45A83E and "
+                                                 "the description pointer of TM26's item hold "
+                                                 "neither value"));
         EXPECT_THAT(told.err,
                     HasSubstr("; quillane-tm repair " + path("demo.gba") + " puts it back\n"));
         EXPECT_TRUE(rom() == cutOff);
         EXPECT_EQ(ReadFile(journalFile()), journal);
     }
     EXPECT_THAT(ok({"history", path("demo.gba")}),
-                HasSubstr("\tsave\tinterrupted\tthe entry of TM26 at 0x45A83E\t2 bytes\t"));
+                HasSubstr("\tsave\tinterrupted\tthe entry of TM26 at 0x45A83E and the "
+                          "description pointer of TM26's item\t4 bytes\t"));
     EXPECT_THAT(run({"undo", path("demo.gba")}).err, HasSubstr("was interrupted"));
 
     const std::string repaired = ok({"repair", path("demo.gba")});
-    EXPECT_THAT(repaired, HasSubstr("the last save to this ROM was interrupted: the entry of TM26 "
-                                    "at 0x45A83E holds neither value (it held 59 00, was to hold "
-                                    "02 01, and holds 02 00); put it back"));
+    // The save was one entry of the TM's entry and its item's description pointer; only the
+    // entry's first byte was written.
+    EXPECT_THAT(repaired, HasSubstr("the last save to this ROM was interrupted: the bytes of the "
+                                    "entry of TM26 at 0x45A83E and the description pointer of "
+                                    "TM26's item hold neither value (they held 59 00 C9 66, were "
+                                    "to hold 02 01 03 7B, and hold 02 00 C9 66); put it back: "
+                                    "wrote 1 byte of "));
     EXPECT_TRUE(rom() == m_original);
     EXPECT_THAT(ok({"repair", path("demo.gba")}), HasSubstr("nothing to repair"));
     EXPECT_THAT(ok({"history", path("demo.gba")}), HasSubstr("\trepair of 1\tdone\t"));

@@ -49,10 +49,10 @@ private:
     }
 
     // A save made by another run of the program, through the same save engine.
-    void saveElsewhere(int machine, std::uint16_t move)
+    void saveElsewhere(int machine, std::uint16_t move, bool keepItemText = true)
     {
         rom::RomImage image = rom::RomImage::Open(m_rom, {m_dir->path() / "app" / "Data"});
-        image.setMachineMove(machine, move, {.keepItemText = true});
+        image.setMachineMove(machine, move, {.keepItemText = keepItemText});
     }
 
     quillane::HistoryWindow& shown()
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(tm26.text(4), QString("the entry of TM26 at 0x45A83E"));
         QCOMPARE(tm26.text(5), QString("0x45A83E 59 \u2192 3A"));
         choose(window, 0);
-        QVERIFY(window.report()->toPlainText().startsWith("wrote 2 bytes of the entry of TM26"));
+        QVERIFY(window.report()->toPlainText().startsWith("wrote 3A 00 at 0x45A83E in "));
 
         // Undo to the first save takes back all three, the newest first.
         QVERIFY(window.undoButton()->isEnabled());
@@ -174,6 +174,27 @@ private slots:
         choose(window, 0);
         press(*window.undoButton());
         QCOMPARE(rom(), original);
+    }
+
+    void aSetWithItsItemTextIsOneRowUndoneWhole()
+    {
+        const std::string original = rom();
+        saveElsewhere(25, 58, false);
+        openInWindow();
+        quillane::HistoryWindow& window = shown();
+        QTreeWidget& entries = *window.entries();
+        QCOMPARE(entries.topLevelItemCount(), 1);
+        QTreeWidgetItem& set = *entries.topLevelItem(0);
+        QCOMPARE(
+            set.text(4),
+            QString("the entry of TM26 at 0x45A83E and the description pointer of TM26's item"));
+        QVERIFY(set.text(5).contains("0x45A83E 59 \u2192 3A"));
+        QVERIFY(set.text(5).contains("0x3DE634 C9 \u2192 FB"));
+        choose(window, 0);
+        press(*window.undoButton());
+        QCOMPARE(rom(), original);
+        QCOMPARE(entries.topLevelItemCount(), 2);
+        QCOMPARE(entries.topLevelItem(1)->text(2), QString("undo of 1"));
     }
 };
 
