@@ -81,18 +81,38 @@ void Surface::resize(int width, int height, Color fill, int scale)
     m_rowPending.assign(static_cast<std::size_t>(m_height), 0);
     m_pendingRows = 0;
     m_pendingFill = false;
+    m_fillLeft = 0;
+    m_fillRight = m_width;
+    m_clip = bounds();
+}
+
+void Surface::setClip(const Rect& clip)
+{
+    m_clip = clip.intersected(bounds());
+    if (m_clip.isEmpty()) {
+        m_clip = {};
+    }
 }
 
 void Surface::settleRows(int top, int bottom) const
 {
-    const std::size_t rowPixels = static_cast<std::size_t>(deviceWidth()) * m_scale;
+    const std::size_t stride = static_cast<std::size_t>(deviceWidth());
+    const std::size_t left = static_cast<std::size_t>(m_fillLeft) * m_scale;
+    const std::size_t span = static_cast<std::size_t>(m_fillRight - m_fillLeft) * m_scale;
     for (int y = top; y < bottom; ++y) {
         std::uint8_t& pending = m_rowPending[static_cast<std::size_t>(y)];
         if (pending != 0) {
             pending = 0;
             --m_pendingRows;
-            fillColors(m_pixels.data() + static_cast<std::size_t>(y) * rowPixels, rowPixels,
-                       m_fill);
+            Pixel* row = m_pixels.data() + static_cast<std::size_t>(y) * m_scale * stride + left;
+            // A whole row of device rows is one run.
+            if (span == stride) {
+                fillColors(row, span * m_scale, m_fill);
+                continue;
+            }
+            for (int k = 0; k < m_scale; ++k) {
+                fillColors(row + k * stride, span, m_fill);
+            }
         }
     }
     m_pendingFill = m_pendingRows > 0;
@@ -111,7 +131,7 @@ void Surface::dropPendingRows(int top, int bottom)
 void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
 {
     if (m_pendingFill) {
-        if (left == 0 && right == m_width) {
+        if (left <= m_fillLeft && right >= m_fillRight) {
             dropPendingRows(top, bottom);
         } else {
             settleRows(top, bottom);
@@ -127,10 +147,29 @@ void Surface::fillPixels(int left, int top, int right, int bottom, Pixel pixel)
 
 void Surface::clear(Color fill)
 {
+    if (m_clip.isEmpty()) {
+        return;
+    }
+    // The fill noted for the clip replaces one noted before where that lies inside the clip;
+    // elsewhere the earlier one is made first.
+    if (m_pendingFill && m_clip != bounds()) {
+        bool inside = m_fillLeft >= m_clip.left && m_fillRight <= m_clip.right;
+        if (inside) {
+            const auto first = m_rowPending.begin();
+            inside = std::count(first + m_clip.top, first + m_clip.bottom, std::uint8_t{1}) ==
+                     m_pendingRows;
+        }
+        if (!inside) {
+            settleRows(0, m_height);
+        }
+    }
     m_fill = toPixel(fill);
-    std::fill(m_rowPending.begin(), m_rowPending.end(), std::uint8_t{1});
-    m_pendingRows = m_height;
-    m_pendingFill = m_pendingRows > 0;
+    m_fillLeft = m_clip.left;
+    m_fillRight = m_clip.right;
+    std::fill(m_rowPending.begin() + m_clip.top, m_rowPending.begin() + m_clip.bottom,
+              std::uint8_t{1});
+    m_pendingRows = m_clip.height();
+    m_pendingFill = true;
 }
 
 Color Surface::pixel(int x, int y) const
@@ -138,7 +177,7 @@ Color Surface::pixel(int x, int y) const
     if (!bounds().contains(x, y)) {
         return 0;
     }
-    if (rowPending(y)) {
+    if (rowPending(y) && x >= m_fillLeft && x < m_fillRight) {
         return toColor(m_fill);
     }
     return toColor(m_pixels[static_cast<std::size_t>(y) * m_scale * deviceWidth() +
@@ -147,18 +186,18 @@ Color Surface::pixel(int x, int y) const
 
 void Surface::setPixel(int x, int y, Color color)
 {
-    if (bounds().contains(x, y)) {
+    if (m_clip.contains(x, y)) {
         fillPixels(x, y, x + 1, y + 1, toPixel(color));
     }
 }
 
 void Surface::fillRect(const Rect& rect, Color color)
 {
-    const Rect r = rect.intersected(bounds());
+    const Rect r = rect.intersected(m_clip);
     if (r.isEmpty()) {
         return;
     }
-    if (r == bounds()) {
+    if (r == m_clip) {
         clear(color);
         return;
     }
@@ -195,16 +234,16 @@ void Surface::lineTo(int x, int y, Color pen)
         const std::int64_t y0 = dy < 0 ? std::int64_t{y} + 1 : from.y;
         const std::int64_t y1 = dy > 0 ? y : std::int64_t{from.y} + 1;
         const auto clampX = [this](std::int64_t v) {
-            return static_cast<int>(std::clamp<std::int64_t>(v, 0, m_width));
+            return static_cast<int>(std::clamp<std::int64_t>(v, m_clip.left, m_clip.right));
         };
         const auto clampY = [this](std::int64_t v) {
-            return static_cast<int>(std::clamp<std::int64_t>(v, 0, m_height));
+            return static_cast<int>(std::clamp<std::int64_t>(v, m_clip.top, m_clip.bottom));
         };
         if (dy == 0) {
             // A span of one row, filled without clipping a whole rectangle.
             const int left = clampX(x0);
             const int right = clampX(x1);
-            if (from.y >= 0 && from.y < m_height && left < right) {
+            if (from.y >= m_clip.top && from.y < m_clip.bottom && left < right) {
                 fillPixels(left, from.y, right, from.y + 1, toPixel(pen));
             }
             return;
@@ -240,6 +279,7 @@ void Surface::lineTo(int x, int y, Color pen)
     }
     const Pixel penPixel = toPixel(pen);
     settle();
+    const bool partial = clipped();
     LineStepper stepper(major, minor, first);
     for (std::int64_t i = first; i < last; ++i, stepper.next()) {
         const std::int64_t a = majorStart + majorSign * i;
@@ -249,6 +289,9 @@ void Surface::lineTo(int x, int y, Color pen)
         }
         const int px = static_cast<int>(xMajor ? a : b);
         const int py = static_cast<int>(xMajor ? b : a);
+        if (partial && !m_clip.contains(px, py)) {
+            continue;
+        }
         if (m_scale == 1) {
             m_pixels[static_cast<std::size_t>(py) * m_width + px] = penPixel;
         } else {
@@ -267,16 +310,16 @@ void Surface::ellipse(const Rect& box, Color outline, Color fill)
         return;
     }
     const Rect inner{outer.left + 2, outer.top + 2, outer.right - 2, outer.bottom - 2};
-    const int top = std::max(outer.top, 0);
-    const int bottom = std::min(outer.bottom, m_height);
+    const int top = std::max(outer.top, m_clip.top);
+    const int bottom = std::min(outer.bottom, m_clip.bottom);
     const Pixel outlinePixel = toPixel(outline);
     const Pixel fillPixel = toPixel(fill);
     for (int y = top; y < bottom; ++y) {
         const RowSpan span = ellipseRowSpan(outer, y);
         const RowSpan in = inner.isEmpty() ? RowSpan{} : ellipseRowSpan(inner, y);
         const auto paint = [&](int from, int to, Pixel color) {
-            from = std::max(from, 0);
-            to = std::min(to, m_width);
+            from = std::max(from, m_clip.left);
+            to = std::min(to, m_clip.right);
             if (from < to) {
                 fillPixels(from, y, to, y + 1, color);
             }
@@ -306,7 +349,7 @@ void Surface::drawFocusRect(const Rect& rect)
     const Pixel gapMask = toPixel(m_textColor & kColorMask) & kPixelColourMask;
     settle();
     const auto toggle = [&](int x, int y) {
-        if (!bounds().contains(x, y)) {
+        if (!m_clip.contains(x, y)) {
             return;
         }
         const Pixel mask = ((x ^ y) & 1) == 0 ? dotMask : gapMask;
@@ -339,10 +382,10 @@ void Surface::blit(int dx, int dy, int w, int h, const Surface& source, int sx, 
     std::int64_t x0 = dx, y0 = dy, x1 = std::int64_t{dx} + w, y1 = std::int64_t{dy} + h;
     const std::int64_t offX = std::int64_t{sx} - dx;
     const std::int64_t offY = std::int64_t{sy} - dy;
-    x0 = std::max({x0, std::int64_t{0}, -offX});
-    y0 = std::max({y0, std::int64_t{0}, -offY});
-    x1 = std::min({x1, std::int64_t{m_width}, source.m_width - offX});
-    y1 = std::min({y1, std::int64_t{m_height}, source.m_height - offY});
+    x0 = std::max({x0, std::int64_t{m_clip.left}, -offX});
+    y0 = std::max({y0, std::int64_t{m_clip.top}, -offY});
+    x1 = std::min({x1, std::int64_t{m_clip.right}, source.m_width - offX});
+    y1 = std::min({y1, std::int64_t{m_clip.bottom}, source.m_height - offY});
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -413,7 +456,7 @@ void Surface::writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels)
     if (rect.isEmpty()) {
         return;
     }
-    const Rect r = rect.intersected(bounds());
+    const Rect r = rect.intersected(m_clip);
     if (r.isEmpty()) {
         return;
     }

@@ -15,6 +15,9 @@ namespace platform {
 // colours 0x00BBGGRR; the memory holds each pixel as 0xFFRRGGBB, the 32-bit
 // form window systems show, so a binding presents the buffer as it is.
 //
+// A clip, the whole surface unless set, bounds every call that draws; reads
+// and read-backs are not clipped.
+//
 // A surface of scale s has s x s device pixels to each of its pixels: the
 // calls keep working in pixels, with every rule of the raster as at scale 1,
 // and each pixel they draw fills its s x s block. What a font draws may use
@@ -59,7 +62,16 @@ public:
     // (1 or more); the contents become `fill`.
     void resize(int width, int height, Color fill = 0);
     void resize(int width, int height, Color fill, int scale);
+    // Fills the clip.
     void clear(Color fill);
+
+    // Drawing changes only the pixels inside `clip` (intersected with the
+    // bounds) until resetClip() or a resize: a redraw that knows the part of
+    // a drawing that changed draws only that part.
+    void setClip(const Rect& clip);
+    void resetClip() { m_clip = bounds(); }
+    const Rect& clip() const { return m_clip; }
+    bool clipped() const { return m_clip != bounds(); }
 
     // The pixel's colour (at a scale above 1, its block's first device pixel);
     // 0 outside the surface.
@@ -92,7 +104,8 @@ public:
     void blit(int dx, int dy, int w, int h, const Surface& source, int sx, int sy);
 
     // 24-bit read-back of `rect` (row-major, rect.width() per row); pixels
-    // outside the surface read as black and are not written back.
+    // outside the surface read as black, and those outside the clip are not
+    // written back.
     std::vector<Rgb24> readRgb(const Rect& rect) const;
     void writeRgb(const Rect& rect, const std::vector<Rgb24>& pixels);
 
@@ -100,9 +113,9 @@ public:
     Color nearestColor(Color color) const { return color & 0xFFFFFF; }
 
 private:
-    // A fill of the whole surface is only noted, and made row by row when something next draws
-    // on part of a row or reads it: a redraw clears and then fills its face, both over every
-    // pixel, and a gradient face then covers whole rows, none of which need the fill.
+    // A fill of the whole clip is only noted, and made row by row when something next draws
+    // on part of a row's clipped span or reads it: a redraw clears and then fills its face, both
+    // over every pixel, and a gradient face then covers whole rows, none of which need the fill.
     void settle() const
     {
         if (m_pendingFill) {
@@ -111,7 +124,8 @@ private:
     }
     // Makes the noted fill in the pixel rows [top, bottom) that still wait for it.
     void settleRows(int top, int bottom) const;
-    // The pixel rows [top, bottom), about to be drawn over whole, no longer wait for the fill.
+    // The pixel rows [top, bottom), about to be drawn over across the noted span, no longer wait
+    // for the fill.
     void dropPendingRows(int top, int bottom);
     bool rowPending(int y) const { return m_pendingFill && m_rowPending[std::size_t(y)] != 0; }
     // Fills the device pixels of the pixel rectangle [left, right) x [top, bottom), already
@@ -123,13 +137,17 @@ private:
     int m_height = 0;
     int m_scale = 1;
     mutable std::vector<Pixel> m_pixels;
-    // Whether any row waits for m_fill, and which ones; m_pendingRows counts them.
+    // Whether any row waits for m_fill in its columns [m_fillLeft, m_fillRight), and which
+    // ones; m_pendingRows counts them.
     mutable bool m_pendingFill = false;
     mutable std::vector<std::uint8_t> m_rowPending;
     mutable int m_pendingRows = 0;
     Pixel m_fill = 0;
+    int m_fillLeft = 0;
+    int m_fillRight = 0;
     Point m_position;
     Color m_textColor = 0;
+    Rect m_clip;
 };
 
 } // namespace platform

@@ -139,7 +139,7 @@ int drawText(Surface* surface, const Font& font, std::string_view text, Rect& re
     }
 
     const Rect clip =
-        (format & TextNoClip) != 0 ? surface->bounds() : rect.intersected(surface->bounds());
+        (format & TextNoClip) != 0 ? surface->clip() : rect.intersected(surface->clip());
     const Color color = surface->textColor();
     // The underline stays within its line, so the text keeps to its measure.
     const int underlineThickness =

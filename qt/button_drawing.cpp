@@ -1,6 +1,7 @@
 #include "qt/button_drawing.h"
 
 #include "button/model/facet_button.h"
+#include "button/render/changed_area.h"
 #include "button/render/facet_painter.h"
 #include "platform/surface.h"
 
@@ -63,18 +64,44 @@ platform::Surface& ButtonDrawing::sharedAtGeometry()
     return surface;
 }
 
+std::optional<platform::Rect> ButtonDrawing::changedArea(const button::FacetButton& button,
+                                                         std::uint8_t state,
+                                                         const DrawingEnvironment& environment)
+{
+    const SharedSurface& sharedSurface = shared();
+    const platform::Surface& surface = sharedSurface.surface;
+    if (!m_recorded || m_painter != m_real.get() || m_mark == 0 || sharedSurface.holds != m_mark ||
+        surface.width() != m_host.surfaceWidth() || surface.height() != m_host.surfaceHeight() ||
+        surface.scale() != m_host.surfaceScale()) {
+        return std::nullopt;
+    }
+    const DrawingEnvironment& was = m_record.environment;
+    if (state != m_record.look || m_penColor != m_record.penColor ||
+        !(m_penPosition == m_record.penPosition) || environment.font != was.font ||
+        environment.displayAsDefault != was.displayAsDefault ||
+        environment.application != was.application || environment.widget != was.widget ||
+        environment.parent != was.parent) {
+        return std::nullopt;
+    }
+    return button::CaptionChangeArea(m_record.state, button.state());
+}
+
 void ButtonDrawing::paint(button::FacetButton& button, std::uint8_t state)
 {
     if (m_painter == nullptr) {
         return;
     }
+    // A drawing that differs from the last one, still in the shared surface, only where its
+    // caption and picture go is drawn there alone: the rest of the surface already shows it.
+    DrawingEnvironment environment = m_host.environment();
+    const std::optional<platform::Rect> changed = changedArea(button, state, environment);
     // Only the real painter's drawing is a function of the record alone, so only it is made
     // again; another painter's shows as lost once the shared surface is taken.
     m_recorded = m_painter == m_real.get();
     if (m_recorded) {
         m_record.state = button.state();
         m_record.look = state;
-        m_record.environment = m_host.environment();
+        m_record.environment = std::move(environment);
         m_record.penColor = m_penColor;
         m_record.penPosition = m_penPosition;
     }
@@ -85,9 +112,13 @@ void ButtonDrawing::paint(button::FacetButton& button, std::uint8_t state)
     sharedSurface.holds = m_mark;
     target.setTextColor(m_penColor);
     target.moveTo(m_penPosition.x, m_penPosition.y);
+    if (changed) {
+        target.setClip(*changed);
+    }
     m_host.beginDrawing(target, nullptr);
     const AtExit end([this, &target] {
         m_host.endDrawing();
+        target.resetClip();
         m_penColor = target.textColor();
         m_penPosition = target.currentPosition();
     });

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Surface;
@@ -62,6 +63,11 @@ private:
     };
 
     platform::Surface& sharedAtGeometry();
+    // The part of the shared surface a drawing of the button's record in `state` and
+    // `environment` changes, when the surface holds the last drawing and that differs only in
+    // the place of caption and picture; none when the drawing must be made whole.
+    std::optional<platform::Rect> changedArea(const button::FacetButton& button, std::uint8_t state,
+                                              const DrawingEnvironment& environment);
     void drawAgain(const button::FacetButton& button, platform::Surface& target);
 
     WidgetButtonHost& m_host;

@@ -170,7 +170,7 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
     const int pad = m_lineHeight;
     const int width = advance(run);
     const platform::Rect full{x - pad, y - pad, x + width + pad, y + m_lineHeight + pad};
-    const platform::Rect area = full.intersected(clip).intersected(surface.bounds());
+    const platform::Rect area = full.intersected(clip).intersected(surface.clip());
     if (area.isEmpty()) {
         return;
     }

@@ -173,9 +173,15 @@ void WidgetButtonHost::clear()
 {
     const QPalette& palette = m_recorded != nullptr ? m_recorded->widget : m_widget.palette();
     m_target->clear(fromQColor(palette.color(QPalette::Button)));
-    // What is drawn shows at the next paint; a drawing made inside a paint is that paint's.
+    // What is drawn shows at the next paint; a drawing made inside a paint is that paint's. A
+    // drawing of part of the surface changes only that part on the screen.
     if (m_recorded == nullptr) {
-        m_widget.update();
+        if (m_target->clipped()) {
+            const platform::Rect& part = m_target->clip();
+            m_widget.update(part.left, part.top, part.width(), part.height());
+        } else {
+            m_widget.update();
+        }
     }
 }
 

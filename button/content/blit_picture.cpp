@@ -262,7 +262,7 @@ void BlitPicture(platform::Surface& surface, const ButtonState& state, int x, in
     }
 
     const platform::Rect target{x, y, static_cast<int>(right), static_cast<int>(bottom)};
-    const platform::Rect visible = target.intersected(surface.bounds());
+    const platform::Rect visible = target.intersected(surface.clip());
     if (visible.isEmpty()) {
         return;
     }

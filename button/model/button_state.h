@@ -141,6 +141,8 @@ struct ButtonState {
     std::int32_t CaptionState = 0;
     Bool16 CheckBoxBehaviour = kFalse;
     Bool16 Value = kFalse;
+
+    friend bool operator==(const ButtonState&, const ButtonState&) = default;
 };
 
 } // namespace button

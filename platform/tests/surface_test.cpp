@@ -628,5 +628,154 @@ TEST(Surface, AFocusMarkOverAWholeFillTogglesTheFill)
     EXPECT_EQ(surface.pixel(0, 0), rgb(0x40, 0x40, 0x40));
 }
 
+// With a clip set, each drawing call changes the pixels inside the clip as it does without one,
+// and no other, whatever fill is still waiting to be made.
+struct ClippedDrawing {
+    const char* name;
+    Draw draw;
+};
+
+void PrintTo(const ClippedDrawing& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct ClipStart {
+    const char* name;
+    Draw prepare;
+};
+
+void PrintTo(const ClipStart& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Rect kClips[] = {{2, 1, 8, 5}, {0, 2, W, 4}, {3, 3, 3, 3}, {-2, -2, 4, H + 9}};
+
+class SurfaceClip : public ::testing::TestWithParam<std::tuple<ClippedDrawing, ClipStart, int>> {};
+
+TEST_P(SurfaceClip, DrawsInsideTheClipWhatItDrawsWithoutOne)
+{
+    const auto& [c, start, scale] = GetParam();
+    for (const Rect& clip : kClips) {
+        Surface before(W, H, 0, scale);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                before.setPixel(x, y, rgb(x * 20, y * 30, 200));
+            }
+        }
+        start.prepare(before);
+        Surface whole = before;
+        c.draw(whole);
+        Surface part = before;
+        part.setClip(clip);
+        c.draw(part);
+        part.resetClip();
+        const Surface::Pixel* device = part.data();
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const Color want = clip.contains(x, y) ? whole.pixel(x, y) : before.pixel(x, y);
+                ASSERT_EQ(part.pixel(x, y), want) << x << "," << y;
+                for (int k = 0; k < scale * scale; ++k) {
+                    ASSERT_EQ(device[(y * scale + k / scale) * part.deviceWidth() + x * scale +
+                                     k % scale],
+                              Surface::toPixel(want))
+                        << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayOfDrawing, SurfaceClip,
+    ::testing::Combine(
+        ::testing::Values(
+            ClippedDrawing{"clear", [](Surface& s) { s.clear(kInk); }},
+            ClippedDrawing{"a whole fill", [](Surface& s) { s.fillRect({-1, -1, W, H}, kInk); }},
+            ClippedDrawing{"a rectangle", [](Surface& s) { s.fillRect({1, 0, 6, 6}, kInk); }},
+            ClippedDrawing{"a frame", [](Surface& s) { s.frameRect({1, 1, 10, 6}, kInk); }},
+            ClippedDrawing{"pixels",
+                           [](Surface& s) {
+                               for (int i = 0; i < W; ++i) {
+                                   s.setPixel(i, i % H, kInk);
+                               }
+                           }},
+            ClippedDrawing{"a row line",
+                           [](Surface& s) {
+                               s.moveTo(-3, 3);
+                               s.lineTo(W + 2, 3, kInk);
+                           }},
+            ClippedDrawing{"a column line",
+                           [](Surface& s) {
+                               s.moveTo(3, H + 1);
+                               s.lineTo(3, -1, kInk);
+                           }},
+            ClippedDrawing{"a slanted line",
+                           [](Surface& s) {
+                               s.moveTo(0, 0);
+                               s.lineTo(W, H, kInk);
+                           }},
+            ClippedDrawing{"an ellipse",
+                           [](Surface& s) { s.ellipse({0, 0, W, H}, kInk, rgb(1, 200, 3)); }},
+            ClippedDrawing{"a focus mark",
+                           [](Surface& s) {
+                               s.setTextColor(rgb(0, 0xFF, 0));
+                               s.drawFocusRect({1, 1, 9, 6});
+                           }},
+            ClippedDrawing{"a copy",
+                           [](Surface& s) {
+                               const Surface source(W, H, kInk, s.scale());
+                               s.blit(1, 1, W, H, source, 0, 0);
+                           }},
+            ClippedDrawing{"a copy at another scale",
+                           [](Surface& s) {
+                               Surface source(W, H, kInk, s.scale() + 1);
+                               source.fillRect({0, 0, 3, 3}, rgb(7, 8, 9));
+                               s.blit(-1, 1, W, H, source, 0, 0);
+                           }},
+            ClippedDrawing{"a write-back",
+                           [](Surface& s) {
+                               const Rect r{-1, 1, 8, 6};
+                               std::vector<Rgb24> pixels = s.readRgb(r);
+                               for (Rgb24& p : pixels) {
+                                   p.red = static_cast<std::uint8_t>(255 - p.red);
+                               }
+                               s.writeRgb(r, pixels);
+                           }},
+            ClippedDrawing{"a redraw: clear, face, rows and a frame",
+                           [](Surface& s) {
+                               s.clear(rgb(1, 1, 1));
+                               s.fillRect(s.bounds(), rgb(2, 2, 2));
+                               for (int y = 1; y < H; ++y) {
+                                   s.moveTo(0, y);
+                                   s.lineTo(W, y, rgb(3, 3, y * 10));
+                               }
+                               s.frameRect(s.bounds(), kInk);
+                           }}),
+        ::testing::Values(
+            ClipStart{"drawn", [](Surface&) {}},
+            ClipStart{"filled whole", [](Surface& s) { s.clear(rgb(0xA0, 0xB0, 0xC0)); }},
+            ClipStart{"filled whole, then in part",
+                      [](Surface& s) {
+                          s.clear(rgb(0xA0, 0xB0, 0xC0));
+                          s.setClip({1, 2, 5, 6});
+                          s.clear(rgb(0x10, 0x20, 0x30));
+                          s.resetClip();
+                      }}),
+        ::testing::Values(1, 2)));
+
+TEST(SurfaceClip, IsTheBoundsUntilSetAndAfterAResize)
+{
+    Surface s(W, H);
+    EXPECT_EQ(s.clip(), s.bounds());
+    EXPECT_FALSE(s.clipped());
+    s.setClip({-4, 2, 5, 40});
+    EXPECT_EQ(s.clip(), (Rect{0, 2, 5, H}));
+    EXPECT_TRUE(s.clipped());
+    s.resize(W + 1, H);
+    EXPECT_EQ(s.clip(), s.bounds());
+}
+
 } // namespace
 } // namespace platform

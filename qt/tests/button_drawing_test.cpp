@@ -139,6 +139,38 @@ private slots:
         QCOMPARE(shown(a), before);
     }
 
+    // A caption change draws only where caption and picture go, over the last drawing still in
+    // the shared surface: the button shows what its whole drawing, made again, shows.
+    void aCaptionChangeShowsTheWholeDrawing_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("hovered");
+        for (int style = 1; style <= 14; ++style) {
+            QTest::addRow("style %d", style) << style << false;
+            QTest::addRow("style %d, hovered", style) << style << true;
+        }
+    }
+
+    void aCaptionChangeShowsTheWholeDrawing()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, hovered);
+        FacetButtonWidget* a = rig->a;
+        button::FacetButton& facet = qtui::buttonOf(*a);
+        facet.setButtonType(style);
+        facet.setPictureNormal(button::sampleIcon());
+        facet.setSpecialEffect(button::EffectEmbossed);
+        facet.state().IsOver = hovered ? button::kTrue : button::kFalse;
+        facet.Redraw(button::StateUp, true);
+        for (const QString& caption : {QStringLiteral("Saved"), QStringLiteral("S"),
+                                       QStringLiteral(""), QStringLiteral("&Save as")}) {
+            a->setText(caption);
+            const QImage changed = shown(a);
+            drawAnother(rig->b);
+            QCOMPARE(shown(a), changed);
+        }
+    }
+
     // Buttons of different sizes take turns in the one surface.
     void buttonsOfOtherSizesKeepTheirOwnDrawings()
     {
