@@ -86,6 +86,28 @@ gone() {
   return 1
 }
 
+# Waits until the program of pid $1 shows at least $2 windows: an open menu is a window of its
+# own, with no title to find it by.
+shown() {
+  for _ in $(seq "$x11_window_tenths"); do
+    [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "the program of pid $1 did not show $2 windows" >&2
+  return 1
+}
+
+# Waits until the file $1 holds the line $2, as patiently as window waits for a window: a helper
+# program says there what it has done.
+said() {
+  for _ in $(seq "$x11_window_tenths"); do
+    grep -qx -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "$1 did not say '$2'; it says: $(cat "$1" 2>/dev/null)" >&2
+  return 1
+}
+
 # Clicks at a point of the window's client area.
 click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1

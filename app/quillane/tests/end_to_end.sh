@@ -30,9 +30,10 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
 
-# Starts the editor with the arguments given; its pid in pid.
+# Starts the editor with the arguments given, in the work folder, where its file dialog then
+# opens; its pid in pid.
 start() {
-  "$quillane" "$@" &
+  (cd "$work" && exec "$quillane" "$@") &
   pid=$!
   pids+=("$pid")
 }
@@ -63,7 +64,9 @@ main=$(window 'Quillane Professional')
 click_form "$main" 208 188 # Open
 dialog=$(window 'Open a Pokemon Advance ROM\.\.\.')
 xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$rom"
+# The name alone, in the folder the dialog shows: a whole path typed makes the dialog go to its
+# folder while it is typed, which on a busy machine empties the file name after it was typed.
+xdotool type --delay 5 "$(basename "$rom")"
 xdotool key Return
 gone 'Open a Pokemon Advance ROM\.\.\.'
 main=$(window 'Quillane Professional - BPRE')
@@ -105,9 +108,9 @@ start
 main=$(window 'Quillane Professional')
 xdotool windowfocus --sync "$main"
 xdotool key alt+f
-sleep 0.3
+shown "$pid" 2 # the window and its File menu
 xdotool key r
-sleep 0.3
+shown "$pid" 3 # and Open Recent beside it
 xdotool key 1
 window 'Quillane Professional - BPGE' >/dev/null
 echo "3. after a restart, File > Open Recent > 1 reopened the BPGE ROM"
@@ -122,19 +125,19 @@ pids+=("$source_pid")
 source_window=$(window 'Quillane drag source')
 eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
 xdotool mousemove --window "$source_window" 50 30
-sleep 0.2
 xdotool mousedown 1
-sleep 0.2
+# Each step once the one before it is done: the pointer moves once the drag holds it, and the
+# button is let go once the window has said it takes the drag.
+said "$work/drag.out" dragging || fail "the drag did not start"
 target_x=$((main_X + 60))
 target_y=$((main_Y + $(form_top "$main") + 120))
 for step in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove $((650 + (target_x - 650) * step / 10)) $((430 + (target_y - 430) * step / 10))
-  sleep 0.05
 done
-sleep 0.3
+said "$work/drag.out" accepted || fail "the window did not take the drag"
 xdotool mouseup 1
+said "$work/drag.out" dropped || fail "the window did not take the drop"
 main=$(window 'Quillane Professional - BPRE') ||
   fail "the drop did not open the ROM; the drag source says: $(cat "$work/drag.out")"
-[ "$(cat "$work/drag.out")" = dropped ] || fail "the window did not take the drop: $(cat "$work/drag.out")"
 echo "4. a ROM dropped on the window through XDND opened"
 quit "$main"

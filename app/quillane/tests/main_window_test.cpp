@@ -115,6 +115,9 @@ private:
         QCoreApplication::sendEvent(window, &move);
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::NoButton, {});
         QCoreApplication::sendEvent(window, &dropped);
+        // The window opens what it took once the drop has been answered, from its event queue:
+        // run that now rather than wait for it, however long an open takes on a busy machine.
+        QCoreApplication::sendPostedEvents(m_window.get(), QEvent::MetaCall);
         return dropped.isAccepted();
     }
 
@@ -366,7 +369,7 @@ private slots:
         const QPoint overTheMoveList =
             form().list2()->mapTo(m_window.get(), form().list2()->rect().center());
         QVERIFY(drop({QUrl::fromLocalFile(pathText(rom))}, overTheMoveList));
-        QTRY_COMPARE(m_window->windowTitle(), QString("Quillane Professional - BPRE"));
+        QCOMPARE(m_window->windowTitle(), QString("Quillane Professional - BPRE"));
         QCOMPARE(form().form().romPath(), rom);
         QCOMPARE(m_window->recentFiles().paths(), QStringList{pathText(rom)});
         QVERIFY(m_dialogs.requests().empty());
@@ -395,10 +398,9 @@ private slots:
         const bool taken = drop(urls, QPoint(50, 100));
         QCOMPARE(taken, opened >= 0);
         if (opened >= 0) {
-            QTRY_COMPARE(QString::fromStdString(form().form().romPath().string()),
-                         urls[opened + 1].toLocalFile());
+            QCOMPARE(QString::fromStdString(form().form().romPath().string()),
+                     urls[opened + 1].toLocalFile());
         } else {
-            QTest::qWait(0);
             QVERIFY(form().form().romPath().empty());
         }
     }
