@@ -5,19 +5,11 @@
 // the journal lives in the test's own folder.
 
 #include "app/patching/patch_format.h"
-#include "app/quillane/form1_window.h"
 #include "app/quillane/history_menus.h"
 #include "app/quillane/list_box.h"
-#include "app/quillane/main_window.h"
-#include "app/quillane/program.h"
-#include "app/quillane/tests/scripted_dialogs.h"
-#include "rom/demo/demo_rom.h"
-#include "rom/rom_image.h"
-#include "rom/testing/temp_dir.h"
+#include "app/quillane/tests/history_fixture.h"
 
-#include <QAction>
 #include <QMenu>
-#include <QSettings>
 #include <QTest>
 
 #include <fstream>
@@ -25,18 +17,12 @@
 
 namespace {
 
-using quillane::MainWindow;
-using quillane::testing::ScriptedDialogs;
+using quillane::testing::pathText;
 using rom::testing::ReadFile;
 
 // The entries of TM03 and TM26 in the demo FireRed image.
 constexpr std::int64_t kTm03 = 0x45A810;
 constexpr std::int64_t kTm26 = 0x45A83E;
-
-QString pathText(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
 
 std::string withByte(std::string bytes, std::int64_t offset, char value)
 {
@@ -51,7 +37,7 @@ patching::Bytes bytesOf(const std::string& text)
 
 } // namespace
 
-class HistoryMenusTest : public QObject {
+class HistoryMenusTest : public QObject, public quillane::testing::HistoryFixture {
     Q_OBJECT
 
 private:
@@ -62,57 +48,18 @@ private:
                           list.visualItemRect(list.item(row)).center());
     }
 
-    void openInWindow()
-    {
-        m_dialogs.answer(pathText(m_rom));
-        m_window->openAction()->trigger();
-        QVERIFY(m_window->form().session().rom() != nullptr);
-    }
-
-    // A save made by another run of the program, through the same save engine.
-    void saveElsewhere(int machine, std::uint16_t move)
-    {
-        rom::RomImage image = rom::RomImage::Open(m_rom, {m_dir->path() / "app" / "Data"});
-        image.setMachineMove(machine, move, {.keepItemText = true});
-    }
-
     quillane::HistoryMenus& menus() { return m_window->historyMenus(); }
-    std::string rom() const { return ReadFile(m_rom); }
 
-    qtui::QtPictureLoader m_loader;
-    std::unique_ptr<rom::testing::TempDir> m_dir;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<MainWindow> m_window;
-    std::filesystem::path m_rom;
     std::string m_original;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<rom::testing::TempDir>();
-        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((m_dir->path() / "state").string()));
-        std::filesystem::create_directories(m_dir->path() / "app");
-        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
-        m_rom = m_dir->path() / "demo.gba";
-        rom::demo::WriteDemoRom(m_rom, {});
+        setUpWindow();
         m_original = rom();
-        m_dialogs = ScriptedDialogs();
-        m_settings = std::make_unique<QSettings>(pathText(m_dir->path() / "quillane.conf"),
-                                                 QSettings::IniFormat);
-        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                               m_dir->path() / "app");
-        m_window = std::make_unique<MainWindow>(form, m_dialogs, *m_settings);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDownWindow(); }
 
     void theEditMenuHasUndoAndRedo()
     {

@@ -3,58 +3,24 @@
 // reached from the keyboard, take the ROM back to the chosen entry and forward again, byte for
 // byte. The journal lives in the test's own folder.
 
-#include "app/quillane/form1_window.h"
 #include "app/quillane/history_menus.h"
 #include "app/quillane/history_window.h"
-#include "app/quillane/main_window.h"
-#include "app/quillane/program.h"
-#include "app/quillane/tests/scripted_dialogs.h"
-#include "rom/demo/demo_rom.h"
-#include "rom/rom_image.h"
-#include "rom/testing/temp_dir.h"
+#include "app/quillane/tests/history_fixture.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
 
-namespace {
-
-using quillane::MainWindow;
-using quillane::testing::ScriptedDialogs;
-using rom::testing::ReadFile;
-
-QString pathText(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-} // namespace
-
-class HistoryWindowTest : public QObject {
+class HistoryWindowTest : public QObject, public quillane::testing::HistoryFixture {
     Q_OBJECT
 
 private:
-    void openInWindow()
-    {
-        m_dialogs.answer(pathText(m_rom));
-        m_window->openAction()->trigger();
-        QVERIFY(m_window->form().session().rom() != nullptr);
-    }
-
-    // A save made by another run of the program, through the same save engine.
-    void saveElsewhere(int machine, std::uint16_t move, bool keepItemText = true)
-    {
-        rom::RomImage image = rom::RomImage::Open(m_rom, {m_dir->path() / "app" / "Data"});
-        image.setMachineMove(machine, move, {.keepItemText = keepItemText});
-    }
-
     quillane::HistoryWindow& shown()
     {
         m_window->historyMenus().historyAction()->trigger();
@@ -81,40 +47,10 @@ private:
         QTest::keyClick(&button, Qt::Key_Space);
     }
 
-    std::string rom() const { return ReadFile(m_rom); }
-
-    qtui::QtPictureLoader m_loader;
-    std::unique_ptr<rom::testing::TempDir> m_dir;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<MainWindow> m_window;
-    std::filesystem::path m_rom;
-
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<rom::testing::TempDir>();
-        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((m_dir->path() / "state").string()));
-        std::filesystem::create_directories(m_dir->path() / "app");
-        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
-        m_rom = m_dir->path() / "demo.gba";
-        rom::demo::WriteDemoRom(m_rom, {});
-        m_dialogs = ScriptedDialogs();
-        m_settings = std::make_unique<QSettings>(pathText(m_dir->path() / "quillane.conf"),
-                                                 QSettings::IniFormat);
-        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                               m_dir->path() / "app");
-        m_window = std::make_unique<MainWindow>(form, m_dialogs, *m_settings);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void init() { setUpWindow(); }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDownWindow(); }
 
     void theEditMenuOpensIt()
     {
