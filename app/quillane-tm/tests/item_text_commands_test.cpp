@@ -2,12 +2,11 @@
 // generated FireRed and Emerald images: the bag's text of each machine is shown, and a set names
 // both of its changes.
 
+#include "app/quillane-tm/tests/command_test.h"
 #include "rom/demo/demo_items.h"
 #include "rom/demo/demo_moves.h"
-#include "rom/demo/demo_rom.h"
 #include "rom/item_table.h"
 #include "rom/offset_text.h"
-#include "rom/testing/run_program.h"
 #include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
@@ -20,26 +19,11 @@ namespace {
 
 using rom::testing::DifferingBytes;
 using rom::testing::ReadFile;
-using rom::testing::TempDir;
 using ::testing::HasSubstr;
 
 using Result = rom::testing::ProgramResult;
 
-class ItemTextCommandsTest : public ::testing::Test {
-protected:
-    Result run(const std::vector<std::string>& args) const
-    {
-        return rom::testing::RunProgram(QUILLANE_TM_PATH, args, m_dir.path());
-    }
-    std::string make(const std::string& code)
-    {
-        const std::filesystem::path rom = m_dir / (code + ".gba");
-        rom::demo::WriteDemoRom(rom, rom::demo::DemoLayoutOf(code, 0));
-        return rom.string();
-    }
-
-    TempDir m_dir;
-};
+class ItemTextCommandsTest : public quillane_tm::testing::CommandTest {};
 
 TEST_F(ItemTextCommandsTest, ListShowsEachMachinesItemTextWhenAsked)
 {

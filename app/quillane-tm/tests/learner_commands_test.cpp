@@ -1,10 +1,10 @@
 // Runs the built quillane-tm's learners, can, teach and forget on generated ROMs with the shipped
 // profiles, and checks what they print against the ROM's bytes, and what they write.
 
+#include "app/quillane-tm/tests/command_test.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/demo/demo_tutors.h"
-#include "rom/testing/run_program.h"
 #include "rom/testing/temp_dir.h"
 #include "rom/tmhm_compatibility.h"
 
@@ -15,20 +15,13 @@ namespace {
 
 using rom::testing::DifferingBytes;
 using rom::testing::ReadFile;
-using rom::testing::TempDir;
 using ::testing::HasSubstr;
 
 using Result = rom::testing::ProgramResult;
 
-class LearnerCommandsTest : public ::testing::Test {
+class LearnerCommandsTest : public quillane_tm::testing::CommandTest {
 protected:
     LearnerCommandsTest() { rom::demo::WriteDemoRom(m_rom, m_layout); }
-
-    Result run(const std::vector<std::string>& args,
-               const std::vector<std::string>& extraEnvironment = {}) const
-    {
-        return rom::testing::RunProgram(m_program, args, m_dir.path(), extraEnvironment);
-    }
 
     // The masks as the file holds them now.
     rom::CompatibilityTable masksInFile() const
@@ -50,10 +43,8 @@ protected:
         return lines;
     }
 
-    const std::filesystem::path m_program = QUILLANE_TM_PATH;
     const rom::demo::DemoRomLayout m_layout;
     const rom::demo::DemoLearnerPlaces m_places = rom::demo::LearnerPlacesOf(m_layout);
-    TempDir m_dir;
     const std::filesystem::path m_rom = m_dir / "rom.gba";
 };
 

@@ -1,11 +1,11 @@
 // Runs the built quillane-tm's tutors, and set, learners, can, teach and forget with tutor names,
 // on generated FireRed, Emerald and Ruby images, against the bytes the demo laid out.
 
+#include "app/quillane-tm/tests/command_test.h"
 #include "rom/code_facts.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/demo/demo_tutors.h"
-#include "rom/testing/run_program.h"
 #include "rom/testing/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -15,29 +15,11 @@ namespace {
 
 using rom::testing::DifferingBytes;
 using rom::testing::ReadFile;
-using rom::testing::TempDir;
 using ::testing::HasSubstr;
 
 using Result = rom::testing::ProgramResult;
 
-class TutorCommandsTest : public ::testing::Test {
-protected:
-    Result run(const std::vector<std::string>& args) const
-    {
-        return rom::testing::RunProgram(QUILLANE_TM_PATH, args, m_dir.path());
-    }
-
-    std::filesystem::path make(const std::string& code)
-    {
-        const std::filesystem::path rom = m_dir / (code + ".gba");
-        if (!std::filesystem::exists(rom)) {
-            rom::demo::WriteDemoRom(rom, rom::demo::DemoLayoutOf(code, 0));
-        }
-        return rom;
-    }
-
-    TempDir m_dir;
-};
+class TutorCommandsTest : public quillane_tm::testing::CommandTest {};
 
 TEST_F(TutorCommandsTest, TutorsListsEachTutorsMoveAndAGameWithoutSaysSo)
 {
