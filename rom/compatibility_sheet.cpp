@@ -57,8 +57,7 @@ SheetMasks MasksWith(const CompatibilityTable& table, const TutorTables* tutors,
             mask = change.after ? mask | bit : mask & ~bit;
             masks.machinesChange = true;
         } else {
-            // The tutor table is read with the retail games' records, fewer than a hack base's
-            // longer species table has.
+            // A species the tutor table has no record of is refused, never written past it.
             if (std::size_t(change.species) >= masks.tutors.size()) {
                 throw RomError("the change of " + change.machine + " for " + change.speciesName +
                                " has no record in the tutor compatibility table, which holds "

@@ -198,7 +198,9 @@ void TutorTables::readMasks(const RomImage& rom)
     m_usable = false;
     m_masks.clear();
     const std::int64_t at = m_compatibilityPlace->offset;
-    const std::size_t size = std::size_t(kSpeciesCount) * std::size_t(m_maskBytes);
+    // One mask a species, as many as the game's species table has (412 in the retail games).
+    const int species = rom.located().counts().species;
+    const std::size_t size = std::size_t(species) * std::size_t(m_maskBytes);
     const std::string where = std::string(kCompatibilityName) + " at " + HexOffset(at) + " (from " +
                               m_compatibilityPlace->origin + ")";
     if (at < 0 || at + std::int64_t(size) > rom.identity().size) {
@@ -208,15 +210,15 @@ void TutorTables::readMasks(const RomImage& rom)
     const std::vector<std::uint8_t> bytes = rom.readTableBytes(kCompatibilityName, at, size);
     const TutorMask used = TutorMask((std::uint64_t(1) << count()) - 1);
     std::vector<TutorMask> masks;
-    for (int species = 0; species < kSpeciesCount; ++species) {
+    for (int s = 0; s < species; ++s) {
         const TutorMask mask =
-            wordAt(bytes, std::size_t(species) * std::size_t(m_maskBytes), m_maskBytes);
-        if (species == 0 && mask != 0) {
+            wordAt(bytes, std::size_t(s) * std::size_t(m_maskBytes), m_maskBytes);
+        if (s == 0 && mask != 0) {
             m_problem = where + " fails its check: species 0 learns a tutor's move";
             return;
         }
         if (mask & ~used) {
-            m_problem = where + " fails its check: species " + std::to_string(species) +
+            m_problem = where + " fails its check: species " + std::to_string(s) +
                         " has a bit past " + TutorLabel(count() - 1);
             return;
         }

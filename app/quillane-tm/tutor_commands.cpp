@@ -184,8 +184,8 @@ bool TeachOrForgetTutor(rom::RomImage& image, const rom::LearnerTables& tables,
     const int records = int(tutors.masks().size());
     for (std::size_t i = 2; i < invocation.operands.size(); ++i) {
         const int s = tables.findSpecies(invocation.operands[i]);
-        // The tutor table is read with the retail games' 412 records: a species past them (one
-        // of a hack base's longer tables) has none to write.
+        // A species the tutor table has no record of has no mask to change: it is refused, never
+        // written past the table.
         if (s >= records) {
             throw rom::RomError("species " + std::to_string(s) + " (" + tables.speciesLabel(s) +
                                 ") has no record in the tutor compatibility table, which holds "

@@ -141,6 +141,24 @@ TEST_F(LongerTablesEditorTest, LearnersShowEverySpeciesAndSaveSpecies1200)
     EXPECT_NO_THROW(CheckLearners(m_session, Teacher::Machine(4)));
 }
 
+TEST_F(LongerTablesEditorTest, ATutorsLearnersAreEverySpecies)
+{
+    open(m_rom);
+    LearnersEditor editor(m_session, Teacher::Tutor(0));
+    EXPECT_EQ(editor.rows(), demo::kLongerSpecies - 1);
+    const bool learns = demo::LongerTutorCompatibility()[1200] & 1;
+    EXPECT_EQ(editor.checked(1199), learns);
+
+    const std::string before = ReadBytes(m_rom);
+    editor.setChecked(1199, !learns);
+    const LearnersSaveResult result = editor.save();
+    EXPECT_TRUE(result.saved) << result.message;
+    const std::int64_t mask = kPlaces.tutorCompatibility + 1200 * 4;
+    const std::string after = ReadBytes(m_rom);
+    EXPECT_THAT(ChangedBytes(before, after), ElementsAre(mask));
+    EXPECT_EQ(std::uint8_t(after[std::size_t(mask)]), std::uint8_t(before[std::size_t(mask)] ^ 1));
+}
+
 struct UnknownCase {
     const char* name;
     int machine;

@@ -4,6 +4,7 @@
 #include "rom/code_facts.h"
 #include "rom/demo/demo_learner_tables.h"
 #include "rom/demo/demo_moves.h"
+#include "rom/demo/demo_tutors.h"
 #include "rom/game_text.h"
 #include "rom/gen3.h"
 #include "rom/rom_error.h"
@@ -164,6 +165,19 @@ const std::vector<LearnMask>& LongerCompatibility()
     return masks;
 }
 
+const std::vector<TutorMask>& LongerTutorCompatibility()
+{
+    static const std::vector<TutorMask> masks = [] {
+        const std::vector<TutorMask> retail = DemoTutorCompatibility(LongerTablesLayout());
+        std::vector<TutorMask> all = retail;
+        for (int species = int(all.size()); species < kLongerSpecies; ++species) {
+            all.push_back(retail[std::size_t(1 + species % 251)]);
+        }
+        return all;
+    }();
+    return masks;
+}
+
 const std::vector<LearnMask>& DecoyCompatibility()
 {
     static const std::vector<LearnMask> masks = [] {
@@ -194,8 +208,13 @@ void PlaceLongerTables(std::vector<std::uint8_t>& image, const DemoRomLayout& la
         std::int64_t bytes;
         std::int64_t to;
     };
+    const RetailPlace* tutors = FindRetailPlace(version, FactTable::TutorCompatibility);
+    if (tutors == nullptr) {
+        throw RomError("the longer tables need a game with move tutors");
+    }
     const Move moves[] = {
         {layout.nameOffset - nameBytes, std::int64_t(kMoveCount + 1) * nameBytes, to.moveNames},
+        {tutors->offset, std::int64_t(tutors->bytes), to.tutorCompatibility},
         {from.speciesNames, std::int64_t(kSpeciesCount) * speciesBytes, to.speciesNames},
         {from.compatibility, std::int64_t(kSpeciesCount) * kCompatibilityRecordBytes,
          to.compatibility},
@@ -237,6 +256,13 @@ void PlaceLongerTables(std::vector<std::uint8_t>& image, const DemoRomLayout& la
     list.push_back(0x00);
     list.push_back(0x00);
     putBytes(image, to.tmList, list);
+    std::vector<std::uint8_t> tutorMasks;
+    for (const TutorMask mask : LongerTutorCompatibility()) {
+        for (int i = 0; i < tutors->recordBytes; ++i) {
+            tutorMasks.push_back(std::uint8_t(mask >> (8 * i)));
+        }
+    }
+    putBytes(image, to.tutorCompatibility, tutorMasks);
     for (int move = 0; move <= kLongerMoves; ++move) {
         const std::size_t like =
             move <= kMoveCount ? std::size_t(move) : std::size_t(1 + move % kMoveCount);

@@ -2,7 +2,8 @@
 
 // A hack base's longer tables in the classic record formats, as the 2022 expansion-style bases
 // build them: 754 moves, 1206 species, one TM/HM list of 100 TMs and 8 HMs (HM01..HM08 at
-// entries 100..107), compatibility masks of 64 bits of which 58 are used. The tables lie in the
+// entries 100..107), compatibility masks of 64 bits of which 58 are used, and a tutor
+// compatibility mask for each of the 1206 species. The tables lie in the
 // upper half of a 32 MiB Emerald image; every word of the image that pointed to a retail table
 // (the routines' literal pools, the header block) points to the longer one, whose old place is
 // blank, and the routines' bounds say the counts: the one asking whether a move is an HM reads
@@ -16,6 +17,7 @@
 
 #include "rom/demo/demo_layout.h"
 #include "rom/tmhm_compatibility.h"
+#include "rom/tutor_tables.h"
 
 #include <cstdint>
 #include <string>
@@ -35,6 +37,7 @@ struct DemoLongerPlaces {
     std::int32_t compatibility = 0x1808000;
     std::int32_t tmList = 0x180C000;
     std::int32_t battleMoves = 0x1810000;
+    std::int32_t tutorCompatibility = 0x1814000;
     // The decoy layout's table of the compatibility table's shape, and the data word that refers
     // to it.
     std::int32_t decoy = 0x1820000;
@@ -57,6 +60,8 @@ const std::vector<std::string>& LongerSpeciesNames();
 const std::vector<std::uint16_t>& LongerTmMoves();
 // Species 0..1205, bits 0..57 used.
 const std::vector<LearnMask>& LongerCompatibility();
+// Species 0..1205: the retail tutor masks, then the pattern repeated.
+const std::vector<TutorMask>& LongerTutorCompatibility();
 // The decoy's masks: as many, and other bits.
 const std::vector<LearnMask>& DecoyCompatibility();
 

@@ -156,21 +156,22 @@ TEST_F(LongerTablesTest, TeachWritesTheKnownBitsAndRefusesAMachineWhoseBitIsNotK
     }
 }
 
-// The tutor table is read with the retail records: a species past them is refused, not said
-// to be changed while nothing is written.
-TEST_F(LongerTablesTest, ATutorIsTaughtNoSpeciesPastItsTable)
+// The tutor compatibility table has a mask for each of the game's species: species 1200's is
+// read and written.
+TEST_F(LongerTablesTest, TheTutorsTeachEverySpecies)
 {
     const std::filesystem::path rom = make(false);
+    const bool learns = demo::LongerTutorCompatibility()[1200] & 1;
+    const Result learners = run({"learners", rom, "TUTOR01"});
+    ASSERT_EQ(learners.status, 0) << learners.err;
+    EXPECT_EQ(learners.out.find("\n1200\t") != std::string::npos, learns);
     const std::string before = ReadFile(rom);
-    for (const char* command : {"teach", "forget"}) {
-        const Result result = run({command, rom, "TUTOR01", "1200"});
-        EXPECT_NE(result.status, 0) << command;
-        EXPECT_THAT(result.err, HasSubstr("species 1200 (" + demo::LongerSpeciesNames()[1200] +
-                                          ") has no record in the tutor compatibility table, "
-                                          "which holds species 1..411; nothing was written"))
-            << command;
-    }
-    EXPECT_EQ(ReadFile(rom), before);
+    const Result taught = run({learns ? "forget" : "teach", rom, "TUTOR01", "1200"});
+    ASSERT_EQ(taught.status, 0) << taught.err;
+    EXPECT_THAT(taught.out, HasSubstr("1 of 1 species changed"));
+    const std::size_t mask = std::size_t(kPlaces.tutorCompatibility + 1200 * 4);
+    EXPECT_THAT(DifferingBytes(before, ReadFile(rom)), ElementsAre(mask));
+    EXPECT_EQ(std::uint8_t(ReadFile(rom)[mask]), std::uint8_t(before[mask] ^ 1));
 }
 
 TEST_F(LongerTablesTest, TheDecoyIsShownAndNeverWritten)

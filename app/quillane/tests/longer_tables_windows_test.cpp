@@ -167,7 +167,8 @@ private slots:
             auto& window = dynamic_cast<quillane::AllTmsWindow&>(dialog);
             driven = true;
             QTableWidget& table = *window.table();
-            QVERIFY(table.rowCount() >= 108);
+            // Emerald's 30 tutors follow the 108 machines.
+            QCOMPARE(table.rowCount(), 108 + 30);
             QCOMPARE(table.item(0, 0)->text(), QString("TM01"));
             QCOMPARE(table.item(99, 0)->text(), QString("TM100"));
             QCOMPARE(table.item(99, 1)->text(),
@@ -175,9 +176,7 @@ private slots:
             QCOMPARE(table.item(100, 0)->text(), QString("HM01"));
             QCOMPARE(table.item(107, 0)->text(), QString("HM08"));
             QCOMPARE(table.item(107, 1)->text(), QString("291 DIVE"));
-            if (table.rowCount() > 108) {
-                QCOMPARE(table.item(108, 0)->text(), QString("TUTOR01"));
-            }
+            QCOMPARE(table.item(108, 0)->text(), QString("TUTOR01"));
 
             // TM51 is a TM, told of no field use; HM08 is an HM, the list's 108th entry.
             QString asked;
