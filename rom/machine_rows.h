@@ -15,7 +15,8 @@
 namespace rom {
 
 struct MachineRow {
-    // 0..49 for TM01..TM50, 50..57 for HM01..HM08.
+    // The machine's entry of the TM/HM list: 0..49 for TM01..TM50, 50..57 for HM01..HM08 in
+    // the retail games; the HMs follow the last TM where a game has more.
     int machine = 0;
     std::string label;
     // nullopt when the entry could not be read.

@@ -32,17 +32,16 @@ constexpr std::array<LearnerCommandInfo, 4> kLearnerCommands = {{
      "is a species name matched without case, or its number in the game's species order."},
     {Command::Teach, "teach",
      "teach ROM TM<nn>|HM<nn>|TUTOR<nn> SPECIES...|--all|--none [--profile FILE]",
-     "Makes every named species (--all: every species 1..411 but the unused \"?\" slots\n"
-     "252..276; --none: no species, which\n"
-     "changes nothing) learn the machine. Writes only the mask bytes that change, after checking\n"
+     "Makes every named species (--all: every species of the table, 1..411 in the retail\n"
+     "games, but the unused \"?\" slots 252..276; --none: no species, which changes nothing)\n"
+     "learn the machine. Writes only the mask bytes that change, after checking\n"
      "that the file is still the ROM and table that were read; flushes them to disk, reads them\n"
      "back and says which bytes it changed. An HM's use outside battle (Cut, Surf, ...) belongs\n"
      "to its move in the game's code, whoever may learn it. Exit statuses as for set."},
     {Command::Forget, "forget",
      "forget ROM TM<nn>|HM<nn>|TUTOR<nn> SPECIES...|--all|--none [--profile FILE]",
-     "Makes every named species (--all: every species 1..411 but the unused slots 252..276;\n"
-     "--none: no species) no longer\n"
-     "learn the machine; written as teach writes."},
+     "Makes every named species (--all: every species of the table but the unused slots\n"
+     "252..276; --none: no species) no longer learn the machine; written as teach writes."},
 }};
 
 const LearnerCommandInfo& infoOf(Command command)
