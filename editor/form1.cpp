@@ -1,5 +1,6 @@
 #include "editor/form1.h"
 
+#include "rom/machine_item_text.h"
 #include "rom/numeric_text.h"
 #include "rom/profile_warnings.h"
 #include "rom/rom_image.h"
@@ -346,7 +347,17 @@ void Form1::cmdSave_Click()
     saveMove(selected(EditorList::List1), selected(EditorList::List2));
 }
 
-bool Form1::saveMove(std::int16_t t, int position)
+bool Form1::changeMove(int position, bool keepItemText)
+{
+    const std::int16_t tm = selected(EditorList::List1);
+    if (tm < 0 || m_session.rom() == nullptr || readOnly()) {
+        return false;
+    }
+    m_view.selectListItem(EditorList::List2, position);
+    return saveMove(tm, position, keepItemText);
+}
+
+bool Form1::saveMove(std::int16_t t, int position, bool keepItemText)
 {
     try {
         if (m_session.rom() == nullptr) {
@@ -379,11 +390,16 @@ bool Form1::saveMove(std::int16_t t, int position)
                                 {}});
         } else {
             const rom::MachineSaveReport report =
-                m_session.rom()->setMachineMove(*entry, moveNumber, {m_keepItemText});
+                m_session.rom()->setMachineMove(*entry, moveNumber, {keepItemText});
+            // Both changes of the save: the entry, and what became of the item's description.
+            const std::string moveName = moveNumber <= m_moveNames.size()
+                                             ? m_moveNames[moveNumber - 1]
+                                             : "move " + std::to_string(moveNumber);
             m_view.showMessage({std::string(kSaveSuccess), std::string(kMessageTitle),
                                 MessageIcon::Information,
                                 tm + " now teaches " + moveLabel(report.after) + " instead of " +
-                                    moveLabel(report.before) + ": " + report.describe() + "."});
+                                    moveLabel(report.before) + ": " + report.describeEntry() +
+                                    ". " + rom::DescribeItemText(report, tm, moveName) + "."});
         }
         if (t == m_shownTm) {
             m_shownMove = position;

@@ -58,10 +58,12 @@ public:
     // When it is not, the window says so, naming the file, and offers to open it again;
     // declined, the ROM is closed, so that nothing of another file is shown as this ROM's.
     bool confirmRomOnDisk();
-    // Whether a save leaves the TM's item describing what it described (the change dialog's
-    // check box); otherwise the item is pointed at the new move's description in the same save.
-    void setKeepItemText(bool keep) { m_keepItemText = keep; }
-    bool keepItemText() const { return m_keepItemText; }
+    // The change dialog's OK: makes the TM selected in List1 teach the move at List2 position
+    // (selected there), saved as cmdSave_Click saves, except that with keepItemText the TM's
+    // item keeps describing what it described. cmdSave_Click and the saves the unsaved-move
+    // question makes point the item at the new move's description in the same save. Returns
+    // whether the TM teaches the move now; a failure has been said.
+    bool changeMove(int position, bool keepItemText);
 
     const std::filesystem::path& romPath() const { return m_romPath; }
     // Whether the open ROM can only be read (rom::RomImage::readOnlyReason): then nothing that
@@ -92,7 +94,7 @@ private:
     // answered. The overload for a TM puts List1 back on the TM shown when it is not settled.
     bool settleChosenMove(int tm);
     bool settleChosenMove(const std::string& goingTo, int chosen);
-    bool saveMove(std::int16_t t, int position);
+    bool saveMove(std::int16_t t, int position, bool keepItemText = false);
     void showFailedOpen(const std::string& reason);
     void showUnknownFormat(const rom::FormatNotKnownError& error);
     void showProfileNote();
@@ -116,7 +118,6 @@ private:
     int m_shownTm = -1;
     int m_shownMove = -1;
     WorkingFields m_fields;
-    bool m_keepItemText = false;
 };
 
 } // namespace editor

@@ -75,6 +75,25 @@ std::string MachinesEditor::battleMovesProblem() const
     return tables->battleMoves() ? std::string() : tables->battleMovesProblem();
 }
 
+std::vector<rom::MachineItemText> MachinesEditor::itemTexts() const
+{
+    const rom::RomImage* rom = m_session.rom();
+    if (rom == nullptr) {
+        return {};
+    }
+    try {
+        return rom::MachineItemTexts(*rom);
+    } catch (const rom::RomError& error) {
+        // A machine's entry that cannot be read now leaves every text unknown, with the reason.
+        std::vector<rom::MachineItemText> texts(std::size_t(rom->machineCount()));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i].machine = int(i);
+            texts[i].problem = error.what();
+        }
+        return texts;
+    }
+}
+
 bool MachinesEditor::matches(const rom::MachineRow& row, std::string_view text)
 {
     return text.empty() ||
@@ -94,9 +113,12 @@ MachineSaveResult MachinesEditor::save(int machine, std::uint16_t move,
                         ". Nothing was written."};
         }
         const rom::MachineSaveReport report = rom.setMachineMove(machine, move, options);
+        const std::string moveName =
+            move >= 1 && move <= m_moveNames.size() ? m_moveNames[move - 1] : moveLabel(move);
         return {true, false,
                 "Saved " + label + ": it now teaches " + moveLabel(report.after) + " instead of " +
-                    moveLabel(report.before) + "; " + report.describe() + "."};
+                    moveLabel(report.before) + "; " + report.describeEntry() + ". " +
+                    rom::DescribeItemText(report, label, moveName) + "."};
     } catch (const rom::RomError& error) {
         return {false, true, label + " was not saved: " + std::string(error.what()) + "."};
     }

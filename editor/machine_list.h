@@ -6,6 +6,7 @@
 // through the ROM object, with one message.
 
 #include "editor/session.h"
+#include "rom/machine_item_text.h"
 #include "rom/machine_rows.h"
 
 #include <cstdint>
@@ -36,13 +37,16 @@ public:
     std::string tutorsProblem() const;
     // Why types and powers are not shown; empty when they are.
     std::string battleMovesProblem() const;
+    // What the bag says of each machine, read afresh (rom/machine_item_text.h), one for each
+    // machine; those that cannot be read say why.
+    std::vector<rom::MachineItemText> itemTexts() const;
     // Whether a row's move name holds the text, without regard to ASCII case (the empty text
     // matches).
     static bool matches(const rom::MachineRow& row, std::string_view text);
     // Makes the machine teach move (RomImage::setMachineMove: an HM's HM move list entry with
     // it, and the machine's item description unless options keep it). One message names the old
-    // and new moves and says what was written, or why nothing was: a machine that already
-    // teaches the move is left as it is.
+    // and new moves and says what was written, then what became of the item's description, or
+    // why nothing was: a machine that already teaches the move is left as it is.
     MachineSaveResult save(int machine, std::uint16_t move, rom::MachineSaveOptions options = {});
     // Makes the tutor teach move, writing its two bytes of the tutor move list.
     MachineSaveResult saveTutor(int tutor, std::uint16_t move);

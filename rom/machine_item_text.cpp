@@ -176,4 +176,22 @@ std::optional<ItemTextChange> PlanItemText(const RomImage& rom, int machine, std
     return change;
 }
 
+std::string DescribeItemText(const MachineSaveReport& report, const std::string& label,
+                             const std::string& moveName)
+{
+    if (!report.itemText) {
+        return label + "'s item text was left: " + report.itemTextLeft;
+    }
+    if (report.itemText->changes.empty()) {
+        return label + "'s item text already describes " + moveName;
+    }
+    std::string note = label + "'s item text now describes " + moveName + " (its description at " +
+                       HexOffset(report.itemTextAt) + ")";
+    note += report.oldItemTextOwn
+                ? "; the item's own text stays at " + HexOffset(report.oldItemTextAt) +
+                      ", no longer shown"
+                : "; the old move's description stays at " + HexOffset(report.oldItemTextAt);
+    return note + ": " + report.itemText->describe();
+}
+
 } // namespace rom

@@ -55,4 +55,11 @@ struct ItemTextChange {
 std::optional<ItemTextChange> PlanItemText(const RomImage& rom, int machine, std::uint16_t move,
                                            std::string& reason);
 
+// What the save of a machine did to its item's description, in words, as the command line and
+// the windows say it: "TM05's item text now describes TELEPORT (its description at 0x486123);
+// the old move's description stays at 0x4860F1: wrote 2 bytes of ...", "TM05's item text
+// already describes TELEPORT", or "TM05's item text was left: <why>". moveName names the new move.
+std::string DescribeItemText(const MachineSaveReport& report, const std::string& label,
+                             const std::string& moveName);
+
 } // namespace rom

@@ -84,6 +84,8 @@ struct MachineSaveReport {
     // changed: ...", then what became of the item's description: "; wrote 4 bytes of ...", or
     // "; its item text was left: ...".
     std::string describe() const;
+    // The same without what became of the item's description.
+    std::string describeEntry() const;
 };
 
 // A ROM whose move names are in no format the program knows (a hack base that keeps its moves as

@@ -25,7 +25,7 @@ std::string bytePair(std::uint16_t value)
 
 } // namespace
 
-std::string MachineSaveReport::describe() const
+std::string MachineSaveReport::describeEntry() const
 {
     std::string text = "wrote " + bytePair(after) + " at " + HexOffset(offset) + " in " +
                        rom.string() + " (it held " + bytePair(before) + ")";
@@ -34,6 +34,12 @@ std::string MachineSaveReport::describe() const
     } else if (hm) {
         text += "; the HM move list was not changed: " + hmMoveListProblem;
     }
+    return text;
+}
+
+std::string MachineSaveReport::describe() const
+{
+    std::string text = describeEntry();
     if (itemText) {
         text += "; " + itemText->describe();
     } else {

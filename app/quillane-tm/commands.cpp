@@ -268,22 +268,10 @@ std::string itemTextLine(const std::string& text)
 std::string itemTextNote(const rom::MachineSaveReport& report, const std::string& label,
                          const std::vector<std::string>& names)
 {
-    if (!report.itemText) {
-        return label + "'s item text was left: " + report.itemTextLeft;
-    }
     const std::string move = report.after >= 1 && report.after <= names.size()
                                  ? names[report.after - 1]
                                  : "move " + std::to_string(report.after);
-    if (report.itemText->changes.empty()) {
-        return label + "'s item text already describes " + move;
-    }
-    std::string note = label + "'s item text now describes " + move + " (its description at " +
-                       rom::HexOffset(report.itemTextAt) + ")";
-    note += report.oldItemTextOwn
-                ? "; the item's own text stays at " + rom::HexOffset(report.oldItemTextAt) +
-                      ", no longer shown"
-                : "; the old move's description stays at " + rom::HexOffset(report.oldItemTextAt);
-    return note + ": " + report.itemText->describe();
+    return rom::DescribeItemText(report, label, move);
 }
 
 void list(const Invocation& invocation, const std::filesystem::path& dataFolder, std::ostream& out)

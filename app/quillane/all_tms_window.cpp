@@ -18,7 +18,7 @@
 namespace quillane {
 namespace {
 
-enum Column { kMachine, kMove, kType, kPower, kChanged, kColumns };
+enum Column { kMachine, kMove, kType, kPower, kChanged, kItemText, kColumns };
 
 const char* const kHmNote = "HM01..HM08 are edited like TMs, but an HM's use outside battle (Cut, "
                             "Surf, ...) is tied to its move by the game's code.";
@@ -55,13 +55,15 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
 
     m_table = new QTableWidget(0, kColumns, this);
     m_table->setObjectName("machines");
-    m_table->setHorizontalHeaderLabels({"Machine", "Move", "Type", "Power", "Changed"});
+    m_table->setHorizontalHeaderLabels(
+        {"Machine", "Move", "Type", "Power", "Changed", "Item text"});
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(kMove, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(kItemText, QHeaderView::Stretch);
     m_table->setTabKeyNavigation(false);
 
     auto* change = new QPushButton("Change &Move...", this);
@@ -97,7 +99,7 @@ AllTmsWindow::AllTmsWindow(editor::Session& session, quillane::WindowDialogs& di
     layout->addLayout(searchRow);
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
-    resize(560, 640);
+    resize(820, 640);
 
     connect(m_search, &QLineEdit::textChanged, this, &AllTmsWindow::setSearch);
     connect(m_search, &QLineEdit::returnPressed, m_table, qOverload<>(&QWidget::setFocus));
@@ -134,20 +136,39 @@ void AllTmsWindow::refresh()
     for (rom::MachineRow& row : m_machines.tutorRows()) {
         m_rows.push_back(std::move(row));
     }
+    // Read afresh with the rows, so that a machine's text follows its move when it changes.
+    const std::vector<rom::MachineItemText> itemTexts = m_machines.itemTexts();
     m_table->setRowCount(int(m_rows.size()));
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const rom::MachineRow& row = m_rows[r];
         const QString move =
             row.move ? QString("%1 %2").arg(*row.move).arg(QString::fromStdString(row.moveName))
                      : QString("(unreadable)");
+        // A tutor has no item; a machine's text is shown on one line, whole in its tip.
+        QString itemText;
+        QString itemTip;
+        if (r < m_machineRows && r < itemTexts.size()) {
+            const rom::MachineItemText& text = itemTexts[r];
+            if (text.text) {
+                itemTip = QString::fromStdString(*text.text);
+                itemText = QString(itemTip).replace('\n', ' ');
+            } else {
+                itemText = "?";
+                itemTip = "The item text cannot be read: " + QString::fromStdString(text.problem);
+            }
+        }
         const QString texts[kColumns] = {
-            QString::fromStdString(row.label), move, QString::fromStdString(row.type),
-            QString::fromStdString(row.power), row.changedSinceOpen ? "changed" : ""};
+            QString::fromStdString(row.label),     move,
+            QString::fromStdString(row.type),      QString::fromStdString(row.power),
+            row.changedSinceOpen ? "changed" : "", itemText};
         for (int column = 0; column < kColumns; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
             QFont font = item->font();
             font.setBold(row.changedSinceOpen);
             item->setFont(font);
+            if (column == kItemText) {
+                item->setToolTip(itemTip);
+            }
             m_table->setItem(int(r), column, item);
         }
     }
@@ -187,14 +208,15 @@ int AllTmsWindow::currentRow() const
     return row >= 0 && !m_table->isRowHidden(row) ? row : -1;
 }
 
-std::optional<std::uint16_t> AllTmsWindow::ChooseMove(QWidget* parent, const QString& label,
-                                                      const QStringList& moves, int current)
+std::optional<AllTmsWindow::MoveAnswer>
+AllTmsWindow::ChooseMove(QWidget* parent, const QString& label, const QStringList& moves,
+                         int current, bool offerKeepItemText)
 {
-    MoveChoice choice(parent, label, moves, current);
-    if (choice.exec() != QDialog::Accepted) {
+    MoveChoice choice(parent, label, moves, current, offerKeepItemText);
+    if (choice.exec() != QDialog::Accepted || !choice.chosen()) {
         return std::nullopt;
     }
-    return choice.chosen();
+    return MoveAnswer(*choice.chosen(), choice.keepItemText());
 }
 
 void AllTmsWindow::changeMove()
@@ -219,17 +241,17 @@ void AllTmsWindow::changeMove()
                 "list change.\n" +
                 label;
     }
-    const std::optional<std::uint16_t> move =
-        m_chooser(this, label, moves, row.move ? int(*row.move) - 1 : 0);
+    // A tutor has no item whose text could be kept.
+    const std::optional<MoveAnswer> answer =
+        m_chooser(this, label, moves, row.move ? int(*row.move) - 1 : 0, !teacher.tutor);
     // Choosing the move the machine teaches saves nothing, and says so.
-    if (!move) {
+    if (!answer) {
         return;
     }
-    // The window offers no choice of the item's text: its saves write the entry (and an HM's
-    // list) alone.
     const editor::MachineSaveResult result =
-        teacher.tutor ? m_machines.saveTutor(teacher.index, *move)
-                      : m_machines.save(teacher.index, *move, {.keepItemText = true});
+        teacher.tutor
+            ? m_machines.saveTutor(teacher.index, answer->move)
+            : m_machines.save(teacher.index, answer->move, {.keepItemText = answer->keepItemText});
     refresh();
     m_dialogs.message(
         this, {result.message,

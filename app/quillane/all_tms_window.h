@@ -23,20 +23,29 @@ namespace quillane {
 
 // The "All TMs" window: every TM and HM, then the move tutors where the game has them, with its
 // move and, when the battle-move table was found, the move's type and power; an entry that differs
-// from what it held when the ROM was opened is marked; a search box shows only the moves that hold
-// its text. A machine's move can be changed here (HMs too, with the warning that an HM's field use
-// is tied to its move by the game's code), and its learners opened. Keys: Ctrl+F search, F2 or
-// Return change the move, Ctrl+L learners, Esc close.
+// from what it held when the ROM was opened is marked; each machine's item text (what the bag
+// says of it, "?" with the reason in its tip when it cannot be read); a search box shows only the
+// moves that hold its text. A machine's move can be changed here (HMs too, with the warning that an
+// HM's field use is tied to its move by the game's code), and its learners opened. Keys: Ctrl+F
+// search, F2 or Return change the move, Ctrl+L learners, Esc close.
 class AllTmsWindow : public QDialog {
     Q_OBJECT
 
 public:
     using LearnersOpener = std::function<void(editor::Teacher teacher)>;
 
+    // The move chosen, and whether the machine's item is to keep its text.
+    struct MoveAnswer {
+        MoveAnswer(std::uint16_t chosen, bool keep = false) : move(chosen), keepItemText(keep) {}
+        std::uint16_t move;
+        bool keepItemText;
+    };
     // The move chosen for a machine, or nullopt when the user cancels; the program asks with a
-    // list of the moves, tests answer themselves.
-    using MoveChooser = std::function<std::optional<std::uint16_t>(
-        QWidget* parent, const QString& label, const QStringList& moves, int current)>;
+    // list of the moves (and, with offerKeepItemText, the "Keep the item text" check box), tests
+    // answer themselves.
+    using MoveChooser = std::function<std::optional<MoveAnswer>(
+        QWidget* parent, const QString& label, const QStringList& moves, int current,
+        bool offerKeepItemText)>;
 
     // Throws rom::RomError when the session has no ROM open.
     AllTmsWindow(editor::Session& session, quillane::WindowDialogs& dialogs,
@@ -55,8 +64,9 @@ public:
     void changeMove();
     void openLearners();
 
-    static std::optional<std::uint16_t> ChooseMove(QWidget* parent, const QString& label,
-                                                   const QStringList& moves, int current);
+    static std::optional<MoveAnswer> ChooseMove(QWidget* parent, const QString& label,
+                                                const QStringList& moves, int current,
+                                                bool offerKeepItemText);
 
     // What the table's row teaches from; the tutors' rows follow the machines'.
     editor::Teacher teacherOf(int row) const;

@@ -98,8 +98,6 @@ Form1Window::Form1Window(const StoredData& data, WindowDialogs& dialogs,
       m_form(*this, m_session)
 {
     build(data);
-    // The window offers no choice of the item's text: its saves write the entry alone.
-    m_form.setKeepItemText(true);
     m_form.showStartState();
     load(data);
 }

@@ -4,6 +4,7 @@
 #include "app/quillane/form1_window.h"
 #include "app/quillane/learners_window.h"
 #include "app/quillane/list_box.h"
+#include "app/quillane/move_choice.h"
 #include "app/quillane/window_dialogs.h"
 #include "editor/machine_list.h"
 #include "rom/tmhm_compatibility.h"
@@ -25,6 +26,8 @@ LearnerMenus::LearnerMenus(QMainWindow& window, quillane::Form1Window& form,
     m_menu = window.menuBar()->addMenu("&TMs");
     m_learners = m_menu->addAction("&Learners...", QKeySequence("Ctrl+L"), this,
                                    &LearnerMenus::openLearners);
+    m_changeMove = m_menu->addAction("&Change Move...", QKeySequence("F2"), this,
+                                     &LearnerMenus::changeChosenMove);
     m_allTms =
         m_menu->addAction("&All TMs...", QKeySequence("Ctrl+T"), this, [this] { openAllTms(); });
     m_find = m_menu->addAction("&Find Move...", QKeySequence("Ctrl+F"), this,
@@ -36,6 +39,7 @@ LearnerMenus::LearnerMenus(QMainWindow& window, quillane::Form1Window& form,
     // The TM list's context menu: the key shows there too.
     m_form.tmList()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_form.tmList()->addAction(m_learners);
+    m_form.tmList()->addAction(m_changeMove);
 }
 
 editor::Session& LearnerMenus::session()
@@ -91,6 +95,41 @@ void LearnerMenus::openLearners()
         return;
     }
     openLearnersOf(tm, &m_window);
+}
+
+void LearnerMenus::changeChosenMove()
+{
+    const int tm = m_form.chosenTm();
+    auto say = [this](const std::string& text) {
+        m_dialogs.message(&m_window, {text, "Quillane Pro", editor::MessageIcon::Information, {}});
+    };
+    if (session().rom() == nullptr) {
+        say("Open a ROM first.");
+        return;
+    }
+    if (tm < 0) {
+        say("Choose a TM in the TM list first; All TMs (Ctrl+T) reaches the HMs.");
+        return;
+    }
+    if (!m_form.form().confirmRomOnDisk()) {
+        return;
+    }
+    if (m_form.form().readOnly()) {
+        say("This ROM is open for reading only, so nothing can be saved to it: " +
+            session().rom()->readOnlyReason() + ".");
+        return;
+    }
+    QStringList moves;
+    const std::vector<std::string> names = session().rom()->moveNameList();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        moves << QString("%1 %2").arg(k + 1).arg(QString::fromStdString(names[k]));
+    }
+    const QString label = "The move " + m_form.tmList()->item(tm)->text() + " teaches:";
+    MoveChoice choice(&m_window, label, moves, m_form.list2()->selectedRow(), true);
+    show(choice);
+    if (choice.result() == QDialog::Accepted && choice.chosen()) {
+        m_form.form().changeMove(int(*choice.chosen()) - 1, choice.keepItemText());
+    }
 }
 
 void LearnerMenus::refreshTutorsMenu()

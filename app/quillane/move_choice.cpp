@@ -1,5 +1,6 @@
 #include "app/quillane/move_choice.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -11,7 +12,8 @@
 
 namespace quillane {
 
-MoveChoice::MoveChoice(QWidget* parent, const QString& label, const QStringList& moves, int current)
+MoveChoice::MoveChoice(QWidget* parent, const QString& label, const QStringList& moves, int current,
+                       bool offerKeepItemText)
     : QDialog(parent)
 {
     setObjectName("MoveChoice");
@@ -31,6 +33,17 @@ MoveChoice::MoveChoice(QWidget* parent, const QString& label, const QStringList&
     layout->addWidget(text);
     layout->addWidget(m_search);
     layout->addWidget(m_list, 1);
+    if (offerKeepItemText) {
+        m_keepItemText = new QCheckBox("&Keep the item text", this);
+        m_keepItemText->setObjectName("keepItemText");
+        m_keepItemText->setToolTip(
+            "Leaves the TM's item describing what it describes now. Unchecked, the save points "
+            "the item at the new move's description; the old text stays where it is.");
+        layout->addWidget(m_keepItemText);
+        // Tab goes from the moves to the check box, then to OK and Cancel.
+        QWidget::setTabOrder(m_list, m_keepItemText);
+        QWidget::setTabOrder(m_keepItemText, m_buttons);
+    }
     layout->addWidget(m_buttons);
     resize(420, 480);
 
@@ -79,6 +92,11 @@ std::optional<std::uint16_t> MoveChoice::chosen() const
         return std::nullopt;
     }
     return std::uint16_t(m_list->row(item) + 1);
+}
+
+bool MoveChoice::keepItemText() const
+{
+    return m_keepItemText != nullptr && m_keepItemText->isChecked();
 }
 
 void MoveChoice::filter(const QString& text)

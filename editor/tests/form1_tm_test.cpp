@@ -115,10 +115,9 @@ TEST_P(SaveTest, WritesLowThenHighByteOfTheMoveNumberAndNothingElse)
         selectMove(row.position);
     }
     const int saved = list2().selected;
-    // The entry alone: the item's text is kept.
-    m_form.setKeepItemText(true);
 
-    save();
+    // The entry alone: the change dialog's "Keep the item text" leaves the item's text.
+    EXPECT_TRUE(m_form.changeMove(saved, true));
 
     const std::string after = ReadBytes(m_rom);
     std::string written = row.written;
@@ -164,7 +163,6 @@ TEST_F(TmTest, ASaveAlsoPointsTheItemAtTheNewMovesDescriptionUnlessKept)
 {
     const std::string before = ReadBytes(m_rom);
     open(m_rom);
-    EXPECT_FALSE(m_form.keepItemText());
     selectTm(4);
     selectMove(99);
     save();
@@ -172,18 +170,19 @@ TEST_F(TmTest, ASaveAlsoPointsTheItemAtTheNewMovesDescriptionUnlessKept)
     EXPECT_EQ(m_view.messages()[0].text, kSaveSuccess);
     EXPECT_THAT(m_view.messages()[0].detail,
                 HasSubstr("bytes of the description pointer of TM05's item at 0x3DE298"));
+    // Both changes, as the command line names them.
+    EXPECT_THAT(m_view.messages()[0].detail, HasSubstr(". TM05's item text now describes "));
     const std::string after = ReadBytes(m_rom);
     for (const std::size_t at : ChangedBytes(before, after)) {
         EXPECT_TRUE(at == std::size_t(entryOffset(4)) || (at >= 0x3DE298 && at < 0x3DE298 + 4))
             << "byte " << at << " changed";
     }
 
-    m_form.setKeepItemText(true);
     selectTm(5);
-    selectMove(99);
-    save();
+    EXPECT_TRUE(m_form.changeMove(99, true));
+    EXPECT_EQ(list2().selected, 99);
     EXPECT_THAT(m_view.messages().back().detail,
-                HasSubstr("its item text was left: kept as it was"));
+                HasSubstr("TM06's item text was left: kept as it was, as asked."));
     EXPECT_EQ(ChangedBytes(after, ReadBytes(m_rom)),
               std::vector<std::size_t>{std::size_t(entryOffset(5))});
 }

@@ -258,10 +258,8 @@ TEST_P(UnusualPathTest, OpensAndSavesExactlyTheEntry)
     EXPECT_EQ(m_view.caption(), "Quillane Professional - BPRE");
     EXPECT_EQ(list2().items, rom::demo::DemoMoveNames());
     selectTm(4);
-    selectMove(99);
     // The entries alone: the items' texts are kept.
-    m_form.setKeepItemText(true);
-    m_form.cmdSave_Click();
+    m_form.changeMove(99, true);
     ASSERT_EQ(m_view.messages().size(), 1u);
     EXPECT_EQ(m_view.messages()[0].text, kSaveSuccess);
     std::string bytes = original;

@@ -173,10 +173,8 @@ TEST_F(HackTest, MovedTablesAreReadAndWrittenWhereTheGameReadsThem)
               std::to_string(rom::demo::DemoMovedTmOffset(layout)));
     selectTm(0);
     EXPECT_EQ(list2().selected, rom::demo::DemoTmMoves()[0] - 1);
-    selectMove(4);
     // The entry alone: the item's text is kept.
-    m_form.setKeepItemText(true);
-    m_form.cmdSave_Click();
+    m_form.changeMove(4, true);
     ASSERT_EQ(m_view.messages().back().text, kSaveSuccess);
     const std::size_t moved = std::size_t(rom::demo::DemoMovedTmOffset(layout)) + 5;
     expected["demo.gba"][moved] = 5;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, driven with xdotool as a user drives it:
-#  1. Open, the real file dialog, TM05 and the last move, Save: exactly those two bytes change;
-#  2. `quillane ROM` opens the ROM at start: a TM chosen and saved lands in that ROM;
+#  1. Open, the real file dialog, TM05 and the last move, Save: exactly those two bytes and the
+#     TM's item's description pointer change, as `quillane-tm set` changes them;
+#  2. `quillane ROM` opens the ROM at start: a TM chosen and saved lands in that ROM, its item's
+#     description pointer with it;
 #  3. after a restart, File > Open Recent > 1 reopens it;
 #  4. a ROM dragged from another program and dropped on the window (XDND) opens.
 # Every run keeps its settings in its own folder.
@@ -46,6 +48,22 @@ quit() {
   pids=()
 }
 
+# The bytes of $2 (the ROM before a save) that `quillane-tm set $2 $3 $4` changes, on a copy with
+# a journal of its own: the TM's entry and its item's description pointer, which the window's
+# save must change alike.
+reference_changes() {
+  cp "$2" "$work/reference.gba"
+  XDG_STATE_HOME=$work/reference-state "$quillane_tm" set "$work/reference.gba" "$3" "$4" >/dev/null
+  changes "$work/reference.gba" "$2"
+}
+
+# Whether the changes $1 are the entry's two lines $2 and $3 and the item's pointer bytes that
+# the reference $4 changes: more than the entry, and nothing else.
+entry_and_item_text() {
+  grep -qx "$2" <<<"$1" && grep -qx "$3" <<<"$1" && [ "$1" = "$4" ] &&
+    [ "$(wc -l <<<"$1")" -gt 2 ]
+}
+
 # Answers the message box that a save shows.
 confirm() {
   local message
@@ -75,11 +93,12 @@ click_form "$main" 162 32  # a move in the move list, which takes the focus
 xdotool key End            # the last move, 354
 click_form "$main" 208 140 # Save
 confirm
-# TM05's entry is at 4565004 + 2 x 4, holding 46 (ROAR).
+# TM05's entry is at 4565004 + 2 x 4, holding 46 (ROAR); its item now describes PSYCHO BOOST.
 actual=$(changes "$rom" "$work/before.gba")
-[ "$actual" = $'4565012 46 98\n4565013 0 1' ] ||
-  fail $'expected the bytes of TM05 to change to 62 01 and nothing else; they changed:\n'"$actual"
-echo "1. saved TM05 = move 354 through Open and Save; exactly its two bytes changed"
+expected=$(reference_changes "$rom" "$work/before.gba" TM05 354)
+entry_and_item_text "$actual" '4565012 46 98' '4565013 0 1' "$expected" ||
+  fail $'expected the bytes of TM05 to change to 62 01 and its item\'s description pointer as quillane-tm set changes it, nothing else; they changed:\n'"$actual"$'\nquillane-tm changes:\n'"$expected"
+echo "1. saved TM05 = move 354 through Open and Save; exactly its two bytes and its item's description pointer changed"
 quit "$main"
 
 # 2. A ROM named on the command line, of another game so that its title tells it apart.
@@ -96,8 +115,9 @@ xdotool key ctrl+s
 confirm
 # TM03 taught 352 (0x0160); move 1 is 01 00.
 actual=$(changes "$named" "$work/named-before.gba")
-[ "$actual" = "$((tm + 4)) 96 1"$'\n'"$((tm + 5)) 1 0" ] ||
-  fail $'expected the bytes of TM03 of the named ROM to change to 01 00 and nothing else:\n'"$actual"
+expected=$(reference_changes "$named" "$work/named-before.gba" TM03 1)
+entry_and_item_text "$actual" "$((tm + 4)) 96 1" "$((tm + 5)) 1 0" "$expected" ||
+  fail $'expected the bytes of TM03 of the named ROM to change to 01 00 and its item\'s description pointer, nothing else:\n'"$actual"$'\nquillane-tm changes:\n'"$expected"
 "$quillane_tm" list "$named" | grep -q $'^TM03\t1\t' ||
   fail "TM03 of the ROM named on the command line does not teach move 1: $("$quillane_tm" list "$named" | head -n 3)"
 echo "2. quillane ROM opened the named ROM at start; TM03 = move 1 saved into it"

@@ -3,6 +3,7 @@
 
 #include "app/quillane/list_box.h"
 #include "app/quillane/program.h"
+#include "app/quillane/tests/item_text_check.h"
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "button/model/facet_button.h"
 #include "platform/property_store.h"
@@ -417,10 +418,15 @@ private slots:
         // The detail says what changed.
         QVERIFY(m_dialogs->messages()[0].detail.starts_with(
             "TM06 now teaches PSYCHO BOOST (move 354) instead of TOXIC (move 92): wrote 62 01"));
+        // The entry's two bytes and TM06's item's description pointer, in one save.
+        QVERIFY(m_dialogs->messages()[0].detail.find(
+                    ". TM06's item text now describes PSYCHO BOOST (its description at ") !=
+                std::string::npos);
         const std::string after = rom::testing::ReadFile(romPath());
         const std::size_t entry = kTmOffset + 2 * 5;
-        QCOMPARE(rom::testing::DifferingBytes(before, after),
-                 (std::vector<std::size_t>{entry, entry + 1}));
+        QCOMPARE(
+            quillane::testing::EntryAndItemTextOnly(*m_window->session().rom(), 5, before, after),
+            std::string());
         QCOMPARE(std::uint8_t(after[entry]), std::uint8_t(0x62));
         QCOMPARE(std::uint8_t(after[entry + 1]), std::uint8_t(0x01));
 

@@ -8,6 +8,7 @@
 #include "app/quillane/history_menus.h"
 #include "app/quillane/list_box.h"
 #include "app/quillane/tests/history_fixture.h"
+#include "app/quillane/tests/item_text_check.h"
 
 #include <QMenu>
 #include <QTest>
@@ -83,7 +84,10 @@ private slots:
         clickRow(*m_window->form().list2(), 9);
         m_window->saveAction()->trigger();
         const std::string saved = rom();
-        QCOMPARE(saved, withByte(withByte(elsewhere, kTm03, 10), kTm03 + 1, 0));
+        QCOMPARE(std::uint8_t(saved[kTm03]), std::uint8_t(10));
+        QCOMPARE(quillane::testing::EntryAndItemTextOnly(*m_window->form().session().rom(), 2,
+                                                         elsewhere, saved),
+                 std::string());
 
         menus().undoAction()->trigger();
         QCOMPARE(rom(), elsewhere);

@@ -399,14 +399,17 @@ private slots:
             window.search()->clear();
 
             // HM03 teaches Waterfall: the chooser is told of the field use, F2 saves.
+            // "Keep the item text" is checked: the entry and the HM move list alone change.
             QString asked;
-            window.setMoveChooser([&](QWidget*, const QString& label, const QStringList& moves,
-                                      int current) -> std::optional<std::uint16_t> {
-                asked = label;
-                return moves.size() == 354 && (current == 56 || current == 126)
-                           ? std::optional<std::uint16_t>(127)
-                           : std::nullopt;
-            });
+            window.setMoveChooser(
+                [&](QWidget*, const QString& label, const QStringList& moves, int current,
+                    bool offerKeepItemText) -> std::optional<quillane::AllTmsWindow::MoveAnswer> {
+                    asked = label;
+                    return offerKeepItemText && moves.size() == 354 &&
+                                   (current == 56 || current == 126)
+                               ? std::optional<quillane::AllTmsWindow::MoveAnswer>({127, true})
+                               : std::nullopt;
+                });
             table.setFocus();
             table.setCurrentCell(52, 0);
             QTest::keyClick(&table, Qt::Key_F2);
@@ -492,12 +495,15 @@ private slots:
             QTableWidget& table = *window.table();
             QCOMPARE(table.item(62, 0)->text(), QString("TUTOR05"));
             QCOMPARE(table.item(62, 1)->text(), QString("38 DOUBLE-EDGE"));
-            window.setMoveChooser([&](QWidget*, const QString& label, const QStringList&,
-                                      int current) -> std::optional<std::uint16_t> {
-                return label.startsWith("The move TUTOR05 teaches") && current == 37
-                           ? std::optional<std::uint16_t>(58)
-                           : std::nullopt;
-            });
+            // A tutor has no item: no text to keep is offered.
+            window.setMoveChooser(
+                [&](QWidget*, const QString& label, const QStringList&, int current,
+                    bool offerKeepItemText) -> std::optional<quillane::AllTmsWindow::MoveAnswer> {
+                    return !offerKeepItemText && label.startsWith("The move TUTOR05 teaches") &&
+                                   current == 37
+                               ? std::optional<quillane::AllTmsWindow::MoveAnswer>(58)
+                               : std::nullopt;
+                });
             table.setFocus();
             table.setCurrentCell(62, 0);
             QTest::keyClick(&table, Qt::Key_F2);

@@ -2,8 +2,10 @@
 # The TMs menu's windows in the real program under Xvfb, driven by keys alone through the X server:
 #  1. List1's context menu (the Menu key) opens the Learners grid of TM24; the filter, Space and
 #     Ctrl+S make Pikachu forget it: exactly that mask byte changes, and quillane-tm agrees;
-#  2. All TMs (Ctrl+T), its search, F2 and the move chooser make HM03 teach Waterfall: HM03's
-#     entry and the HM move list's entry change, nothing else.
+#  2. All TMs (Ctrl+T), its search, F2 and the move chooser with "Keep the item text" checked
+#     make HM03 teach Waterfall: HM03's entry and the HM move list's entry change, nothing else;
+#  3. the same without the check box makes TM01 teach Pound: its entry and its item's
+#     description pointer change, as `quillane-tm set` changes them, nothing else.
 # Usage: learners_end_to_end.sh QUILLANE QUILLANE-TM. Exits 77 (skipped) without Xvfb or
 # xdotool.
 set -euo pipefail
@@ -86,7 +88,7 @@ keys "$all" Return F2
 chooser=$(window 'Change Move')
 xdotool windowfocus --sync "$chooser"
 xdotool type --delay 20 "127"
-keys "$chooser" Return
+keys "$chooser" Tab Tab space Return # the list, "Keep the item text" checked, then OK
 confirm
 keys "$all" Escape
 gone 'All TMs'
@@ -95,7 +97,28 @@ gone 'All TMs'
 actual=$(changes "$rom" "$work/before-hm.gba")
 [ "$actual" = "$((0x25E014 + 4)) 57 127"$'\n'"$((4565004 + 104)) 57 127" ] ||
   fail $'expected HM03 and the HM move list to change from 57 to 127 and nothing else:\n'"$actual"
-echo "2. All TMs made HM03 teach WATERFALL: its entry and the HM move list's, nothing else"
+echo "2. All TMs made HM03 teach WATERFALL, its item text kept: its entry and the HM move list's, nothing else"
+
+# 3. All TMs again, TM01 (the first row), F2, Pound (1), the item text left to follow the move.
+cp "$rom" "$work/before-tm.gba"
+keys "$main" ctrl+t
+all=$(window 'All TMs')
+keys "$all" F2
+chooser=$(window 'Change Move')
+xdotool windowfocus --sync "$chooser"
+xdotool type --delay 20 "pound"
+keys "$chooser" Return
+confirm
+keys "$all" Escape
+gone 'All TMs'
+actual=$(changes "$rom" "$work/before-tm.gba")
+cp "$work/before-tm.gba" "$work/reference.gba"
+XDG_STATE_HOME=$work/reference-state "$quillane_tm" set "$work/reference.gba" TM01 1 >/dev/null
+expected=$(changes "$work/reference.gba" "$work/before-tm.gba")
+grep -qx "4565004 8 1" <<<"$actual" && [ "$actual" = "$expected" ] &&
+  [ "$(wc -l <<<"$actual")" -gt 2 ] ||
+  fail $'expected TM01\'s entry and its item\'s description pointer to change as quillane-tm set changes them:\n'"$actual"$'\nquillane-tm changes:\n'"$expected"
+echo "3. All TMs made TM01 teach POUND: its entry and its item's description pointer, as quillane-tm does"
 
 keys "$main" ctrl+q
 wait "$pid" || fail "quillane ended with status $?"

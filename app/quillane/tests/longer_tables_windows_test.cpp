@@ -181,10 +181,13 @@ private slots:
             // TM51 is a TM, told of no field use; HM08 is an HM, the list's 108th entry.
             QString asked;
             std::optional<std::uint16_t> answer;
-            window.setMoveChooser([&](QWidget*, const QString& label, const QStringList& moves,
-                                      int) -> std::optional<std::uint16_t> {
+            window.setMoveChooser([&](QWidget*, const QString& label, const QStringList& moves, int,
+                                      bool) -> std::optional<quillane::AllTmsWindow::MoveAnswer> {
                 asked = label;
-                return moves.size() == demo::kLongerMoves ? answer : std::nullopt;
+                if (moves.size() != demo::kLongerMoves || !answer) {
+                    return std::nullopt;
+                }
+                return quillane::AllTmsWindow::MoveAnswer(*answer);
             });
             table.setFocus();
             table.setCurrentCell(50, 0);

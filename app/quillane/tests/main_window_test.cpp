@@ -9,6 +9,7 @@
 #include "app/quillane/modal_dialogs.h"
 #include "app/quillane/program.h"
 #include "app/quillane/program_settings.h"
+#include "app/quillane/tests/item_text_check.h"
 #include "app/quillane/tests/scripted_dialogs.h"
 #include "qt/facet_button_widget.h"
 #include "rom/demo/demo_rom.h"
@@ -225,11 +226,12 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_dialogs.messages().size(), 1u);
         QCOMPARE(m_dialogs.messages()[0].text, std::string("Your TM Data was saved successfully."));
-        // TM03's entry now holds move 10, and nothing else changed.
-        std::string expected = before;
-        expected[kTmOffset + 4] = 10;
-        expected[kTmOffset + 5] = 0;
-        QVERIFY(rom::testing::ReadFile(rom) == expected);
+        // TM03's entry now holds move 10, its item describes it, and nothing else changed.
+        const std::string after = rom::testing::ReadFile(rom);
+        QCOMPARE(std::uint8_t(after[kTmOffset + 4]), std::uint8_t(10));
+        QCOMPARE(std::uint8_t(after[kTmOffset + 5]), std::uint8_t(0));
+        QCOMPARE(quillane::testing::EntryAndItemTextOnly(*form().session().rom(), 2, before, after),
+                 std::string());
 
         QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!m_window->isVisible());
