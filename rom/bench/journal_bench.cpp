@@ -9,9 +9,9 @@
 #include "rom/demo/demo_rom.h"
 #include "rom/rom_image.h"
 #include "rom/save_history.h"
+#include "rom/testing/bench_files.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,16 +55,7 @@ void BM_ReadWholeFile(benchmark::State& state)
     const std::filesystem::path rom = demo(state.range(0)).rom();
     std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
     for (auto _ : state) {
-        const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
-        std::size_t done = 0;
-        while (done < buffer.size()) {
-            const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
-            if (n <= 0) {
-                break;
-            }
-            done += std::size_t(n);
-        }
-        ::close(fd);
+        rom::testing::ReadWholeFileOnce(rom, buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));

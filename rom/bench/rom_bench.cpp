@@ -20,6 +20,7 @@
 #include "rom/hex_functions.h"
 #include "rom/move_table.h"
 #include "rom/rom_image.h"
+#include "rom/testing/bench_files.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,28 +35,14 @@
 
 namespace {
 
-// A generated ROM for the whole run, removed at exit.
-class DemoFile {
-public:
-    DemoFile(const std::string& tag, const std::vector<std::uint8_t>& image)
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("quillane-bench-" + tag + "-" + std::to_string(::getpid()) + ".gba"))
-    {
-        std::ofstream(m_path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    }
-    ~DemoFile() { std::filesystem::remove(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using rom::testing::BenchFile;
+using rom::testing::ReadWholeFileOnce;
 
 const rom::demo::DemoRomLayout kLayout;
 
 const std::filesystem::path& demoRom()
 {
-    static const DemoFile file("fire", rom::demo::BuildDemoRom(kLayout));
+    static const BenchFile file("fire", rom::demo::BuildDemoRom(kLayout));
     return file.path();
 }
 
@@ -64,7 +51,7 @@ const std::filesystem::path& demoRom()
 // looks like a pointer into the cartridge, as a real image's code and data do.
 const std::filesystem::path& scannedRom()
 {
-    static const DemoFile file("scan", [] {
+    static const BenchFile file("scan", [] {
         rom::demo::DemoRomLayout layout = rom::demo::DemoLayoutOf("AXVF", 0);
         layout.size = 32 * 1024 * 1024;
         std::vector<std::uint8_t> image = rom::demo::BuildDemoRom(layout);
@@ -87,7 +74,7 @@ const std::filesystem::path& scannedRom()
 // names, wait for a scan.
 const std::filesystem::path& slotsOnlyRom()
 {
-    static const DemoFile file("slots", [] {
+    static const BenchFile file("slots", [] {
         rom::demo::DemoRomLayout layout = kLayout;
         layout.routines = false;
         return rom::demo::BuildDemoRom(layout);
@@ -120,27 +107,12 @@ const std::filesystem::path& emptyFolder()
     return folder;
 }
 
-// The yardstick: the file read whole with read() into a buffer of its size.
-void readWhole(const std::filesystem::path& rom, std::vector<std::uint8_t>& buffer)
-{
-    const int fd = ::open(rom.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (n <= 0) {
-            break;
-        }
-        done += std::size_t(n);
-    }
-    ::close(fd);
-}
-
 void BM_ReadWholeFile(benchmark::State& state, const std::filesystem::path& (*file)())
 {
     const std::filesystem::path& rom = file();
     std::vector<std::uint8_t> buffer(std::filesystem::file_size(rom));
     for (auto _ : state) {
-        readWhole(rom, buffer);
+        ReadWholeFileOnce(rom, buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
@@ -175,7 +147,7 @@ void BM_LocateByScanAgainstRead(benchmark::State& state)
     Clock::duration located{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        readWhole(rom, buffer);
+        ReadWholeFileOnce(rom, buffer);
         benchmark::DoNotOptimize(buffer.data());
         const auto middle = Clock::now();
         const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});

@@ -4,13 +4,11 @@
 // retail place.
 
 #include "rom/code_reader.h"
+#include "rom/testing/bench_files.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,42 +38,15 @@ std::vector<std::uint8_t> image()
 
 const std::filesystem::path& file()
 {
-    static const struct File {
-        File()
-            : path(std::filesystem::temp_directory_path() /
-                   ("quillane-bench-routines-" + std::to_string(::getpid()) + ".gba"))
-        {
-            const std::vector<std::uint8_t> bytes = image();
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
-        ~File() { std::filesystem::remove(path); }
-        std::filesystem::path path;
-    } file;
-    return file.path;
-}
-
-std::vector<std::uint8_t> readWhole(const std::filesystem::path& path,
-                                    std::vector<std::uint8_t> buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (n <= 0) {
-            break;
-        }
-        done += std::size_t(n);
-    }
-    ::close(fd);
-    return buffer;
+    static const rom::testing::BenchFile file("routines", image());
+    return file.path();
 }
 
 void BM_ReadWholeFile(benchmark::State& state)
 {
     std::vector<std::uint8_t> buffer(std::filesystem::file_size(file()));
     for (auto _ : state) {
-        buffer = readWhole(file(), std::move(buffer));
+        rom::testing::ReadWholeFileOnce(file(), buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
@@ -84,8 +55,8 @@ BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond);
 
 void BM_SearchEverySignature(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> bytes =
-        readWhole(file(), std::vector<std::uint8_t>(std::filesystem::file_size(file())));
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(file()));
+    rom::testing::ReadWholeFileOnce(file(), bytes);
     rom::CodeSignatureSearch();
     for (auto _ : state) {
         const std::vector<rom::RoutineReading> readings = rom::SearchRoutines(bytes, "BPEE");

@@ -6,31 +6,16 @@
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
 #include "rom/demo/demo_rom.h"
+#include "rom/testing/bench_files.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
-class BenchFile {
-public:
-    BenchFile(const std::string& tag, const patching::Bytes& bytes)
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("quillane-bench-" + tag + "-" + std::to_string(::getpid()) + ".gba"))
-    {
-        std::ofstream(m_path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    ~BenchFile() { std::filesystem::remove(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using rom::testing::BenchFile;
+using rom::testing::ReadWholeFileOnce;
 
 const patching::Bytes& original()
 {
@@ -66,27 +51,13 @@ const BenchFile& editedFile()
     return file;
 }
 
-void readWhole(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (n <= 0) {
-            break;
-        }
-        done += std::size_t(n);
-    }
-    ::close(fd);
-}
-
 void BM_ReadBothFiles(benchmark::State& state)
 {
     std::vector<std::uint8_t> a(original().size());
     std::vector<std::uint8_t> b(edited().size());
     for (auto _ : state) {
-        readWhole(originalFile().path(), a);
-        readWhole(editedFile().path(), b);
+        ReadWholeFileOnce(originalFile().path(), a);
+        ReadWholeFileOnce(editedFile().path(), b);
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
     }
