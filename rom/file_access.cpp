@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -148,18 +150,55 @@ bool FileHandle::close()
 
 void WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
-    FileHandle file = FileHandle::CreateNew(path);
-    if (!file.isOpen()) {
-        throw RomError(file.error() == EEXIST ? path.string() + " already exists; not overwritten"
-                                              : "cannot create " + DescribePath(path) + ": " +
-                                                    SystemReason(file.error()));
+    const auto taken = [&] {
+        return RomError(DescribePath(path) + " already exists; nothing was written over it");
+    };
+    const auto cannot = [&](const char* what, int error) {
+        return RomError(std::string(what) + " " + DescribePath(path) + ": " + SystemReason(error) +
+                        "; nothing was written");
+    };
+    struct stat existing {};
+    if (!path.empty() && ::lstat(path.c_str(), &existing) == 0) {
+        throw taken();
     }
-    const bool written = file.writeAt(0, bytes.data(), bytes.size()) == bytes.size();
-    const int writeError = errno;
-    if (!file.close() || !written) {
-        const int error = written ? errno : writeError;
-        ::unlink(path.c_str());
-        throw RomError("cannot write " + path.string() + ": " + SystemReason(error));
+    // Written whole under another name beside it and synced, then given its name with link(),
+    // which never replaces a file: the name holds all of the file or nothing, even after a crash.
+    std::filesystem::path part;
+    FileHandle file;
+    std::random_device random;
+    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
+        part = path.empty()
+                   ? path
+                   : std::filesystem::path(path.string() + ".part-" + std::to_string(random()));
+        file = FileHandle::CreateNew(part);
+        if (file.error() != EEXIST) {
+            break;
+        }
+    }
+    if (!file.isOpen()) {
+        throw cannot("cannot create", file.error());
+    }
+    const struct Remove {
+        const std::filesystem::path& part;
+        ~Remove() { ::unlink(part.c_str()); }
+    } remove{part};
+    errno = 0;
+    if (file.writeAt(0, bytes.data(), bytes.size()) != bytes.size() || !file.sync() ||
+        !file.close()) {
+        throw cannot("cannot write", errno);
+    }
+    if (::link(part.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST) {
+            throw taken();
+        }
+        throw cannot("cannot write", errno);
+    }
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
     }
 }
 

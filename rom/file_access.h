@@ -68,9 +68,10 @@ private:
     Mode m_mode = Mode::Read;
 };
 
-// Writes bytes to path as a new file, never over an existing one. Throws RomError when it cannot,
-// leaving no file behind: "<path> already exists; not overwritten", "cannot create <path>: ...",
-// "cannot write <path>: ...".
+// Writes bytes as the new file path: into a temporary file beside it, synced, then given its
+// name, which must not exist yet. Throws RomError and leaves nothing behind when any step fails:
+// "<path> already exists; nothing was written over it", "cannot create <path>: ...; nothing was
+// written", "cannot write <path>: ...; nothing was written".
 void WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 } // namespace rom

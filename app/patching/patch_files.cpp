@@ -1,13 +1,11 @@
 #include "app/patching/patch_files.h"
 
 #include "rom/file_access.h"
+#include "rom/rom_error.h"
 
 #include <cerrno>
-#include <random>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace patching {
 namespace {
@@ -15,56 +13,6 @@ namespace {
 std::string shown(const std::filesystem::path& path)
 {
     return rom::DescribePath(path);
-}
-
-// Closes and removes the temporary file unless it was given its name.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& beside)
-    {
-        std::random_device random;
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            m_path = beside;
-            m_path += ".part-" + std::to_string(random());
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (m_fd < 0 && errno != EEXIST) {
-                break;
-            }
-        }
-        m_error = errno;
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        if (!m_path.empty()) {
-            ::unlink(m_path.c_str());
-        }
-    }
-
-    int fd() const { return m_fd; }
-    int error() const { return m_error; }
-    const std::filesystem::path& path() const { return m_path; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    std::filesystem::path m_path;
-    int m_fd = -1;
-    int m_error = 0;
-};
-
-[[noreturn]] void cannotWrite(const std::filesystem::path& path, int error)
-{
-    throw PatchError("cannot write " + shown(path) + ": " + rom::SystemReason(error) +
-                     "; nothing was written");
 }
 
 } // namespace
@@ -100,44 +48,10 @@ Bytes ReadWholeFile(const std::filesystem::path& path, std::string_view what)
 
 void WriteNewFile(const std::filesystem::path& path, ByteView bytes)
 {
-    if (path.empty()) {
-        throw PatchError("no file to write given");
-    }
-    struct stat existing {};
-    if (::lstat(path.c_str(), &existing) == 0) {
-        throw PatchError(shown(path) + " already exists; nothing was written over it");
-    }
-    TemporaryFile temporary(path);
-    if (temporary.fd() < 0) {
-        cannotWrite(path, temporary.error());
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(temporary.fd(), bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            cannotWrite(path, n < 0 ? errno : ENOSPC);
-        }
-        written += std::size_t(n);
-    }
-    if (::fsync(temporary.fd()) != 0 || !temporary.close()) {
-        cannotWrite(path, errno);
-    }
-    // link() gives the file its name only when no file has it: nothing is ever replaced.
-    if (::link(temporary.path().c_str(), path.c_str()) != 0) {
-        if (errno == EEXIST) {
-            throw PatchError(shown(path) + " already exists; nothing was written over it");
-        }
-        cannotWrite(path, errno);
-    }
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
+    try {
+        rom::WriteNewFile(path, bytes);
+    } catch (const rom::RomError& error) {
+        throw PatchError(error.what());
     }
 }
 

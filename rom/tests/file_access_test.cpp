@@ -97,8 +97,10 @@ TEST(WriteNewFile, RefusesAndLeavesEverythingAsItWas)
         std::filesystem::path path;
         std::string said;
     } cases[] = {
-        {dir / "taken.gba", (dir / "taken.gba").string() + " already exists; not overwritten"},
-        {dir / "folder", (dir / "folder").string() + " already exists; not overwritten"},
+        {dir / "taken.gba",
+         (dir / "taken.gba").string() + " already exists; nothing was written over it"},
+        {dir / "folder",
+         (dir / "folder").string() + " already exists; nothing was written over it"},
         {dir / "missing" / "new.gba",
          "cannot create " + (dir / "missing" / "new.gba").string() + ": No such file"},
         {"", "cannot create (empty path): No such file"},
@@ -138,7 +140,8 @@ TEST(WriteNewFile, AShortWriteLeavesNoFile)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_EQ(said, "cannot write " + (dir / "new.gba").string() + ": File too large");
+    EXPECT_EQ(said, "cannot write " + (dir / "new.gba").string() +
+                        ": File too large; nothing was written");
     EXPECT_TRUE(ListTree(dir.path()).empty());
 }
 

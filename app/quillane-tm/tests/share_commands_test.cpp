@@ -109,7 +109,7 @@ TEST_F(ShareCommandsTest, RefusalsWriteNothingAndLeaveTheInputsAsTheyWere)
         {"folder_missing",
          {"apply", path("original.gba"), path("edit.bps"), "-o", path("none/x.gba")},
          1,
-         "cannot write"},
+         "cannot create"},
         {"not_a_patch",
          {"apply", path("original.gba"), path("other.gba"), "-o", path("x.gba")},
          1,
