@@ -6,10 +6,10 @@
 #include <QKeySequence>
 #include <QRgb>
 #include <QSize>
-#include <QString>
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace qtui {
 
@@ -24,7 +24,7 @@ struct ObservedProperties {
     };
     enum ColourIndex { Back, BackOver, Fore, ForeOver, Mask };
 
-    QString caption;
+    std::string caption; // UTF-8, as the button keeps it
     std::array<Colour, 5> colours;
     std::int32_t buttonType = 0;
     std::int32_t colorScheme = 0;
@@ -50,6 +50,8 @@ struct ObservedProperties {
     bool value = false;
     bool displayAsDefault = false;
     bool userMode = false;
+
+    friend bool operator==(const ObservedProperties&, const ObservedProperties&) = default;
 };
 
 } // namespace qtui

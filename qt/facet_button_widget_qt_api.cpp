@@ -170,7 +170,7 @@ qtui::ObservedProperties FacetButtonWidget::Private::observe() const
         return qtui::ObservedProperties::Colour{stored, toQColor(m_button->ToRgb(stored)).rgb()};
     };
     qtui::ObservedProperties o;
-    o.caption = q.Caption();
+    o.caption = s.Caption;
     o.colours = {colour(s.BackColor), colour(s.BackOver), colour(s.ForeColor), colour(s.ForeOver),
                  colour(s.MaskColor)};
     o.buttonType = s.ButtonType;
@@ -207,13 +207,17 @@ void FacetButtonWidget::Private::notifyChanges()
     }
     // Taken first: a slot that writes another property notifies that one itself.
     const qtui::ObservedProperties now = observe();
+    if (now == *m_observed) {
+        return;
+    }
     const qtui::ObservedProperties was = std::exchange(*m_observed, now);
     using C = qtui::ObservedProperties::ColourIndex;
     const auto colourChanged = [&](C i) { return now.colours[i] != was.colours[i]; };
     const auto drawn = [&](C i) { return QColor::fromRgb(now.colours[i].drawn); };
 
     if (now.caption != was.caption) {
-        emit q.textChanged(now.caption);
+        emit q.textChanged(
+            QString::fromUtf8(now.caption.data(), static_cast<qsizetype>(now.caption.size())));
     }
     if (colourChanged(C::Back)) {
         emit q.BackColorChanged(drawn(C::Back));

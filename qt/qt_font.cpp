@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qtui {
 
@@ -30,6 +31,42 @@ QRgb sourceOver(QRgb source, QRgb target)
     std::uint32_t g = (target & 0x0000FF00u) * inverse + 0x00008000u;
     g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
     return 0xFF000000u | ((source & 0x00FFFFFFu) + rb + g);
+}
+
+// sourceOver on four pixels at once, channel by channel in 16-bit lanes: each product of a
+// channel and 255 - alpha fits in one, as does the rounding after it.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+
+Pixels4 sourceOver4(Pixels4 source, Pixels4 target)
+{
+    const Pixels4 inverse = 255 - (source >> 24);
+    const auto scaled = [](Pixels4 channels, Pixels4 by) {
+        Lanes8 v =
+            reinterpret_cast<Lanes8>(channels) * reinterpret_cast<Lanes8>(by | (by << 16)) + 128;
+        v = (v + (v >> 8)) >> 8;
+        return reinterpret_cast<Pixels4>(v);
+    };
+    const Pixels4 rb = scaled(target & 0x00FF00FFu, inverse);
+    const Pixels4 g = scaled((target >> 8) & 0x000000FFu, inverse) << 8;
+    return 0xFF000000u | ((source & 0x00FFFFFFu) + rb + g);
+}
+
+// Composites n premultiplied pixels over n opaque ones.
+void compositeSpan(const QRgb* source, QRgb* target, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pixels4 s;
+        Pixels4 t;
+        std::memcpy(&s, source + i, sizeof s);
+        std::memcpy(&t, target + i, sizeof t);
+        const Pixels4 out = sourceOver4(s, t);
+        std::memcpy(target + i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
+        target[i] = sourceOver(source[i], target[i]);
+    }
 }
 
 QString fromUtf8(std::string_view text)
@@ -135,21 +172,23 @@ const QtFont::DrawnRun& QtFont::drawnRun(std::string_view run, int width, platfo
             QColor(platform::redOf(color), platform::greenOf(color), platform::blueOf(color)));
         painter.drawText(QPoint(pad, pad + m_ascent), fromUtf8(run));
     }
+    // One span a row, from its first inked pixel to its last: the empty pixels between glyphs
+    // leave the target as it is, and a long span composites faster than many short ones.
     std::vector<InkSpan> spans;
     std::vector<QRgb> ink;
     for (int y = 0; y < glyphs.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-        for (int x = 0; x < glyphs.width(); ++x) {
-            if (qAlpha(line[x]) == 0) {
-                continue;
-            }
-            const int start = x;
-            for (; x < glyphs.width() && qAlpha(line[x]) != 0; ++x) {
-                ink.push_back(line[x]);
-            }
-            spans.push_back({static_cast<std::int16_t>(start), static_cast<std::int16_t>(y),
-                             x - start, ink.size() - static_cast<std::size_t>(x - start)});
+        const auto inked = [](QRgb p) { return qAlpha(p) != 0; };
+        const QRgb* first = std::find_if(line, line + glyphs.width(), inked);
+        if (first == line + glyphs.width()) {
+            continue;
         }
+        const QRgb* last = std::find_if(std::make_reverse_iterator(line + glyphs.width()),
+                                        std::make_reverse_iterator(first), inked)
+                               .base();
+        spans.push_back({static_cast<std::int16_t>(first - line), static_cast<std::int16_t>(y),
+                         static_cast<std::int32_t>(last - first), ink.size()});
+        ink.insert(ink.end(), first, last);
     }
     m_drawnRuns.push_front({std::string(run), color, scale, std::move(spans), std::move(ink)});
     if (m_drawnRuns.size() > kCachedRuns) {
@@ -189,10 +228,9 @@ void QtFont::drawRun(platform::Surface& surface, int x, int y, std::string_view 
         const int spanLeft = full.left * scale + span.x;
         const int left = std::max(spanLeft, deviceArea.left);
         const int right = std::min(spanLeft + span.count, deviceArea.right);
-        const QRgb* source = drawn.ink.data() + span.first + (left - spanLeft);
-        QRgb* target = pixels + static_cast<std::size_t>(py) * stride;
-        for (int px = left; px < right; ++px) {
-            target[px] = sourceOver(*source++, target[px]);
+        if (left < right) {
+            compositeSpan(drawn.ink.data() + span.first + (left - spanLeft),
+                          pixels + static_cast<std::size_t>(py) * stride + left, right - left);
         }
     }
 }

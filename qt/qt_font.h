@@ -49,9 +49,10 @@ public:
     int underlineThickness() const override { return m_underlineThickness; }
 
 private:
-    // The pixels the glyphs put ink on in one row of the run's padded image,
-    // from (x, y) rightward, their premultiplied colours at `first` of the
-    // run's `ink`: a run keeps only these, most of its image being empty.
+    // The pixels from the first to the last the glyphs put ink on in one
+    // row of the run's padded image, from (x, y) rightward, their
+    // premultiplied colours at `first` of the run's `ink`: a run keeps only
+    // these, most of its image being empty.
     struct InkSpan {
         std::int16_t x;
         std::int16_t y;

@@ -7,8 +7,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace button {
 namespace {
@@ -135,6 +137,26 @@ void composeInsideAt(const Blit& b, Pixel* out, std::size_t rowStart, int u0, in
         return dropped ? kept : drawn;
     };
     int start = u0;
+    if constexpr (!Icon && Scale == 1 && std::is_same_v<Rule, OwnColours>) {
+        // The pictures of buttons at rest: four pixels at a time in vector registers, the
+        // same steps as `composed`.
+        using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+        const Pixels4 dropping = masked ? ~Pixels4{} : Pixels4{};
+        for (; start + 4 <= u1; start += 4) {
+            Pixel* block = out + (start - u0);
+            Pixels4 p;
+            Pixels4 target;
+            std::memcpy(&p, row + start, sizeof p);
+            std::memcpy(&target, block, sizeof target);
+            p &= kRgbMask;
+            const Pixels4 kept = target | kOpaque;
+            const Pixels4 drawn =
+                kOpaque | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+            const Pixels4 dropped = reinterpret_cast<Pixels4>(p == maskColor) & dropping;
+            const Pixels4 composedBlock = (kept & dropped) | (drawn & ~dropped);
+            std::memcpy(block, &composedBlock, sizeof composedBlock);
+        }
+    }
     if constexpr (!Icon && Scale == 1) {
         // Blocks of a fixed length, each read whole before it is written, compile to vector
         // code; the columns left over go one by one below.

@@ -2,7 +2,12 @@
 
 #include "button/render/style_canvas.h"
 
+#include "button/model/colors.h"
+
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 namespace button {
 namespace {
@@ -158,6 +163,48 @@ void framedGradientDisabled(StyleCanvas& canvas)
     canvas.caption(CaptionDisabledCarved);
 }
 
+// The colour of every line of one gradient, line 1 first. A button draws the same gradient at
+// each redraw, and working its colours out costs more than drawing its lines; the few last
+// worked out are kept.
+struct GradientKey {
+    RgbColor start;
+    int depth;
+    int height;
+    bool proportionalBlue;
+    bool softBevel;
+    friend bool operator==(const GradientKey&, const GradientKey&) = default;
+};
+
+struct GradientRows {
+    GradientKey key;
+    std::vector<RgbColor> colours;
+};
+
+const GradientRows& gradientRows(const GradientKey& key)
+{
+    constexpr std::size_t kKept = 8;
+    thread_local std::deque<GradientRows> kept; // most recent first
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const GradientRows& r) { return r.key == key; });
+    if (found != kept.end()) {
+        if (found != kept.begin()) {
+            std::rotate(kept.begin(), found, found + 1);
+        }
+        return kept.front();
+    }
+    GradientRows rows{key, {}};
+    rows.colours.reserve(static_cast<std::size_t>(std::max(key.height, 0)));
+    for (int i = 1; i <= key.height; ++i) {
+        rows.colours.push_back(ShiftColor(key.start, GradientAmount(key.depth, key.height, i),
+                                          key.proportionalBlue, key.softBevel));
+    }
+    kept.push_front(std::move(rows));
+    if (kept.size() > kKept) {
+        kept.pop_back();
+    }
+    return kept.front();
+}
+
 } // namespace
 
 int GradientAmount(int depth, int height, int i)
@@ -172,12 +219,14 @@ int GradientAmount(int depth, int height, int i)
 void PaintGradient(StyleCanvas& canvas, RgbColor start, int depth, bool proportionalBlue,
                    GradientOrder order)
 {
-    const int w = canvas.width();
+    // Line i (1 to height) goes to row i downward, to row height - i upward.
     const int h = canvas.height();
-    for (int i = 1; i <= h; ++i) {
-        const int row = order == GradientOrder::Downward ? i : h - i;
-        canvas.line(0, row, w, row,
-                    canvas.shift(start, GradientAmount(depth, h, i), proportionalBlue));
+    const GradientRows& rows =
+        gradientRows({start, depth, h, proportionalBlue, canvas.state().SoftBevel != kFalse});
+    if (order == GradientOrder::Downward) {
+        canvas.rowLines(1, 1, rows.colours);
+    } else {
+        canvas.rowLines(h - 1, -1, rows.colours);
     }
 }
 

@@ -45,6 +45,16 @@ void StyleCanvas::line(int x1, int y1, int x2, int y2, RgbColor color)
     PaintLine(surface(), x1, y1, x2, y2, color);
 }
 
+void StyleCanvas::rowLines(int first, int step, const std::vector<RgbColor>& colours)
+{
+    platform::Surface& target = surface();
+    int y = first;
+    for (const RgbColor colour : colours) {
+        PaintLine(target, 0, y, width(), y, colour);
+        y += step;
+    }
+}
+
 void StyleCanvas::pixel(int x, int y, RgbColor color)
 {
     PaintPixel(surface(), x, y, color);

@@ -2,6 +2,8 @@
 
 #include "button/model/button_state.h"
 
+#include <vector>
+
 namespace platform {
 class Font;
 class Surface;
@@ -34,6 +36,9 @@ public:
     void fill(int x, int y, int w, int h, RgbColor color);
     void outline(int x, int y, int w, int h, RgbColor color);
     void line(int x1, int y1, int x2, int y2, RgbColor color);
+    // line(0, y, width(), y, colours[i]) for each colour i, y = first + i * step, all on the
+    // context fetched once.
+    void rowLines(int first, int step, const std::vector<RgbColor>& colours);
     void pixel(int x, int y, RgbColor color);
     void bevel(RgbColor a, RgbColor b, RgbColor c, RgbColor d, int inset);
     void bevelOuter(RgbColor a, RgbColor b, int inset);

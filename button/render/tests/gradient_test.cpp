@@ -89,5 +89,22 @@ TEST(RoundedGradient, SoftBevelHalvesEveryShift)
     EXPECT_EQ(rig.pixel(5, 9), ShiftColor(soft, -7, true, true));
 }
 
+// Many buttons whose gradients differ take turns; each one's rows stay its own.
+TEST(RoundedGradient, ButtonsOfManyGradientsKeepTheirOwnRows)
+{
+    PainterRig first(StyleRoundedGradient, 60, 30);
+    drawUp(first);
+    const RgbColor row9 = first.pixel(5, 9);
+    ASSERT_EQ(row9, bright(GradientAmount(25, 30, 9)));
+    for (int height = 20; height < 40; ++height) {
+        PainterRig other(StyleRoundedGradient, 60, height);
+        other.draw(StateDown);
+        drawUp(other);
+        EXPECT_EQ(other.pixel(5, 9), bright(GradientAmount(25, height, 9))) << height;
+    }
+    drawUp(first);
+    EXPECT_EQ(first.pixel(5, 9), row9);
+}
+
 } // namespace
 } // namespace button::rendertest
