@@ -139,6 +139,10 @@ void LearnerMenus::refreshTutorsMenu()
         m_tutors->addAction(QString::fromStdString(text))->setEnabled(false);
     };
     rom::TutorTables* tutors = session().tutorTables();
+    if (session().unknownFormat() != nullptr) {
+        says("No move tutors: this ROM keeps its tables in a format the program does not know");
+        return;
+    }
     if (tutors == nullptr) {
         says("Open a ROM to see its move tutors");
         return;

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -311,6 +312,12 @@ private slots:
         QCOMPARE(windows, 0);
         QCOMPARE(m_dialogs.messages().size(), std::size_t(2));
         QVERIFY(m_dialogs.messages()[1].text.starts_with("Nothing of this ROM can be shown: "));
+
+        menus().refreshTutorsMenu();
+        QCOMPARE(menus().tutorsMenu()->actions().size(), 1);
+        QVERIFY(!menus().tutorsMenu()->actions()[0]->isEnabled());
+        QVERIFY(menus().tutorsMenu()->actions()[0]->text().contains("a format the program does "
+                                                                    "not know"));
 
         // ROM > Tables says what was found.
         QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
