@@ -54,7 +54,13 @@ public:
         const int items = context.game ? ItemCountOf(context.game->game) : 0;
         return {kItemRecordBytes, std::int32_t(items), 0};
     }
-    ProfilePlace profilePlace(const ProfileValues&, const TableShape&) const override { return {}; }
+    ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
+    {
+        if (!values.itemsOffset) {
+            return {std::nullopt, 0, values.itemsOffsetProblem};
+        }
+        return {values.itemsOffset->value, values.itemsOffset->line, {}};
+    }
     std::optional<PointerWay> pointer(const TableContext& context) const override
     {
         if (!context.game || !context.game->hasHeaderBlock()) {

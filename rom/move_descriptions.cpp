@@ -28,7 +28,13 @@ public:
     {
         return {4, std::int32_t(context.counts.moves), 0};
     }
-    ProfilePlace profilePlace(const ProfileValues&, const TableShape&) const override { return {}; }
+    ProfilePlace profilePlace(const ProfileValues& values, const TableShape&) const override
+    {
+        if (!values.moveDescriptionsOffset) {
+            return {std::nullopt, 0, values.moveDescriptionsOffsetProblem};
+        }
+        return {values.moveDescriptionsOffset->value, values.moveDescriptionsOffset->line, {}};
+    }
     std::string absence(const TableContext& context) const override
     {
         if (!context.game) {

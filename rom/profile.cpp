@@ -355,6 +355,9 @@ ProfileValues ReadProfileText(const ProfileText& text, const std::filesystem::pa
     values.speciesCount = optionalNumber("Speciesnames", "count", false, 4096);
     values.battleMovesOffset =
         optionalNumber("Battlemoves", "offset", true, 0, &values.battleMovesOffsetProblem);
+    values.itemsOffset = optionalNumber("Items", "offset", true, 0, &values.itemsOffsetProblem);
+    values.moveDescriptionsOffset = optionalNumber("Movedescriptions", "offset", true, 0,
+                                                   &values.moveDescriptionsOffsetProblem);
     const ProfileLookup prefer = text.find("Rom", "prefer");
     if (prefer.value) {
         values.preferProfile = platform::asciiLower(trimmed(*prefer.value)) == "profile";

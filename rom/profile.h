@@ -66,7 +66,7 @@ struct ProfileValues {
     // Optional keys that describe layouts the two offsets alone cannot: the record length and
     // the number of moves of the move names, the entries of the TM/HM list, the compatibility
     // table (species 0 first) and the species names (species 0 first, with their record length
-    // and number), and the battle moves (move 0 first).
+    // and number), the battle moves (move 0 first), the items and the move descriptions.
     std::optional<ProfileNumber> nameLength;
     std::optional<ProfileNumber> nameCount;
     std::optional<ProfileNumber> tmCount;
@@ -75,6 +75,10 @@ struct ProfileValues {
     std::optional<ProfileNumber> speciesLength;
     std::optional<ProfileNumber> speciesCount;
     std::optional<ProfileNumber> battleMovesOffset;
+    // "[Items]" "offset": the item table, item 0 first; "[Movedescriptions]" "offset": the
+    // move-description table, move 1's pointer first.
+    std::optional<ProfileNumber> itemsOffset;
+    std::optional<ProfileNumber> moveDescriptionsOffset;
     // "[Rom]" "prefer=profile": this profile's places win over the game's own pointers.
     bool preferProfile = false;
     // The two offsets' texts as written, refused or not; empty for a missing key.
@@ -88,6 +92,8 @@ struct ProfileValues {
     std::string compatibilityOffsetProblem;
     std::string speciesOffsetProblem;
     std::string battleMovesOffsetProblem;
+    std::string itemsOffsetProblem;
+    std::string moveDescriptionsOffsetProblem;
     // Every value that was refused and every near miss of a missing key, each naming its line.
     std::vector<std::string> problems;
 };

@@ -43,6 +43,13 @@ std::string LocatedProfileText(const RomImage& image)
         text += "[Battlemoves]\r\noffset=" + std::to_string(located.battleMoves().place->offset) +
                 "\r\n";
     }
+    if (located.items().place) {
+        text += "[Items]\r\noffset=" + std::to_string(located.items().place->offset) + "\r\n";
+    }
+    if (located.moveDescriptions().place) {
+        text += "[Movedescriptions]\r\noffset=" +
+                std::to_string(located.moveDescriptions().place->offset) + "\r\n";
+    }
     text += "[Rom]\r\nrevision=" + std::to_string(image.identity().revision) + "\r\n";
     return text;
 }

@@ -411,6 +411,8 @@ void checkProfile(const Invocation& invocation, std::ostream& out)
         {"[Speciesnames] length", &values.speciesLength},
         {"[Speciesnames] count", &values.speciesCount},
         {"[Battlemoves] offset", &values.battleMovesOffset},
+        {"[Items] offset", &values.itemsOffset},
+        {"[Movedescriptions] offset", &values.moveDescriptionsOffset},
     };
     for (const auto& [label, number] : optional) {
         if (*number) {

@@ -276,5 +276,64 @@ INSTANTIATE_TEST_SUITE_P(
                  "move 0 (none) has no description"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where no routine of the game names them, the places a profile gives for the item table and the
+// move descriptions are verified and, verified, written as the game's own would be; a place
+// that fails is passed over with the reason, and the item left.
+TEST(ItemTextProfileTest, TheProfilesPlacesAreVerifiedBeforeTheyAreWritten)
+{
+    TempDir dir;
+    demo::DemoRomLayout layout = demo::DemoLayoutOf("AXVE", 1);
+    layout.routines = false;
+    WriteFile(dir / "rom.gba", demo::BuildDemoRom(layout));
+    const demo::DemoItemPlaces places = *demo::DemoItemPlacesOf(layout);
+    const std::string names = "[Nameoffset]\noffset=" + std::to_string(layout.nameOffset) +
+                              "\n[Dataoffset]\noffset=" + std::to_string(layout.tmOffset) + "\n";
+    auto openWith = [&](const std::string& profile) {
+        WriteFile(dir / "user.ini", names + profile);
+        return RomImage::Open(dir / "rom.gba", {dir / "Data", {}, dir / "user.ini"});
+    };
+
+    {
+        RomImage image = openWith(
+            "[Items]\noffset=" + std::to_string(places.items) +
+            "\n[Movedescriptions]\noffset=" + std::to_string(places.moveDescriptions) + "\n");
+        for (const TableKind kind : {TableKind::Items, TableKind::MoveDescriptions}) {
+            const TableFinding& finding = image.located()[kind];
+            ASSERT_TRUE(finding.place) << finding.problem();
+            EXPECT_EQ(finding.place->source(), PlaceSource::Profile) << TableName(kind);
+            EXPECT_TRUE(finding.place->writable());
+        }
+        const std::string before = ReadFile(dir / "rom.gba");
+        const MachineSaveReport report = image.setMachineMove(kTm05, kTeleport);
+        ASSERT_TRUE(report.itemText) << report.itemTextLeft;
+        const std::string after = ReadFile(dir / "rom.gba");
+        const std::int64_t slot = places.items +
+                                  std::int64_t(kFirstMachineItem + kTm05) * kItemRecordBytes +
+                                  kItemDescriptionAt;
+        EXPECT_EQ(wordAt(after, slot),
+                  wordAt(before, places.moveDescriptions + 4 * (kTeleport - 1)));
+        const std::int64_t entry = layout.tmOffset + 2 * kTm05;
+        for (const std::size_t at : DifferingBytes(before, after)) {
+            EXPECT_TRUE(std::int64_t(at) == entry ||
+                        (std::int64_t(at) >= slot && std::int64_t(at) < slot + 4))
+                << at;
+        }
+    }
+
+    // One record off: the item table's place fails its check and is not used.
+    RomImage image =
+        openWith("[Items]\noffset=" + std::to_string(places.items + kItemRecordBytes) + "\n");
+    const TableFinding& items = image.located()[TableKind::Items];
+    EXPECT_TRUE(!items.place || !items.place->writable());
+    bool said = false;
+    for (const Attempt& attempt : items.attempts) {
+        said = said || (attempt.line == 6 && !attempt.verified);
+    }
+    EXPECT_TRUE(said);
+    const MachineSaveReport report = image.setMachineMove(kTm05 + 1, kTeleport);
+    EXPECT_FALSE(report.itemText);
+    EXPECT_THAT(report.itemTextLeft, HasSubstr("the item table"));
+}
+
 } // namespace
 } // namespace rom

@@ -56,6 +56,18 @@ const ProfileCase kProfiles[] = {
      "quillane-tm: revision 0 is not covered by profile PROFILE line 2, which is made for "
      "revision 1; profile DATA is used instead",
      ""},
+    // The item table one record off: item 0 holds item 1's id.
+    {"ItemsFailTheirCheck",
+     "[Nameoffset]\noffset=" + kNames + "\n[Dataoffset]\noffset=" + kTm +
+         "\n[Items]\noffset=" + std::to_string(0x3DB028 + 44) + "\n",
+     "quillane-tm: profile PROFILE line 6 gives 0x3DB054 for the item table, which fails: item 0 "
+     "holds the id 1; ",
+     "the item table at 0x3DB028, found by the game's routine ItemId_GetBattleFunc at "},
+    {"MoveDescriptionsBadValue",
+     "[Nameoffset]\noffset=" + kNames + "\n[Dataoffset]\noffset=" + kTm +
+         "\n[Movedescriptions]\noffset=abc\n",
+     "quillane-tm: profile PROFILE line 6: [Movedescriptions] offset \"abc\" is not a number; ",
+     "the move-description table at 0x4886E8, found by the game's routine "},
     {"Overruled", "[Nameoffset]\noffset=" + kNames + "\n[Dataoffset]\noffset=" + kTm + "\n",
      "quillane-tm: profile PROFILE line 4 gives " + rom::HexOffset(kLayout.tmOffset) +
          " for the TM table; the game's routine IsHMMove at ",
