@@ -70,10 +70,7 @@ CodeFindings FindTablesThroughCode(const FileHandle& file, std::int64_t size, Wh
     // A scan for the tables' shapes most often follows a search: what it looks at is noted in
     // the same pass, while the bytes are at hand, rather than read again.
     Landmarks landmarks(PartsFor(bytes->size()));
-    const std::vector<RoutineReading> readings =
-        SearchRoutines(*bytes, gameCode, [&](std::size_t part, std::size_t from, std::size_t to) {
-            NoteLandmarks(*bytes, from, to, landmarks.addresses[part], landmarks.endMarks[part]);
-        });
+    const std::vector<RoutineReading> readings = SearchRoutines(*bytes, gameCode, &landmarks);
     whole.keepLandmarks(std::move(landmarks));
     for (CodeFinding& finding : findings.tables) {
         if (finding.targets.empty()) {

@@ -118,11 +118,10 @@ std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, st
 }
 
 std::vector<RoutineReading> SearchRoutines(std::span<const std::uint8_t> file,
-                                           std::string_view gameCode,
-                                           const RoutineSearch::Alongside& alongside)
+                                           std::string_view gameCode, Landmarks* landmarks)
 {
     std::vector<RoutineReading> readings;
-    for (const RoutineMatch& match : CodeSignatureSearch().find(file, alongside)) {
+    for (const RoutineMatch& match : CodeSignatureSearch().find(file, landmarks)) {
         const CodeSignature& signature = CodeSignatures()[match.pattern];
         if (!SignatureServes(signature, gameCode)) {
             continue;

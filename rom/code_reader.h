@@ -43,9 +43,10 @@ std::vector<RoutineReading> ReadRoutinesAtKnownPlaces(const FileHandle& file, st
                                                       VersionId version, FactTable table);
 
 // Every routine of the game code's signatures in the whole file, with its rule applied; a
-// routine whose rule leads to no ROM address inside the file is left out.
+// routine whose rule leads to no ROM address inside the file is left out. landmarks, when given,
+// gets the file's landmarks, noted in the same pass.
 std::vector<RoutineReading> SearchRoutines(std::span<const std::uint8_t> file,
                                            std::string_view gameCode,
-                                           const RoutineSearch::Alongside& alongside = {});
+                                           Landmarks* landmarks = nullptr);
 
 } // namespace rom

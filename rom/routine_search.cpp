@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace rom {
 namespace {
 
@@ -36,39 +32,6 @@ std::uint64_t load64(const std::uint8_t* at, std::size_t available)
 // The opcodes most signatures can anchor on: push {..., lr} opens nearly every routine that
 // calls another, bx ends the small ones.
 constexpr std::uint8_t kPreferredOpcodes[] = {0xB5, 0x47};
-
-#if defined(__SSE2__)
-// The opcode bytes at odd offsets in [at, to), 64 bytes a step; returns where it stopped.
-template <std::size_t N, class Candidate>
-std::size_t scanBlocks(const std::uint8_t* bytes, std::size_t at, std::size_t to,
-                       const std::uint8_t* opcodes, Candidate& candidate)
-{
-    __m128i wanted[N];
-    for (std::size_t i = 0; i < N; ++i) {
-        wanted[i] = _mm_set1_epi8(char(opcodes[i]));
-    }
-    auto hits = [&](const std::uint8_t* block) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        __m128i hit = _mm_cmpeq_epi8(x, wanted[0]);
-        for (std::size_t i = 1; i < N; ++i) {
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, wanted[i]));
-        }
-        return std::uint64_t(unsigned(_mm_movemask_epi8(hit)));
-    };
-    for (; at + 64 <= to; at += 64) {
-        const std::uint8_t* block = bytes + at;
-        // Opcodes sit at odd offsets: the high byte of a halfword.
-        std::uint64_t bits = (hits(block) | hits(block + 16) << 16 | hits(block + 32) << 32 |
-                              hits(block + 48) << 48) &
-                             0xAAAAAAAAAAAAAAAAull;
-        while (bits != 0) {
-            candidate(at + std::size_t(__builtin_ctzll(bits)));
-            bits &= bits - 1;
-        }
-    }
-    return at;
-}
-#endif
 
 } // namespace
 
@@ -187,15 +150,15 @@ RoutineSearch::RoutineSearch(std::vector<BytePattern> patterns)
 RoutineSearch::~RoutineSearch() = default;
 
 void RoutineSearch::scan(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
-                         std::vector<RoutineMatch>& out) const
+                         std::vector<RoutineMatch>& out, std::vector<AddressWord>* addresses,
+                         std::vector<std::uint32_t>* endMarks) const
 {
     const Index& index = *m_index;
     const std::uint8_t* const bytes = file.data();
     const std::size_t size = file.size();
     // The halfword whose opcode byte is at odd offset at: its anchored patterns, compared whole.
-    // Most halfwords leave at the bitmap; the rest is out of the loop's way.
-    auto compare = [&](std::uint16_t halfword, std::size_t low) __attribute__((noinline))
-    {
+    // Most halfwords leave at the bitmap.
+    auto compare = [&](std::uint16_t halfword, std::size_t low) {
         for (std::uint32_t e = index.first[halfword]; e < index.first[halfword + 1u]; ++e) {
             const Index::Entry& entry = index.entries[e];
             if (low < entry.anchorAt) {
@@ -211,58 +174,33 @@ void RoutineSearch::scan(std::span<const std::uint8_t> file, std::size_t from, s
             out.push_back({entry.pattern, std::int64_t(start)});
         }
     };
-    auto candidate = [&](std::size_t at) __attribute__((always_inline))
-    {
-        const std::uint16_t halfword = std::uint16_t(bytes[at - 1] | bytes[at] << 8);
-        if ((index.anchors[halfword >> 6] >> (halfword & 63)) & 1) {
-            compare(halfword, at - 1);
-        }
-    };
-    std::size_t at = from;
-#if defined(__SSE2__)
-    switch (index.opcodes.size()) {
-    case 1:
-        at = scanBlocks<1>(bytes, at, to, index.opcodes.data(), candidate);
-        break;
-    case 2:
-        at = scanBlocks<2>(bytes, at, to, index.opcodes.data(), candidate);
-        break;
-    case 3:
-        at = scanBlocks<3>(bytes, at, to, index.opcodes.data(), candidate);
-        break;
-    case 4:
-        at = scanBlocks<4>(bytes, at, to, index.opcodes.data(), candidate);
-        break;
-    default:
-        break;
-    }
-#endif
-    for (at |= 1; at < to; at += 2) {
-        if (std::find(index.opcodes.begin(), index.opcodes.end(), bytes[at]) !=
-            index.opcodes.end()) {
-            candidate(at);
+    // A stretch at a time: the opcodes found in it, and the landmarks with them, in one loop over
+    // its bytes; then the halfwords of those opcodes, while the stretch is in the cache.
+    constexpr std::size_t kStretch = 16 * 1024;
+    std::vector<std::uint32_t> opcodes;
+    opcodes.reserve(kStretch / 2);
+    for (std::size_t at = from; at < to; at += kStretch) {
+        const std::size_t end = std::min(to, at + kStretch);
+        opcodes.clear();
+        NoteStretch(file, at, end, {addresses, endMarks, index.opcodes, &opcodes});
+        for (const std::uint32_t opcode : opcodes) {
+            const std::uint16_t halfword = std::uint16_t(bytes[opcode - 1] | bytes[opcode] << 8);
+            if ((index.anchors[halfword >> 6] >> (halfword & 63)) & 1) {
+                compare(halfword, opcode - 1u);
+            }
         }
     }
 }
 
 std::vector<RoutineMatch> RoutineSearch::find(std::span<const std::uint8_t> file,
-                                              const Alongside& alongside) const
+                                              Landmarks* landmarks) const
 {
     // Large images are searched in parts at once, each part's anchors in its own range (a
-    // signature may run on into the next part); a part in stretches small enough to stay in the
-    // cache for what is looked at alongside.
-    constexpr std::size_t kStretch = 64 * 1024;
+    // signature may run on into the next part).
     std::vector<std::vector<RoutineMatch>> found(PartsFor(file.size()));
     InParts(file.size(), 64, [&](std::size_t part, std::size_t from, std::size_t to) {
-        if (!alongside) {
-            scan(file, from, to, found[part]);
-            return;
-        }
-        for (std::size_t at = from; at < to; at += kStretch) {
-            const std::size_t end = std::min(to, at + kStretch);
-            scan(file, at, end, found[part]);
-            alongside(part, at, end);
-        }
+        scan(file, from, to, found[part], landmarks ? &landmarks->addresses[part] : nullptr,
+             landmarks ? &landmarks->endMarks[part] : nullptr);
     });
     std::vector<RoutineMatch> matches;
     for (const std::vector<RoutineMatch>& part : found) {

@@ -3,13 +3,15 @@
 // Finding the game's routines by their byte signatures: every signature in one pass over the
 // file. Each signature is anchored on one of its halfwords (a Thumb instruction, at an even
 // offset) whose high byte, the opcode, belongs to a small set (push with lr, bx, ...); the pass
-// looks for those bytes sixteen at a time, lets only the halfwords some signature anchors on
-// through a bitmap, and compares the survivors' signatures whole, masked.
+// looks for those bytes 64 at a time, in the same loop as for the landmarks a scan of the tables'
+// shapes needs (rom/whole_file.h), lets only the halfwords some signature anchors on through a
+// bitmap, and compares the survivors' signatures whole, masked.
+
+#include "rom/whole_file.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -45,11 +47,10 @@ public:
     RoutineSearch& operator=(const RoutineSearch&) = delete;
 
     // Every place, at an even offset, where a pattern matches, ordered by offset and pattern.
-    // alongside, when given, is run on each stretch of each part (InParts) right after it is
-    // searched, while its bytes are at hand: the other looks of the same pass.
-    using Alongside = std::function<void(std::size_t part, std::size_t from, std::size_t to)>;
+    // landmarks, when given (with PartsFor(file.size()) parts), gets the file's landmarks, noted
+    // in the same loop over its bytes.
     std::vector<RoutineMatch> find(std::span<const std::uint8_t> file,
-                                   const Alongside& alongside = {}) const;
+                                   Landmarks* landmarks = nullptr) const;
 
     const BytePattern& pattern(std::uint32_t index) const { return m_patterns[index]; }
     std::size_t size() const { return m_patterns.size(); }
@@ -57,7 +58,8 @@ public:
 private:
     struct Index;
     void scan(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
-              std::vector<RoutineMatch>& out) const;
+              std::vector<RoutineMatch>& out, std::vector<AddressWord>* addresses,
+              std::vector<std::uint32_t>* endMarks) const;
 
     std::vector<BytePattern> m_patterns;
     std::unique_ptr<Index> m_index;

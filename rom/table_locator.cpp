@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <utility>
 
 namespace rom {
 namespace {
@@ -86,6 +89,42 @@ FactTable factTableOf(TableKind kind)
     }
     return FactTable::MoveNames;
 }
+
+// The scan deals the addresses it follows into stretches of the file of this many bits.
+constexpr unsigned kTargetStretchBits = 16;
+
+// Where the parts of a look at the file wait for one another: the last to arrive runs done, then
+// all go on.
+class Meeting {
+public:
+    explicit Meeting(std::size_t parts) : m_parts(parts) {}
+
+    template <class Done>
+    void arrive(Done&& done)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const std::size_t round = m_round;
+        if (++m_arrived == m_parts) {
+            done();
+            m_arrived = 0;
+            ++m_round;
+            m_all.notify_all();
+            return;
+        }
+        m_all.wait(lock, [&] { return m_round != round; });
+    }
+    void arrive()
+    {
+        arrive([] {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_all;
+    std::size_t m_parts;
+    std::size_t m_arrived = 0;
+    std::size_t m_round = 0;
+};
 
 class Locator {
 public:
@@ -422,7 +461,7 @@ private:
 
     // The addresses of a part whose place has the look of a pending table, for each table in
     // the order they stand.
-    void lookAt(std::span<const std::uint8_t> file, const std::vector<AddressWord>& pointers,
+    void lookAt(std::span<const std::uint8_t> file, std::span<const AddressWord> pointers,
                 const std::vector<const TableRules*>& rules, const std::vector<TableShape>& shapes,
                 std::vector<std::vector<AddressWord>>& found) const
     {
@@ -458,14 +497,61 @@ private:
             rules.push_back(&RulesOf(finding->kind));
             shapes.push_back(rules.back()->shape(m_context));
         }
-        // Each part's addresses at once, for the places that have a pending table's look.
-        const std::size_t parts = landmarks.addresses.size();
+        // The places of a pending table's look. The places the addresses lead to are scattered
+        // over the file: each part first deals its own addresses by where they lead into
+        // stretches of the file, and then looks at those that lead into its own share of the
+        // file, a stretch at a time, so that each stretch is fetched from memory once and the
+        // looks stay within a few pages.
+        const std::size_t lists = landmarks.addresses.size();
+        const std::size_t parts = PartsFor(file.size());
+        const std::size_t stretches = (file.size() >> kTargetStretchBits) + 1;
+        // The addresses of stretch s from list l start at dealt[first[s * lists + l]]; part p
+        // deals the lists l with l % parts == p.
+        std::vector<std::size_t> first(stretches * lists + 1, 0);
+        std::vector<AddressWord> dealt;
+        auto sum = [&] {
+            std::size_t total = 0;
+            for (std::size_t& start : first) {
+                total += std::exchange(start, total);
+            }
+            dealt.resize(total);
+        };
+        Meeting meeting(parts);
         std::vector<std::vector<std::vector<AddressWord>>> references(
             parts, std::vector<std::vector<AddressWord>>(pending.size()));
-        InParts(pending.empty() ? 0 : file.size(), 4,
-                [&](std::size_t part, std::size_t, std::size_t) {
-                    lookAt(file, landmarks.addresses[part], rules, shapes, references[part]);
+        InParts(pending.empty() ? 0 : file.size(), std::size_t(1) << kTargetStretchBits,
+                [&](std::size_t part, std::size_t from, std::size_t to) {
+                    if (pending.empty()) {
+                        return;
+                    }
+                    for (std::size_t list = part; list < lists; list += parts) {
+                        for (const AddressWord& address : landmarks.addresses[list]) {
+                            ++first[(address.target >> kTargetStretchBits) * lists + list];
+                        }
+                    }
+                    meeting.arrive(sum);
+                    std::vector<std::size_t> next(stretches);
+                    for (std::size_t list = part; list < lists; list += parts) {
+                        for (std::size_t s = 0; s < stretches; ++s) {
+                            next[s] = first[s * lists + list];
+                        }
+                        for (const AddressWord& address : landmarks.addresses[list]) {
+                            dealt[next[address.target >> kTargetStretchBits]++] = address;
+                        }
+                    }
+                    meeting.arrive();
+                    if (from >= to) {
+                        return;
+                    }
+                    const std::size_t begin = first[(from >> kTargetStretchBits) * lists];
+                    const std::size_t end = to >= file.size()
+                                                ? dealt.size()
+                                                : first[(to >> kTargetStretchBits) * lists];
+                    lookAt(file, std::span(dealt).subspan(begin, end - begin), rules, shapes,
+                           references[part]);
                 });
+        // Within a stretch the addresses stand in the order of the file, so the first that
+        // refers to a place is the one nearest the start.
         for (const std::vector<std::vector<AddressWord>>& part : references) {
             for (std::size_t i = 0; i < pending.size(); ++i) {
                 for (const AddressWord& reference : part[i]) {

@@ -36,9 +36,31 @@ struct Landmarks {
     explicit Landmarks(std::size_t parts) : addresses(parts), endMarks(parts) {}
 };
 
+// What one look at a stretch of the file notes, each after what was noted before; a null list is
+// not looked for.
+struct StretchNotes {
+    std::vector<AddressWord>* addresses = nullptr;
+    std::vector<std::uint32_t>* endMarks = nullptr;
+    // The odd offsets whose byte is one of oddBytes (at most four): the opcodes of the Thumb
+    // instructions a search of the game's code anchors on.
+    std::span<const std::uint8_t> oddBytes;
+    std::vector<std::uint32_t>* odd = nullptr;
+};
+
+// The comparisons a look makes at once: the widest the processor has, unless a test asks for
+// the narrower ones every x86-64 processor has, or for one place at a time.
+enum class Comparisons { Widest, Sse2, OneByOne };
+
+// Looks at [from, to) of file, from a multiple of 4, in one loop over its bytes.
+void NoteStretch(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
+                 const StretchNotes& notes, Comparisons comparisons = Comparisons::Widest);
+
 // Notes the landmarks of [from, to) of file, from a multiple of 4, after those noted before.
-void NoteLandmarks(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
-                   std::vector<AddressWord>& addresses, std::vector<std::uint32_t>& endMarks);
+inline void NoteLandmarks(std::span<const std::uint8_t> file, std::size_t from, std::size_t to,
+                          std::vector<AddressWord>& addresses, std::vector<std::uint32_t>& endMarks)
+{
+    NoteStretch(file, from, to, {&addresses, &endMarks, {}, nullptr});
+}
 
 class WholeFile {
 public:

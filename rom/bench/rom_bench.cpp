@@ -30,6 +30,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -107,6 +108,14 @@ const std::filesystem::path& emptyFolder()
     return folder;
 }
 
+// The processor time of the whole process, every thread, so far.
+double processCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void BM_ReadWholeFile(benchmark::State& state, const std::filesystem::path& (*file)())
 {
     const std::filesystem::path& rom = file();
@@ -145,13 +154,16 @@ void BM_LocateByScanAgainstRead(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     Clock::duration read{};
     Clock::duration located{};
+    double cpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         ReadWholeFileOnce(rom, buffer);
         benchmark::DoNotOptimize(buffer.data());
         const auto middle = Clock::now();
+        const double cpuBefore = processCpuMs();
         const rom::RomImage image = rom::RomImage::Open(rom, {emptyFolder()});
         located += Clock::now() - middle;
+        cpu += processCpuMs() - cpuBefore;
         read += middle - start;
         if (!image.tmTable() || !image.located().scanned || !image.located().battleMoves().place) {
             state.SkipWithError("the scan did not find the TM table and the battle moves");
@@ -165,6 +177,9 @@ void BM_LocateByScanAgainstRead(benchmark::State& state)
     state.counters["read_ms"] = perTurn(read);
     state.counters["locate_ms"] = perTurn(located);
     state.counters["ratio"] = perTurn(located) / perTurn(read);
+    // The open's processor time on every thread, which a busy machine does not stretch.
+    state.counters["locate_cpu_ms"] =
+        cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_LocateByScanAgainstRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,11 +1,13 @@
 // Tests of the landmarks one pass over a file notes: every aligned word that is a GBA address
-// inside the file and every even place where a run of 0xFFFF halfwords begins, as a plain look at
-// each place finds them, however the file is cut into stretches.
+// inside the file and every even place where a run of 0xFFFF halfwords begins, and the odd places
+// of the bytes a search wants, as a plain look at each place finds them, however the file is cut
+// into stretches.
 
 #include "rom/whole_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace rom {
@@ -33,12 +35,11 @@ struct LandmarkCase {
 
 class LandmarksTest : public ::testing::TestWithParam<LandmarkCase> {};
 
-TEST_P(LandmarksTest, NoteWhatALookAtEachPlaceFinds)
+// Runs of 0xFF of every length, addresses just inside and just outside the file, and noise.
+std::vector<std::uint8_t> landmarkFile(std::size_t bytes)
 {
-    const LandmarkCase& row = GetParam();
     std::mt19937 random(5);
-    // Runs of 0xFF of every length, addresses just inside and just outside the file, and noise.
-    std::vector<std::uint8_t> file(row.fileBytes);
+    std::vector<std::uint8_t> file(bytes);
     for (std::size_t at = 0; at < file.size();) {
         const unsigned kind = random() % 4;
         const std::size_t run = 1 + random() % 9;
@@ -55,12 +56,13 @@ TEST_P(LandmarksTest, NoteWhatALookAtEachPlaceFinds)
             at += 4;
         }
     }
-    std::vector<AddressWord> addresses;
-    std::vector<std::uint32_t> marks;
-    for (std::size_t at = 0; at < file.size(); at += row.stretch) {
-        NoteLandmarks(file, at, std::min(file.size(), at + row.stretch), addresses, marks);
-    }
+    return file;
+}
 
+TEST_P(LandmarksTest, NoteWhatALookAtEachPlaceFinds)
+{
+    const LandmarkCase& row = GetParam();
+    const std::vector<std::uint8_t> file = landmarkFile(row.fileBytes);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> expectedAddresses;
     std::vector<std::uint32_t> expectedMarks;
     for (std::size_t at = 0; at + 4 <= file.size(); at += 4) {
@@ -74,14 +76,69 @@ TEST_P(LandmarksTest, NoteWhatALookAtEachPlaceFinds)
             expectedMarks.push_back(std::uint32_t(at));
         }
     }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> noted;
-    for (const AddressWord& address : addresses) {
-        noted.emplace_back(address.target, address.at);
-    }
     EXPECT_FALSE(expectedAddresses.empty());
     EXPECT_FALSE(expectedMarks.empty());
-    EXPECT_EQ(noted, expectedAddresses);
-    EXPECT_EQ(marks, expectedMarks);
+    for (const Comparisons comparisons :
+         {Comparisons::Widest, Comparisons::Sse2, Comparisons::OneByOne}) {
+        SCOPED_TRACE("comparisons " + std::to_string(int(comparisons)));
+        std::vector<AddressWord> addresses;
+        std::vector<std::uint32_t> marks;
+        for (std::size_t at = 0; at < file.size(); at += row.stretch) {
+            NoteStretch(file, at, std::min(file.size(), at + row.stretch),
+                        {&addresses, &marks, {}, nullptr}, comparisons);
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> noted;
+        for (const AddressWord& address : addresses) {
+            noted.emplace_back(address.target, address.at);
+        }
+        EXPECT_EQ(noted, expectedAddresses);
+        EXPECT_EQ(marks, expectedMarks);
+    }
+}
+
+// The odd offsets of the bytes wanted, looked for in the same loop as the landmarks or alone, and
+// for more bytes than the loop compares at once.
+TEST_P(LandmarksTest, NoteTheOddBytesWantedWithTheLandmarksOrAlone)
+{
+    const LandmarkCase& row = GetParam();
+    const std::vector<std::uint8_t> file = landmarkFile(row.fileBytes);
+    const std::vector<std::vector<std::uint8_t>> wantedSets = {
+        {0xFF}, {0x08, 0xFF}, {0xB5, 0x47, 0x08}, {0x08, 0x09, 0xFF, 0x00}, {1, 2, 3, 0x08, 0xFF}};
+    std::vector<AddressWord> alone;
+    std::vector<std::uint32_t> aloneMarks;
+    NoteLandmarks(file, 0, file.size(), alone, aloneMarks);
+    for (const std::vector<std::uint8_t>& wanted : wantedSets) {
+        std::vector<std::uint32_t> expected;
+        for (std::size_t at = 1; at < file.size(); at += 2) {
+            if (std::find(wanted.begin(), wanted.end(), file[at]) != wanted.end()) {
+                expected.push_back(std::uint32_t(at));
+            }
+        }
+        EXPECT_FALSE(expected.empty());
+        for (const Comparisons comparisons :
+             {Comparisons::Widest, Comparisons::Sse2, Comparisons::OneByOne}) {
+            SCOPED_TRACE(std::to_string(wanted.size()) + " bytes wanted, comparisons " +
+                         std::to_string(int(comparisons)));
+            std::vector<AddressWord> addresses;
+            std::vector<std::uint32_t> marks;
+            std::vector<std::uint32_t> withLandmarks;
+            std::vector<std::uint32_t> oddAlone;
+            for (std::size_t at = 0; at < file.size(); at += row.stretch) {
+                const std::size_t to = std::min(file.size(), at + row.stretch);
+                NoteStretch(file, at, to, {&addresses, &marks, wanted, &withLandmarks},
+                            comparisons);
+                NoteStretch(file, at, to, {nullptr, nullptr, wanted, &oddAlone}, comparisons);
+            }
+            EXPECT_EQ(withLandmarks, expected);
+            EXPECT_EQ(oddAlone, expected);
+            EXPECT_EQ(marks, aloneMarks);
+            ASSERT_EQ(addresses.size(), alone.size());
+            for (std::size_t k = 0; k < alone.size(); ++k) {
+                EXPECT_EQ(addresses[k].at, alone[k].at);
+                EXPECT_EQ(addresses[k].target, alone[k].target);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LandmarksTest,
