@@ -35,6 +35,10 @@ function(quillane_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The tests' own code is compiled without optimisation in every build: it is most of what the
+  # suite compiles, and optimised with debug information it takes twice as long, while what the
+  # tests exercise runs in the libraries, which keep the build's flags.
+  target_compile_options(${name} PRIVATE -O0)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     quillane_add_command_test(${name} $<TARGET_FILE:${name}>)
