@@ -34,6 +34,34 @@ constexpr Tables makeTables()
 
 constexpr Tables kTables = makeTables();
 
+// a * b modulo the polynomial, both bit-reflected as the register is (x^0 the top bit).
+std::uint32_t multiplied(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t product = 0;
+    for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1) {
+        if ((a & bit) != 0) {
+            product ^= b;
+        }
+        b = (b >> 1) ^ (0xEDB88320u & (0u - (b & 1u)));
+    }
+    return product;
+}
+
+// x^(8 n) modulo the polynomial: what n zero bytes after a byte do to its part of the register.
+std::uint32_t afterZeroBytes(std::uint64_t n)
+{
+    std::uint32_t power = 1u << 31;
+    // x^8, then x^16, x^32, ...: squared at each bit of n.
+    std::uint32_t square = 1u << 23;
+    for (; n != 0; n >>= 1) {
+        if ((n & 1) != 0) {
+            power = multiplied(power, square);
+        }
+        square = multiplied(square, square);
+    }
+    return power;
+}
+
 // The register (the CRC before its final inversion) after the bytes, eight bytes at a step.
 std::uint32_t sliced(std::uint32_t crc, const std::uint8_t* p, std::size_t size)
 {
@@ -115,6 +143,14 @@ bool canFold()
 #endif
 
 } // namespace
+
+std::uint32_t Crc32WithChange(std::uint32_t crc, std::uint64_t size, std::uint64_t offset,
+                              std::uint8_t difference)
+{
+    // The CRCs of two runs of one length differ by the CRC, from a zero register, of their XOR:
+    // here one byte, followed by the bytes after it.
+    return crc ^ multiplied(kTables[0][difference], afterZeroBytes(size - offset - 1));
+}
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc)
 {

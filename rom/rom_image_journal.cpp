@@ -21,15 +21,16 @@ constexpr std::size_t kPiece = 1 << 20;
 // Changed bytes that lie in no table found are written as one part while this close together.
 constexpr std::int64_t kNearby = 256;
 
-// The CRC-32 of the whole file, each byte of changes counted as its before value, and with each
-// counted as its after value. Throws RomError when the file cannot be read.
+// The CRC-32 of the whole file, each byte of changes (at distinct offsets, as a save's are)
+// counted as its before value, and with each counted as its after value. Throws RomError when
+// the file cannot be read.
 std::pair<std::uint32_t, std::uint32_t> checksums(const FileHandle& file,
                                                   const std::filesystem::path& path,
                                                   std::span<const JournalChange> changes)
 {
     std::vector<std::uint8_t> piece(kPiece);
     std::uint32_t before = 0;
-    std::uint32_t after = 0;
+    std::uint64_t size = 0;
     for (std::int64_t at = 0;; at += std::int64_t(kPiece)) {
         errno = 0;
         const std::int64_t n = file.readAt(at, piece.data(), piece.size());
@@ -37,26 +38,26 @@ std::pair<std::uint32_t, std::uint32_t> checksums(const FileHandle& file,
             throw RomError("cannot read " + DescribePath(path) +
                            " to checksum it: " + SystemReason(errno));
         }
-        const std::span<std::uint8_t> read(piece.data(), std::size_t(n));
-        auto take = [&](bool later) {
-            bool any = false;
-            for (const JournalChange& change : changes) {
-                if (change.offset >= at && change.offset < at + n) {
-                    read[std::size_t(change.offset - at)] = later ? change.after : change.before;
-                    any = true;
-                }
+        for (const JournalChange& change : changes) {
+            if (change.offset >= at && change.offset < at + n) {
+                piece[std::size_t(change.offset - at)] = change.before;
             }
-            return any;
-        };
-        // Until the first change the two run alike, and one computation serves both.
-        const bool alike = before == after;
-        take(false);
-        before = Crc32(read, before);
-        after = !take(true) && alike ? before : Crc32(read, after);
+        }
+        before = Crc32(std::span(piece.data(), std::size_t(n)), before);
+        size += std::uint64_t(n);
         if (n < std::int64_t(kPiece)) {
-            return {before, after};
+            break;
         }
     }
+    // The after values' checksum from the before values', without a second pass over the file.
+    std::uint32_t after = before;
+    for (const JournalChange& change : changes) {
+        if (change.offset >= 0 && std::uint64_t(change.offset) < size) {
+            after = Crc32WithChange(after, size, std::uint64_t(change.offset),
+                                    std::uint8_t(change.before ^ change.after));
+        }
+    }
+    return {before, after};
 }
 
 } // namespace

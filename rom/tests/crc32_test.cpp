@@ -67,5 +67,22 @@ TEST(Crc32Test, IsTheCrcOfAMegabyteOfNoiseAndOfFreeSpace)
     }
 }
 
+TEST(Crc32Test, AChangedByteGivesTheCrcOfTheChangedBytes)
+{
+    // The first and the last byte, and bytes between, of runs short and long.
+    for (const std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(63), std::size_t(64),
+                                   std::size_t(1000), std::size_t(1 << 20) + 5}) {
+        std::vector<std::uint8_t> bytes = noise(size);
+        std::uint32_t crc = Crc32(bytes);
+        for (const std::size_t offset : {std::size_t(0), size - 1, size / 2, size / 3}) {
+            for (const std::uint8_t difference : {0x01, 0x80, 0xFF, 0x5A}) {
+                crc = Crc32WithChange(crc, size, offset, difference);
+                bytes[offset] ^= difference;
+                ASSERT_EQ(crc, Crc32(bytes)) << size << " bytes, the one at " << offset;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace rom
