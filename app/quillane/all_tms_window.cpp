@@ -138,6 +138,8 @@ void AllTmsWindow::refresh()
     }
     // Read afresh with the rows, so that a machine's text follows its move when it changes.
     const std::vector<rom::MachineItemText> itemTexts = m_machines.itemTexts();
+    const rom::MachineSet set =
+        m_session.rom() != nullptr ? m_session.rom()->machineSet() : rom::MachineSet{};
     m_table->setRowCount(int(m_rows.size()));
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const rom::MachineRow& row = m_rows[r];
@@ -168,6 +170,11 @@ void AllTmsWindow::refresh()
             item->setFont(font);
             if (column == kItemText) {
                 item->setToolTip(itemTip);
+            }
+            // A machine whose bit in the masks is not known: its learners open read-only.
+            if (column == kMachine && r < m_machineRows && !set.hasBit(row.machine)) {
+                item->setToolTip("Who learns it is not known: " +
+                                 QString::fromStdString(rom::NoBitReason(row.machine, set)) + ".");
             }
             m_table->setItem(int(r), column, item);
         }

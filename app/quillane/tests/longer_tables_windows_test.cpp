@@ -178,6 +178,13 @@ private slots:
             QCOMPARE(table.item(107, 0)->text(), QString("HM08"));
             QCOMPARE(table.item(107, 1)->text(), QString("291 DIVE"));
             QCOMPARE(table.item(108, 0)->text(), QString("TUTOR01"));
+            // Who learns TM51 on and the HMs is not known, and their tips say why.
+            QCOMPARE(table.item(49, 0)->toolTip(), QString());
+            QCOMPARE(table.item(50, 0)->toolTip(),
+                     "Who learns it is not known: " +
+                         QString::fromStdString(rom::NoBitReason(50, demo::kLongerMachines)) + ".");
+            QVERIFY(table.item(107, 0)->toolTip().contains("HM08 has no known bit"));
+            QCOMPARE(table.item(108, 0)->toolTip(), QString());
 
             // TM51 is a TM, told of no field use; HM08 is an HM, the list's 108th entry.
             QString asked;
