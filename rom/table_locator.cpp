@@ -150,6 +150,21 @@ public:
     const TableContext& context() const { return m_context; }
     void useCode(const CodeFindings* code) { m_code = code; }
 
+    // The verdicts of one table's ways, by offset: where the game's code, the profile and the
+    // game's pointer lead to the same place, its bytes are read and checked once.
+    using Verdicts = std::vector<std::pair<std::int64_t, CheckResult>>;
+    CheckResult verifyOnce(const TableRules& rules, const TableShape& shape, std::int64_t offset,
+                           Verdicts& verdicts) const
+    {
+        for (const auto& [at, verdict] : verdicts) {
+            if (at == offset) {
+                return verdict;
+            }
+        }
+        verdicts.emplace_back(offset, verify(rules, shape, offset, false));
+        return verdicts.back().second;
+    }
+
     // Verifies the table at offset, reading it with one read.
     CheckResult verify(const TableRules& rules, const TableShape& shape, std::int64_t offset,
                        bool strict) const
@@ -212,7 +227,7 @@ public:
 
     // The game's code first: the place most of its routines read that verifies.
     std::optional<TablePlace> findThroughCode(TableFinding& finding, const TableRules& rules,
-                                              const TableShape& shape)
+                                              const TableShape& shape, Verdicts& verdicts)
     {
         const CodeFinding* code = m_code ? m_code->of(factTableOf(finding.kind)) : nullptr;
         if (code == nullptr) {
@@ -228,7 +243,7 @@ public:
             attempt.routineAt = first.match;
             attempt.literalAt = first.literal.literalAt;
             attempt.routines = int(target.readings.size());
-            const CheckResult verdict = verify(rules, shape, target.offset, false);
+            const CheckResult verdict = verifyOnce(rules, shape, target.offset, verdicts);
             attempt.verified = verdict.passed;
             attempt.reason = verdict.reason;
             finding.attempts.push_back(attempt);
@@ -266,7 +281,8 @@ public:
     {
         const TableRules& rules = RulesOf(finding.kind);
         const TableShape shape = rules.shape(m_context);
-        const std::optional<TablePlace> fromCode = findThroughCode(finding, rules, shape);
+        Verdicts verdicts;
+        const std::optional<TablePlace> fromCode = findThroughCode(finding, rules, shape, verdicts);
         const ProfilePlace given = m_result.profile.empty()
                                        ? ProfilePlace{}
                                        : rules.profilePlace(m_result.profileValues, shape);
@@ -282,7 +298,7 @@ public:
             attempt.profile = m_result.profile;
             attempt.line = given.line;
             attempt.offset = given.offset;
-            profileVerdict = verify(rules, shape, *given.offset, false);
+            profileVerdict = verifyOnce(rules, shape, *given.offset, verdicts);
             attempt.verified = profileVerdict->passed;
             attempt.reason = profileVerdict->reason;
             finding.attempts.push_back(attempt);
@@ -299,10 +315,7 @@ public:
             attempt.pointerAt = pointer->slot;
             attempt.offset = follow(pointer->slot, attempt.reason);
             if (attempt.offset) {
-                // Where the pointer and the profile agree, the bytes were verified once already.
-                const CheckResult verdict = profileVerdict && *attempt.offset == *given.offset
-                                                ? *profileVerdict
-                                                : verify(rules, shape, *attempt.offset, false);
+                const CheckResult verdict = verifyOnce(rules, shape, *attempt.offset, verdicts);
                 attempt.verified = verdict.passed;
                 attempt.reason = verdict.reason;
                 if (verdict.passed) {
