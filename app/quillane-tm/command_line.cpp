@@ -1,5 +1,6 @@
 #include "app/quillane-tm/command_line.h"
 
+#include "app/quillane-tm/command_table.h"
 #include "app/quillane-tm/learner_commands.h"
 #include "app/quillane-tm/share_commands.h"
 #include "app/quillane-tm/sheet_commands.h"
@@ -139,21 +140,10 @@ Invocation ParseCommandLine(const std::vector<std::string>& args)
             continue;
         }
         // A value may follow its option as the next word or after "=".
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        auto takeValue = [&]() -> std::string {
-            if (value) {
-                return *value;
-            }
-            if (i + 1 >= args.size()) {
-                throw UsageError{name + " needs a value"};
-            }
-            return args[++i];
-        };
+        const OptionWord option = SplitOption(arg);
+        const std::string& name = option.name;
+        const std::optional<std::string>& value = option.value;
+        auto takeValue = [&] { return TakeValue(option, args, i); };
         if (name == "--") {
             optionsEnded = true;
         } else if (name == "--help" || name == "-h") {

@@ -1,5 +1,6 @@
 #include "app/quillane-tm/learner_commands.h"
 
+#include "app/quillane-tm/command_table.h"
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/machine_rows.h"
 #include "app/quillane-tm/open_rom.h"
@@ -46,12 +47,7 @@ constexpr std::array<LearnerCommandInfo, 4> kLearnerCommands = {{
 
 const LearnerCommandInfo& infoOf(Command command)
 {
-    for (const LearnerCommandInfo& info : kLearnerCommands) {
-        if (info.command == command) {
-            return info;
-        }
-    }
-    return kLearnerCommands.front();
+    return EntryOf(kLearnerCommands, command);
 }
 
 using OpenedRom = RomWithLearners;
@@ -195,12 +191,7 @@ bool teachOrForget(const Invocation& invocation, const std::filesystem::path& da
 
 std::optional<Command> LearnerCommandNamed(std::string_view word)
 {
-    for (const LearnerCommandInfo& info : kLearnerCommands) {
-        if (info.name == word) {
-            return info.command;
-        }
-    }
-    return std::nullopt;
+    return CommandNamedIn(kLearnerCommands, word);
 }
 
 bool IsLearnerCommand(Command command)
@@ -219,15 +210,11 @@ Invocation ParseLearnerCommandLine(const std::vector<std::string>& args)
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const OptionWord option = SplitOption(arg);
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             invocation.operands.push_back(arg);
-        } else if (arg.starts_with("--profile=")) {
-            invocation.profile = arg.substr(std::string_view("--profile=").size());
-        } else if (arg == "--profile") {
-            if (i + 1 >= args.size()) {
-                throw UsageError{"--profile needs a value"};
-            }
-            invocation.profile = args[++i];
+        } else if (option.name == "--profile") {
+            invocation.profile = TakeValue(option, args, i);
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -241,8 +228,7 @@ Invocation ParseLearnerCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--none" && writes) {
             invocation.noSpecies = true;
         } else {
-            throw UsageError{"'" + arg + "' is not an option of " + std::string(info.name) +
-                             " (see quillane-tm " + std::string(info.name) + " --help)"};
+            throw NotAnOptionOf(info.name, arg);
         }
     }
     // ROM and machine, or ROM and species.
@@ -253,25 +239,19 @@ Invocation ParseLearnerCommandLine(const std::vector<std::string>& args)
                (chosen ? invocation.operands.size() == 2 : invocation.operands.size() > 2);
     }
     if (!fits) {
-        throw UsageError{"usage: quillane-tm " + std::string(info.usage)};
+        throw UsageOf(info.usage);
     }
     return invocation;
 }
 
 std::vector<std::string> LearnerCommandUsages()
 {
-    std::vector<std::string> usages;
-    for (const LearnerCommandInfo& info : kLearnerCommands) {
-        usages.emplace_back(info.usage);
-    }
-    return usages;
+    return UsagesOf(kLearnerCommands);
 }
 
 std::string LearnerCommandHelp(Command command)
 {
-    const LearnerCommandInfo& info = infoOf(command);
-    return "usage: quillane-tm " + std::string(info.usage) + "\n\n" + std::string(info.summary) +
-           "\n";
+    return HelpOf(infoOf(command));
 }
 
 bool RunLearnerCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,

@@ -4,6 +4,7 @@
 #include "app/patching/patch_files.h"
 #include "app/patching/patch_format.h"
 
+#include "app/quillane-tm/command_table.h"
 #include "app/quillane-tm/journal_commands.h"
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/open_rom.h"
@@ -74,12 +75,7 @@ constexpr std::array<ShareCommandInfo, 7> kShareCommands = {{
 
 const ShareCommandInfo& infoOf(Command command)
 {
-    for (const ShareCommandInfo& info : kShareCommands) {
-        if (info.command == command) {
-            return info;
-        }
-    }
-    return kShareCommands.front();
+    return EntryOf(kShareCommands, command);
 }
 
 std::string describeImage(const std::string& path, const patching::Bytes& bytes)
@@ -264,12 +260,7 @@ void diff(const Invocation& invocation, const std::filesystem::path& dataFolder,
 
 std::optional<Command> ShareCommandNamed(std::string_view word)
 {
-    for (const ShareCommandInfo& info : kShareCommands) {
-        if (info.name == word) {
-            return info.command;
-        }
-    }
-    return std::nullopt;
+    return CommandNamedIn(kShareCommands, word);
 }
 
 bool IsShareCommand(Command command)
@@ -290,22 +281,9 @@ Invocation ParseShareCommandLine(const std::vector<std::string>& args)
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const std::size_t eq = arg.find('=');
-            eq != std::string::npos && arg.starts_with("--")) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        auto takeValue = [&]() -> std::string {
-            if (value) {
-                return *value;
-            }
-            if (i + 1 >= args.size()) {
-                throw UsageError{name + " needs a value"};
-            }
-            return args[++i];
-        };
+        const OptionWord option = SplitOption(arg);
+        const std::string& name = option.name;
+        auto takeValue = [&] { return TakeValue(option, args, i); };
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             invocation.operands.push_back(arg);
         } else if (arg == "--") {
@@ -323,31 +301,24 @@ Invocation ParseShareCommandLine(const std::vector<std::string>& args)
         } else if (name == "--format" && invocation.command == Command::Patch) {
             invocation.patchFormat = takeValue();
         } else {
-            throw UsageError{"'" + arg + "' is not an option of " + std::string(info.name) +
-                             " (see quillane-tm " + std::string(info.name) + " --help)"};
+            throw NotAnOptionOf(info.name, arg);
         }
     }
     if (invocation.operands.size() != info.operands ||
         (info.takesOutput && invocation.output.empty())) {
-        throw UsageError{"usage: quillane-tm " + std::string(info.usage)};
+        throw UsageOf(info.usage);
     }
     return invocation;
 }
 
 std::vector<std::string> ShareCommandUsages()
 {
-    std::vector<std::string> usages;
-    for (const ShareCommandInfo& info : kShareCommands) {
-        usages.emplace_back(info.usage);
-    }
-    return usages;
+    return UsagesOf(kShareCommands);
 }
 
 std::string ShareCommandHelp(Command command)
 {
-    const ShareCommandInfo& info = infoOf(command);
-    return "usage: quillane-tm " + std::string(info.usage) + "\n\n" + std::string(info.summary) +
-           "\n";
+    return HelpOf(infoOf(command));
 }
 
 bool RunShareCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,

@@ -1,5 +1,6 @@
 #include "app/quillane-tm/sheet_commands.h"
 
+#include "app/quillane-tm/command_table.h"
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/open_rom.h"
 #include "rom/compatibility_check.h"
@@ -53,12 +54,7 @@ constexpr std::array<SheetCommandInfo, 3> kSheetCommands = {{
 
 const SheetCommandInfo& infoOf(Command command)
 {
-    for (const SheetCommandInfo& info : kSheetCommands) {
-        if (info.command == command) {
-            return info;
-        }
-    }
-    return kSheetCommands.front();
+    return EntryOf(kSheetCommands, command);
 }
 
 struct OpenedTables {
@@ -249,12 +245,7 @@ void check(const Invocation& invocation, const std::filesystem::path& dataFolder
 
 std::optional<Command> SheetCommandNamed(std::string_view word)
 {
-    for (const SheetCommandInfo& info : kSheetCommands) {
-        if (info.name == word) {
-            return info.command;
-        }
-    }
-    return std::nullopt;
+    return CommandNamedIn(kSheetCommands, word);
 }
 
 bool IsSheetCommand(Command command)
@@ -275,21 +266,10 @@ Invocation ParseSheetCommandLine(const std::vector<std::string>& args)
             invocation.operands.push_back(arg);
             continue;
         }
-        std::string option = arg;
-        std::optional<std::string> value;
-        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-            option = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        auto takeValue = [&]() -> std::string {
-            if (value) {
-                return *value;
-            }
-            if (i + 1 >= args.size()) {
-                throw UsageError{option + " needs a value"};
-            }
-            return args[++i];
-        };
+        const OptionWord word = SplitOption(arg);
+        const std::string& option = word.name;
+        const std::optional<std::string>& value = word.value;
+        auto takeValue = [&] { return TakeValue(word, args, i); };
         if (option == "--") {
             optionsEnded = true;
         } else if (option == "--help" || option == "-h") {
@@ -313,30 +293,23 @@ Invocation ParseSheetCommandLine(const std::vector<std::string>& args)
         } else if (option == "--dry-run" && invocation.command == Command::Import && !value) {
             invocation.dryRun = true;
         } else {
-            throw UsageError{"'" + arg + "' is not an option of " + name + " (see quillane-tm " +
-                             name + " --help)"};
+            throw NotAnOptionOf(name, arg);
         }
     }
     if (invocation.operands.size() != info.operands) {
-        throw UsageError{"usage: quillane-tm " + std::string(info.usage)};
+        throw UsageOf(info.usage);
     }
     return invocation;
 }
 
 std::vector<std::string> SheetCommandUsages()
 {
-    std::vector<std::string> usages;
-    for (const SheetCommandInfo& info : kSheetCommands) {
-        usages.emplace_back(info.usage);
-    }
-    return usages;
+    return UsagesOf(kSheetCommands);
 }
 
 std::string SheetCommandHelp(Command command)
 {
-    const SheetCommandInfo& info = infoOf(command);
-    return "usage: quillane-tm " + std::string(info.usage) + "\n\n" + std::string(info.summary) +
-           "\n";
+    return HelpOf(infoOf(command));
 }
 
 bool RunSheetCommand(const Invocation& invocation, const std::filesystem::path& dataFolder,

@@ -1,5 +1,6 @@
 #include "app/quillane-tm/tutor_commands.h"
 
+#include "app/quillane-tm/command_table.h"
 #include "app/quillane-tm/json_text.h"
 #include "app/quillane-tm/machine_rows.h"
 #include "app/quillane-tm/open_rom.h"
@@ -51,14 +52,13 @@ Invocation ParseTutorCommandLine(const std::vector<std::string>& args)
         } else if (arg.starts_with("--profile=")) {
             invocation.profile = arg.substr(10);
         } else if (arg.size() >= 2 && arg[0] == '-') {
-            throw UsageError{"'" + arg +
-                             "' is not an option of tutors (see quillane-tm tutors --help)"};
+            throw NotAnOptionOf("tutors", arg);
         } else {
             invocation.operands.push_back(arg);
         }
     }
     if (invocation.operands.size() != 1) {
-        throw UsageError{"usage: quillane-tm " + std::string(kUsage)};
+        throw UsageOf(kUsage);
     }
     return invocation;
 }
@@ -70,7 +70,7 @@ std::vector<std::string> TutorCommandUsages()
 
 std::string TutorCommandHelp(Command)
 {
-    return "usage: quillane-tm " + std::string(kUsage) + "\n\n" + std::string(kSummary) + "\n";
+    return HelpOf(kUsage, kSummary);
 }
 
 bool NamesTutor(std::string_view text)
