@@ -2,15 +2,19 @@
 // file once with read(). Each save checksums the whole ROM (before it and as it leaves it) so
 // that the journal knows the ROM by its content, and reading the history checksums it once.
 // - the whole-file checksum as a save makes it (the file read in pieces), and the checksum alone;
-// - a journalled save of one TM (its entry's two bytes), on 16 MiB and 32 MiB images;
+// - a journalled save of one TM (its entry's two bytes and its item's description pointer, one
+//   entry), on 16 MiB and 32 MiB images, and the same as the two entries of one group that
+//   journals written before held;
 // - reading the history of that ROM (the journal and the whole-file checksum).
 
 #include "rom/crc32.h"
 #include "rom/demo/demo_rom.h"
+#include "rom/machine_item_text.h"
 #include "rom/rom_image.h"
 #include "rom/save_history.h"
 #include "rom/testing/bench_files.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +112,44 @@ void BM_JournalledSave(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JournalledSave)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The same set (the entry and the item's description pointer) saved as journals written before
+// held it: two saves of one group, each checksumming the whole ROM and syncing its own entry.
+void BM_JournalledSaveAsTwoEntries(benchmark::State& state)
+{
+    const DemoFile& file = demo(state.range(0));
+    rom::OpenOptions options{file.data()};
+    options.journalFolder = file.journal();
+    rom::RomImage image = rom::RomImage::Open(file.rom(), options);
+    const std::int64_t entry = image.tmTable()->offset + 2 * 25;
+    std::uint16_t move = 58;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(file.journal());
+        move = move == 58 ? 59 : 58;
+        std::string reason;
+        const std::optional<rom::ItemTextChange> text = rom::PlanItemText(image, 25, move, reason);
+        if (!text) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+        const std::vector<std::uint8_t> held = image.readTableBytes("the entry", entry, 2);
+        state.ResumeTiming();
+        const rom::SaveGroup group(image);
+        const std::array<rom::ByteChange, 2> entryChanges = {
+            rom::ByteChange{0, held[0], std::uint8_t(move)}, rom::ByteChange{1, held[1], 0}};
+        image.saveTableBytes("the entry of TM26", entry, held, entryChanges);
+        std::vector<rom::ByteChange> pointer;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (text->before[i] != text->after[i]) {
+                pointer.push_back({std::int64_t(i), text->before[i], text->after[i]});
+            }
+        }
+        image.saveTableBytes("the description pointer of TM26's item", text->pointerAt,
+                             text->before, pointer);
+    }
+}
+BENCHMARK(BM_JournalledSaveAsTwoEntries)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_ReadHistory(benchmark::State& state)
 {
