@@ -12,6 +12,7 @@
 #include "app/quillane/program.h"
 #include "app/quillane/tests/item_text_check.h"
 #include "app/quillane/tests/scripted_dialogs.h"
+#include "app/quillane/tests/windows_fixture.h"
 #include "rom/demo/demo_items.h"
 #include "rom/demo/demo_rom.h"
 #include "rom/machine_item_text.h"
@@ -42,76 +43,25 @@ constexpr int kItemTextColumn = 5;
 
 } // namespace
 
-class ItemTextWindowsTest : public QObject {
+class ItemTextWindowsTest : public QObject, quillane::testing::WindowsFixture {
     Q_OBJECT
 
 private:
-    quillane::LearnerMenus& menus() { return m_window->learnerMenus(); }
     const rom::RomImage& rom() { return *m_window->form().session().rom(); }
-
-    // Runs drive on the window the menus open, once it runs modally, then closes it with Escape
-    // if it is still open.
-    void onWindows(std::function<void(QDialog&)> drive)
-    {
-        menus().setWindowHook([drive](QDialog& window) {
-            QTimer::singleShot(0, &window, [&window, drive] {
-                window.activateWindow();
-                QApplication::setActiveWindow(&window);
-                if (QTest::qWaitForWindowActive(&window)) {
-                    drive(window);
-                }
-                if (window.isVisible()) {
-                    QTest::keyClick(&window, Qt::Key_Escape);
-                }
-            });
-        });
-    }
-
-    void chooseTm(int row)
-    {
-        quillane::ListBox& list = *m_window->form().list1();
-        list.setFocus();
-        list.scrollToItem(list.item(row));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                          list.visualItemRect(list.item(row)).center());
-    }
-
-    std::unique_ptr<rom::testing::TempDir> m_dir;
-    std::filesystem::path m_rom;
-    ScriptedDialogs m_dialogs;
-    qtui::QtPictureLoader m_loader;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<quillane::MainWindow> m_window;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<rom::testing::TempDir>();
-        ::setenv("XDG_DATA_HOME", (m_dir->path() / "user-data").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (m_dir->path() / "state").c_str(), 1);
-        std::filesystem::create_directories(m_dir->path() / "app");
-        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
-        m_rom = m_dir->path() / "demo.gba";
-        rom::demo::WriteDemoRom(m_rom, kLayout);
-        m_settings = std::make_unique<QSettings>(
-            QString::fromStdString((m_dir->path() / "quillane.conf").string()),
-            QSettings::IniFormat);
-        m_dialogs = {};
-        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                               m_dir->path() / "app");
-        m_window = std::make_unique<quillane::MainWindow>(form, m_dialogs, *m_settings);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        setUpWindow("demo.gba", [](const std::filesystem::path& file) {
+            rom::demo::WriteDemoRom(file, kLayout);
+        });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(m_window->openRom(QString::fromStdString(m_rom.string())));
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDownWindow(); }
 
     void allTmsShowsEachItemTextAndItFollowsTheMove()
     {

@@ -14,6 +14,7 @@
 #include "app/quillane/program.h"
 #include "app/quillane/rom_tables_window.h"
 #include "app/quillane/tests/scripted_dialogs.h"
+#include "app/quillane/tests/windows_fixture.h"
 #include "qt/facet_button_widget.h"
 #include "rom/demo/demo_longer_tables.h"
 #include "rom/demo/demo_rom.h"
@@ -50,48 +51,14 @@ constexpr auto kPlaces = demo::kLongerPlaces;
 
 } // namespace
 
-class LongerTablesWindowsTest : public QObject {
+class LongerTablesWindowsTest : public QObject, quillane::testing::WindowsFixture {
     Q_OBJECT
 
 private:
-    quillane::LearnerMenus& menus() { return m_window->learnerMenus(); }
-
-    // Runs drive on each window the menus open, once it runs modally; the window is closed by
-    // Escape afterwards.
-    void onWindows(std::function<void(QDialog&)> drive)
-    {
-        menus().setWindowHook([drive](QDialog& window) {
-            QTimer::singleShot(0, &window, [&window, drive] {
-                window.activateWindow();
-                QApplication::setActiveWindow(&window);
-                if (QTest::qWaitForWindowActive(&window)) {
-                    drive(window);
-                }
-                QTest::keyClick(&window, Qt::Key_Escape);
-            });
-        });
-    }
-
-    void chooseTm(int row)
-    {
-        quillane::ListBox& list = *m_window->form().list1();
-        list.setFocus();
-        list.scrollToItem(list.item(row));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                          list.visualItemRect(list.item(row)).center());
-    }
-
     bool open(const std::filesystem::path& rom)
     {
         return m_window->openRom(QString::fromStdString(rom.string()));
     }
-
-    std::unique_ptr<rom::testing::TempDir> m_dir;
-    std::filesystem::path m_rom;
-    ScriptedDialogs m_dialogs;
-    qtui::QtPictureLoader m_loader;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<quillane::MainWindow> m_window;
 
 private slots:
     void initTestCase()
@@ -102,30 +69,12 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<rom::testing::TempDir>();
-        ::setenv("XDG_DATA_HOME", (m_dir->path() / "user-data").c_str(), 1);
-        std::filesystem::create_directories(m_dir->path() / "app");
-        std::filesystem::copy(QUILLANE_SHIPPED_DATA, m_dir->path() / "app" / "Data");
-        m_rom = m_dir->path() / "longer.gba";
-        rom::testing::WriteFile(m_rom, m_image);
-        m_settings = std::make_unique<QSettings>(
-            QString::fromStdString((m_dir->path() / "quillane.conf").string()),
-            QSettings::IniFormat);
-        m_dialogs = {};
-        auto* form = new quillane::Form1Window(quillane::LoadForm1Data(&m_loader), m_dialogs,
-                                               m_dir->path() / "app");
-        m_window = std::make_unique<quillane::MainWindow>(form, m_dialogs, *m_settings);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        setUpWindow("longer.gba", [this](const std::filesystem::path& file) {
+            rom::testing::WriteFile(file, m_image);
+        });
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDownWindow(); }
 
     void theTmListHoldsEveryTmInItsPlace()
     {
